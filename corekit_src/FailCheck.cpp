@@ -1,0 +1,73 @@
+#include "FailCheck.h"
+
+#include "platform/Platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+std::string programVersion = "(unknown)";
+
+static const char* const kPreamble =
+    "The program aborted unexpectedly. Please send these informations to the "
+    "developing team for debug:\n\n"
+    "Le programme a quitte inopinement. Merci d'envoyer les informations "
+    "suivantes a l'equipe de developpement pour corriger le bug :\n\n"
+    "El programa se interrumpe inesperadamente. Por favor enviase estas "
+    "informaciones a el equipo de programacion para el depuracion del "
+    "programa :\n\n";
+
+std::string failCheckText(const char* buildDate, const char* sourceFile,
+                          const char* condition, int line,
+                          const char* buildTime, const char* message) {
+    std::string text = kPreamble;
+    text += "\n__DATE__ ";
+    text += buildDate ? buildDate : "";
+    text += "\n__FILE__ ";
+    text += sourceFile ? sourceFile : "";
+    text += "\n__LINE__ ";
+    text += std::to_string(line);
+    text += "\n__TIME__ ";
+    text += buildTime ? buildTime : "";
+    text += "\nProgram version: ";
+    text += programVersion;
+    if (condition) {
+        text += "\nCondition: ";
+        text += condition;
+    }
+    if (message) {
+        text += "\nMessage: ";
+        text += message;
+    }
+    text += "\n";
+    return text;
+}
+
+void failCheck(const char* buildDate, const char* sourceFile,
+               const char* condition, int line, const char* buildTime,
+               const char* message) {
+    showProblem(failCheckText(buildDate, sourceFile, condition, line,
+                              buildTime, message));
+    std::exit(1);
+}
+
+void showProblem(const std::string& text) {
+    // The dialog shows what the standard multibyte-to-wide conversion makes
+    // of the text in the "C" locale: plain ASCII passes through unchanged.
+    platform::showProblemDialog("Problem", text);
+    std::fprintf(stderr, "ERROR : %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+std::string checkSourceName(const char* file) {
+    std::string path = file ? file : "";
+    const std::string root = BLOCKSCAPE_SOURCE_ROOT;
+    if (path.compare(0, root.size(), root) == 0)
+        path = ".." + std::string("/") + path.substr(root.size());
+    else if (!path.empty() && path[0] != '.')
+        path = "./" + path;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}

@@ -1,0 +1,52 @@
+// The one fatal error channel of the engine: a failed check shows the
+// "Problem" dialog (through the platform layer), writes "ERROR : " and the
+// report on standard error and ends the process with status 1.
+// Check sites use CK_CHECK, CK_CHECK_MSG or CK_FAIL_MSG, which capture the
+// build date and time, the source file, the condition text and the line.
+#pragma once
+
+#include <string>
+
+// Text of the program version shown in every report; nothing changes it.
+extern std::string programVersion;
+
+// Builds the report from the six values of a check site and never returns.
+// condition and message may be null (absent).
+[[noreturn]] void failCheck(const char* buildDate, const char* sourceFile,
+                            const char* condition, int line,
+                            const char* buildTime, const char* message);
+
+// The report text failCheck shows, without showing it (for tests and logs).
+std::string failCheckText(const char* buildDate, const char* sourceFile,
+                          const char* condition, int line,
+                          const char* buildTime, const char* message);
+
+// Shows the warning dialog (when there is a display) and writes the
+// "ERROR : " line on standard error; returns normally.
+void showProblem(const std::string& text);
+
+// The source file as the report names it: relative to the build folder,
+// beginning with "." and with backslashes ("..\src\World.cpp").
+std::string checkSourceName(const char* file);
+
+inline const char* checkMessageText(const char* m) { return m; }
+inline const char* checkMessageText(const std::string& m) { return m.c_str(); }
+
+#define CK_CHECK(cond)                                                        \
+    do {                                                                      \
+        if (!(cond))                                                          \
+            failCheck(__DATE__, checkSourceName(__FILE__).c_str(), #cond,     \
+                      __LINE__, __TIME__, nullptr);                           \
+    } while (0)
+
+#define CK_CHECK_MSG(cond, msg)                                               \
+    do {                                                                      \
+        if (!(cond))                                                          \
+            failCheck(__DATE__, checkSourceName(__FILE__).c_str(), #cond,     \
+                      __LINE__, __TIME__, checkMessageText(msg));             \
+    } while (0)
+
+// Unconditional failure with only a message (no condition line).
+#define CK_FAIL_MSG(msg)                                                      \
+    failCheck(__DATE__, checkSourceName(__FILE__).c_str(), nullptr, __LINE__, \
+              __TIME__, checkMessageText(msg))

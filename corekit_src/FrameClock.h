@@ -1,0 +1,23 @@
+// The platform half of every frame (frameStep: size check, input reset,
+// pacing to at least 10 ms, buffer swap, event pump, frame period) and the
+// two clocks: framePeriodMicros (monotonic, capped at 200 000) and
+// elapsedMilliseconds (time of day).
+#pragma once
+
+#include <cstdint>
+
+// Duration of the last frame in microseconds, at most 200 000.
+extern int64_t framePeriodMicros;
+
+// One platform frame step; called first in every frame.
+void frameStep();
+
+// Milliseconds to sleep before the swap for a frame whose work took
+// elapsedMicros since the previous step ended (0 when none is needed).
+int framePacingSleepMillis(int64_t elapsedMicros);
+
+// Frame period from two stamps: now - previous, capped at 200 000.
+int64_t framePeriodFrom(int64_t previousStamp, int64_t now);
+
+// Millisecond clock from the time of day; the first call gives 0..999.
+int32_t elapsedMilliseconds();

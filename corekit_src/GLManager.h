@@ -1,0 +1,43 @@
+// The window and OpenGL manager: one freeglut window per process, the global
+// OpenGL state, display-mode switching (through the platform layer) and the
+// per-frame window size check. Owns the 2D and 3D render-state records, the
+// sprite manager and the keyboard record, all process-wide.
+#pragma once
+
+#include "Colour.h"
+
+#include <string>
+
+class Scene2D;
+class Scene3D;
+class SpriteManager;
+class KeyboardManager;
+
+class GLManager {
+public:
+    GLManager();
+    virtual ~GLManager();
+
+    // Window start-up: freeglut, display mode 154, OpenGL state,
+    // "extensions.txt", vertex buffers, callbacks, GLEW.
+    void startWindow(const std::string& programPath, const std::string& title, int width,
+                     int height, bool fullscreen);
+
+    // Full screen at the desktop resolution.
+    void enterFullscreen();
+    void setFullscreenMode(int width, int height);
+    void setWindowedMode(int width, int height);
+    void checkWindowSize();
+
+    Colour getCurrentColour();
+    void clearWithColour(Colour c);
+
+    static int windowWidth;
+    static int windowHeight;
+    static Scene2D* scene2D;
+    static Scene3D* scene3D;
+    static SpriteManager* spriteManager;
+    static KeyboardManager* keyboard;
+    static bool fullscreenEntered;
+    static bool vboSupported;
+};

@@ -1,0 +1,130 @@
+// Screen modes through XRandR and placement of the engine's GL window.
+// A display that cannot change modes (a virtual frame buffer, for instance)
+// refuses quietly; callers go on and still place the window.
+#include "Platform.h"
+
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+struct SavedMode {
+    bool valid = false;
+    SizeID size = 0;
+    Rotation rotation = RR_Rotate_0;
+};
+SavedMode savedMode;
+
+bool applySize(Display* dpy, int width, int height, SizeID* chosen) {
+    Window root = DefaultRootWindow(dpy);
+    int eventBase = 0, errorBase = 0;
+    if (!XRRQueryExtension(dpy, &eventBase, &errorBase)) return false;
+    XRRScreenConfiguration* conf = XRRGetScreenInfo(dpy, root);
+    if (!conf) return false;
+    int nSizes = 0;
+    XRRScreenSize* sizes = XRRConfigSizes(conf, &nSizes);
+    Rotation rotation = RR_Rotate_0;
+    SizeID current = XRRConfigCurrentConfiguration(conf, &rotation);
+    if (!savedMode.valid) {
+        savedMode.valid = true;
+        savedMode.size = current;
+        savedMode.rotation = rotation;
+    }
+    int found = -1;
+    for (int i = 0; i < nSizes; ++i)
+        if (sizes[i].width == width && sizes[i].height == height) found = i;
+    bool ok = false;
+    if (found >= 0) {
+        Status st = XRRSetScreenConfig(dpy, conf, root, static_cast<SizeID>(found), rotation,
+                                       CurrentTime);
+        ok = (st == RRSetConfigSuccess);
+        if (chosen) *chosen = static_cast<SizeID>(found);
+    }
+    XRRFreeScreenConfigInfo(conf);
+    XSync(dpy, False);
+    return ok;
+}
+
+}  // namespace
+
+bool setDisplayMode(int width, int height) {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) return false;
+    // 32 bits per pixel is the only depth the engine asks for; XRandR keeps
+    // the depth of the screen, which is 24/32 on every usable display.
+    bool ok = applySize(dpy, width, height, nullptr);
+    XCloseDisplay(dpy);
+    return ok;
+}
+
+void restoreDisplayMode() {
+    if (!savedMode.valid) return;
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) return;
+    Window root = DefaultRootWindow(dpy);
+    XRRScreenConfiguration* conf = XRRGetScreenInfo(dpy, root);
+    if (conf) {
+        XRRSetScreenConfig(dpy, conf, root, savedMode.size, savedMode.rotation, CurrentTime);
+        XRRFreeScreenConfigInfo(conf);
+    }
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+
+int currentRefreshRate() {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) return 0;
+    int rate = 0;
+    int eventBase = 0, errorBase = 0;
+    if (XRRQueryExtension(dpy, &eventBase, &errorBase)) {
+        XRRScreenConfiguration* conf = XRRGetScreenInfo(dpy, DefaultRootWindow(dpy));
+        if (conf) {
+            rate = XRRConfigCurrentRate(conf);
+            XRRFreeScreenConfigInfo(conf);
+        }
+    }
+    XCloseDisplay(dpy);
+    return rate;
+}
+
+bool hasCurrentWindow() {
+    return glXGetCurrentDisplay() != nullptr && glXGetCurrentDrawable() != 0;
+}
+
+bool placeCurrentWindow(int x, int y, int width, int height) {
+    Display* dpy = glXGetCurrentDisplay();
+    GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!dpy || !drawable) return false;
+    Window win = static_cast<Window>(drawable);
+    XMapRaised(dpy, win);
+    XMoveResizeWindow(dpy, win, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    // Ask a window manager, when there is one, to keep the window on top.
+    Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
+    Atom above = XInternAtom(dpy, "_NET_WM_STATE_ABOVE", False);
+    XEvent ev;
+    std::memset(&ev, 0, sizeof(ev));
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = win;
+    ev.xclient.message_type = state;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 1;  // add
+    ev.xclient.data.l[1] = static_cast<long>(above);
+    ev.xclient.data.l[3] = 1;
+    XSendEvent(dpy, DefaultRootWindow(dpy), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(dpy);
+    return true;
+}
+
+void* getGLProcAddress(const char* name) {
+    return reinterpret_cast<void*>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+
+}  // namespace platform

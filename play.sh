@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs what is missing, builds, prepares the game folder (build/game)
+# and starts the game there with the arguments given.
+set -e
+cd "$(dirname "$0")"
+ROOT=$(pwd)
+
+./scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+
+if [ ! -e /dev/snd ] || [ -z "$(ls /dev/snd 2>/dev/null)" ]; then
+    export ALSOFT_DRIVERS=null
+fi
+
+cd build/game
+if [ -n "$DISPLAY" ]; then
+    exec ../blockscape "$@"
+fi
+
+echo "Blockscape needs a display to play. For a first look it now runs for a"
+echo "few seconds on a virtual display and saves a screenshot."
+. "$ROOT/scripts/start-xvfb.sh"
+export BLOCKSCAPE_NO_DIALOG=1
+../blockscape "$@" > "$ROOT/build/first-look.log" 2>&1 &
+GAME_PID=$!
+sleep 8
+import -window root "$ROOT/build/screenshot.png" || true
+kill "$GAME_PID" 2>/dev/null || true
+kill "$STARTED_XVFB_PID" 2>/dev/null || true
+echo "Screenshot saved in $ROOT/build/screenshot.png (console output in build/first-look.log)"

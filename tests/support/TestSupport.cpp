@@ -1,0 +1,163 @@
+#include "TestSupport.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+TempDir::TempDir() {
+    char tmpl[] = "/tmp/blockscape-test-XXXXXX";
+    char* d = mkdtemp(tmpl);
+    dir = d ? d : "/tmp";
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (dir.rfind("/tmp/blockscape-test-", 0) == 0) fs::remove_all(dir, ec);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path());
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool fileExists(const std::string& path) { return fs::exists(path); }
+
+void copyGameFolder(const std::string& dir) {
+    fs::copy(BLOCKSCAPE_GAME_DIR, dir,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+GameProcess::GameProcess(const std::string& dir, const std::vector<std::string>& args) {
+    outPath = dir + "/.stdout.txt";
+    errPath = dir + "/.stderr.txt";
+    childPid = fork();
+    if (childPid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        setenv("BLOCKSCAPE_NO_DIALOG", "1", 1);
+        std::vector<char*> argv;
+        std::string bin = BLOCKSCAPE_BINARY;
+        argv.push_back(const_cast<char*>(bin.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+}
+
+GameProcess::~GameProcess() {
+    if (childPid > 0) {
+        int status;
+        if (waitpid(childPid, &status, WNOHANG) == 0) {
+            kill(childPid, SIGKILL);
+            waitpid(childPid, &status, 0);
+        }
+    }
+}
+
+bool GameProcess::running() {
+    if (childPid <= 0) return false;
+    return kill(childPid, 0) == 0 && waitpid(childPid, nullptr, WNOHANG) == 0;
+}
+
+RunResult GameProcess::wait(double timeoutSeconds) {
+    RunResult r;
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<int>(timeoutSeconds * 1000));
+    int status = 0;
+    bool ended = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid_t p = waitpid(childPid, &status, WNOHANG);
+        if (p == childPid) {
+            ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended) {
+        kill(childPid, SIGKILL);
+        waitpid(childPid, &status, 0);
+    } else if (WIFEXITED(status)) {
+        r.exitStatus = WEXITSTATUS(status);
+    }
+    childPid = -1;
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
+    return r;
+}
+
+std::string GameProcess::output() const { return readFile(outPath); }
+
+bool GameProcess::waitForOutput(const std::string& text, double timeoutSeconds) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<int>(timeoutSeconds * 1000));
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (output().find(text) != std::string::npos) return true;
+        if (!running()) return output().find(text) != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+unsigned long GameProcess::findWindow(double timeoutSeconds) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<int>(timeoutSeconds * 1000));
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::string out;
+        if (runCommand("xdotool search --onlyvisible --pid " + std::to_string(childPid) +
+                           " 2>/dev/null | head -n 1",
+                       &out) == 0 &&
+            !out.empty())
+            return std::strtoul(out.c_str(), nullptr, 10);
+        // freeglut does not set _NET_WM_PID; fall back to the class name.
+        if (runCommand("xdotool search --onlyvisible --class blockscape 2>/dev/null | head -n 1",
+                       &out) == 0 &&
+            !out.empty())
+            return std::strtoul(out.c_str(), nullptr, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+}
+
+int runCommand(const std::string& command, std::string* output) {
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return -1;
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool screenshot(const std::string& pngPath) {
+    return runCommand("import -window root '" + pngPath + "' 2>/dev/null") == 0;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,65 @@
+// Helpers shared by the tests: temporary folders, running the real program
+// in a prepared game folder and reading its console, files and screenshots.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh empty folder under /tmp, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return dir; }
+    std::string file(const std::string& name) const { return dir + "/" + name; }
+
+private:
+    std::string dir;
+};
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+// Copies the built game folder (config, world, script, assets) into dir.
+void copyGameFolder(const std::string& dir);
+
+// The real program, started in a folder with arguments; output captured.
+struct RunResult {
+    int exitStatus = -1;  // -1 when killed or not ended
+    std::string out;
+    std::string err;
+};
+
+class GameProcess {
+public:
+    GameProcess(const std::string& dir, const std::vector<std::string>& args = {});
+    ~GameProcess();
+    // Waits for the process to end (at most timeoutSeconds, then kills it).
+    RunResult wait(double timeoutSeconds);
+    bool running();
+    int pid() const { return childPid; }
+    // Current console output so far.
+    std::string output() const;
+    // Waits until the console shows text; false on timeout or exit.
+    bool waitForOutput(const std::string& text, double timeoutSeconds);
+    // X window id of the game window, found through xdotool; 0 if none.
+    unsigned long findWindow(double timeoutSeconds);
+
+private:
+    int childPid = -1;
+    std::string outPath, errPath;
+};
+
+// Runs a shell command, returns its exit status and standard output.
+int runCommand(const std::string& command, std::string* output = nullptr);
+
+// The 8-bit RGB pixel at (x, y) of a PNG screenshot of the whole screen.
+struct Pixel {
+    int r, g, b;
+};
+bool screenshot(const std::string& pngPath);
+
+}  // namespace testsupport

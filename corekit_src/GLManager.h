@@ -32,6 +32,9 @@ public:
     Colour getCurrentColour();
     void clearWithColour(Colour c);
 
+    // Uploads RGB/RGBA pixels as a mipmapped 2D texture (left bound).
+    static unsigned int createTexture(const unsigned char* data, int width, int height, bool isAlpha);
+
     static int windowWidth;
     static int windowHeight;
     static Scene2D* scene2D;

@@ -1,0 +1,58 @@
+// The engine's proportional bitmap font: the 94 printable ASCII characters
+// "!" to "~" cut automatically out of one RGBA image ("default_font.png"),
+// side by side and separated by fully transparent columns. Draws strings at
+// any scale with line breaks (through Scene2D::drawTexturedRect) and
+// measures them. Every glyph is as tall as the image.
+#pragma once
+
+#include "BasicVector.h"
+
+#include <cstdint>
+#include <string>
+
+class Image;
+class DeviceManager;
+
+class Font {
+public:
+    // Loads the font image (must have alpha) and measures the glyphs; the
+    // pixel copy is released afterwards, the texture stays.
+    explicit Font(const std::string& parFilename = "default_font.png");
+    // Deletes the image if the owner has not released it already.
+    ~Font();
+
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Draws text with its top-left at (x, y); returns the pen position
+    // after the last character.
+    Int2 drawText(float sx, float sy, const char* text, int x, int y);
+    Int2 drawText(float sx, float sy, const std::string& text, int x, int y) {
+        return drawText(sx, sy, text.c_str(), x, y);
+    }
+    // Width of the widest line among the first count bytes (-1: all).
+    int textWidth(int count, const char* text, float scale) const;
+    int textWidth(int count, const std::string& text, float scale) const {
+        return textWidth(count, text.c_str(), scale);
+    }
+    // True for space, line break and characters with a glyph.
+    bool hasGlyph(int c) const;
+    // Height of one line: the height of the font image.
+    int lineHeight() const { return imageHeight; }
+
+    // Cuts the glyph cells out of RGBA pixels (width x height). A strip with
+    // fewer than 94 glyphs leaves the missing characters without a glyph.
+    static void measureGlyphs(const unsigned char* rgba, int width, int height,
+                              int32_t* parGlyphStart, int32_t* parGlyphWidth);
+
+    Image* image = nullptr;
+    int32_t glyphStart[256];
+    int32_t glyphWidth[256];
+    int32_t spaceWidth = 16;
+    DeviceManager* owner = nullptr;
+
+private:
+    int imageWidth = 0;
+    int imageHeight = 0;
+    unsigned int textureId = 0;
+};

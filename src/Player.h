@@ -1,0 +1,65 @@
+// The figure the user steers through the cube world: an animated model of
+// five OBJ frames moved in fixed 100-microsecond steps in one of four
+// movement types (walk with gravity and jumping, car, fly, none), tested
+// against a collision object (the world) through Object3D::collidesSegment.
+// Also drives the shared camera: mouse look, arrow-key turning and the orbit
+// distance (O/P keys, mouse wheel). Reads the keyboard and mouse state of
+// GLManager directly; sounds come from the SoundCache.
+#pragma once
+
+#include "BasicVector.h"
+#include "KeyboardManager.h"
+
+#include <cstdint>
+#include <cstdio>
+
+class Animated3DModel;
+class Object3D;
+class SoundCache;
+class Sound_Abstract;
+
+enum MovementType : int32_t {
+    MVT_TYPE_WALK = 0,
+    MVT_TYPE_CAR = 1,
+    MVT_TYPE_FLY = 2,
+    MVT_TYPE_NONE = 3,
+};
+
+// Size of the player's block in a saved game.
+constexpr int PLAYER_STATE_BYTES = 24;
+
+class Player {
+public:
+    explicit Player(SoundCache& sound);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // One frame of movement against the collision object.
+    void update(Object3D& collisionObject);
+    // Draws the figure at its position, turned with the camera's yaw.
+    void draw();
+    void onMouseEvent(const MouseEvent& event);
+    void onKey(int key);
+
+    // Writes / reads the 24-byte little-endian block: position, camera yaw
+    // and pitch, movement type. loadState returns false and changes nothing
+    // when the file holds fewer than 24 bytes.
+    bool saveState(FILE* file) const;
+    bool loadState(FILE* file);
+
+    const Vector3f& getPosition() const;
+    void setPosition(const Vector3f& p);
+
+    bool onGround = false;
+    float cameraDistance = 30.f;
+    Animated3DModel* model = nullptr;  // owned
+    float forwardSpeed = 0.f;
+    float verticalSpeed = 0.f;
+    float sideSpeed = 0.f;
+    int32_t mvtType = MVT_TYPE_WALK;
+    SoundCache& sound;
+    Sound_Abstract* soundWalk = nullptr;
+    Sound_Abstract* soundJump = nullptr;
+    bool isReverseMouseYCamera = false;
+};

@@ -1,0 +1,43 @@
+// A mesh drawn from vertex buffers: textured quads and triangles are
+// collected per texture (VBOBatch), built once into static buffers (VBO),
+// opaque batches first and drawLast batches after them, each group in
+// ascending texture order, then drawn any number of times.
+// Knows nothing of what the geometry is; relies on VBO.
+#pragma once
+
+#include "BasicVector.h"
+#include "VBOBatch.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class VBO;
+
+// What a build produced: buffers made and vertices in them.
+struct VBOCounts {
+    int32_t buffers = 0;
+    int32_t vertices = 0;
+};
+
+class VBOSet {
+public:
+    VBOSet() = default;
+    ~VBOSet();
+    VBOSet(const VBOSet&) = delete;
+    VBOSet& operator=(const VBOSet&) = delete;
+
+    void addQuad(const Vector3f positions[4], unsigned int texture, const Vector2f texCoords[4]);
+    void addTriangle(const Vector3f positions[3], unsigned int texture,
+                     const Vector2f texCoords[3]);
+    // The batch of a texture, created empty when missing.
+    VBOBatch& batchFor(unsigned int texture);
+    // Turns every batch with geometry into buffers; returns the counts and
+    // keeps the vertex total in totalVertexCount.
+    VBOCounts build();
+    void draw();
+
+    std::map<unsigned int, VBOBatch> batches;
+    std::vector<VBO*> buffers;
+    int32_t totalVertexCount = 0;
+};

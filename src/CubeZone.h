@@ -1,0 +1,82 @@
+// An axis-aligned box of whole cubes of one cube type, drawn as one box of
+// six quads whatever the number of cubes in it. Holds the static shadow data
+// computed by the editor (triangles drawn over the faces, or whole faces
+// switched to the shadowed texture). Adds its visible faces to a region mesh
+// (faces covered by one collidable neighbour of the same region are left
+// out) and answers the point and segment tests of collision.
+// Relies on the cube type list (cubeTypeManager), VBOSet and gameRand().
+#pragma once
+
+#include "BasicVector.h"
+
+#include <cstdint>
+#include <vector>
+
+class VBOSet;
+class WorldFileReader;
+class WorldFileWriter;
+
+// Edge length of one cube in world units: "size_one_cube" of the
+// configuration, read on first use into sizeOneCubeCache (negative: not yet
+// read). World tools without a configuration set the cache directly.
+extern float sizeOneCubeCache;
+float getSizeOneCube();
+
+// Options-menu switch: draw the static shadow triangles.
+extern bool staticShadowsEnabled;
+
+// Static shadow data are indexed by outward direction in this order.
+enum ShadowFace {
+    SHADOW_NEG_X = 0,
+    SHADOW_POS_X,
+    SHADOW_NEG_Y,
+    SHADOW_POS_Y,
+    SHADOW_NEG_Z,
+    SHADOW_POS_Z
+};
+// Shadow index of each drawn face (Top, Bottom, Front, Back, Left, Right).
+constexpr int shadowIndexOfFace[6] = {SHADOW_POS_Y, SHADOW_NEG_Y, SHADOW_POS_Z,
+                                      SHADOW_NEG_Z, SHADOW_NEG_X, SHADOW_POS_X};
+
+// The six faces of a zone, corner by corner in drawing order, in world
+// units, with texture coordinates after the random shift and the flip.
+struct CubeZoneFaces {
+    Vector3f corners[6][4];
+    Vector2f texCoords[6][4];
+};
+
+class CubeZone {
+public:
+    CubeZone() = default;
+    CubeZone(const Vector3f& parSize, const Vector3f& parPosition, int32_t parId);
+
+    // Adds the visible faces and the shadow triangles to mesh; neighbours
+    // are the zones of the same region (this zone among them).
+    void appendToMesh(VBOSet& mesh, const std::vector<CubeZone>& neighbours) const;
+    // Geometry and texture coordinates of the six faces for the zone's type
+    // (draws the random shift when the type asks for it).
+    void computeFaces(CubeZoneFaces& faces) const;
+    // True when face f is covered entirely by one neighbour.
+    bool isFaceHidden(int face, const CubeZoneFaces& faces,
+                      const std::vector<CubeZone>& neighbours) const;
+
+    // p inside the closed box and the type collidable.
+    bool containsPoint(const Vector3f& p) const;
+    // Walks from `from` toward `to` in unit steps and writes the first point
+    // inside the zone to hit. Only segments toward +X are walked, and the
+    // walk stops once it has passed both `to` and the far side of the box.
+    bool firstHitOnSegment(const Vector3f& from, const Vector3f& to, Vector3f& hit) const;
+
+    void write(WorldFileWriter& out) const;
+    // Reads one zone record; a negative cube type index is reported as damage.
+    static CubeZone read(WorldFileReader& in);
+
+    bool hasValidType() const;
+
+    int32_t id = 0;
+    Vector3f position;
+    Vector3f size;
+    uint32_t reserved = 0;
+    std::vector<Vector3f> shadowTrianglesForEachFace[6];
+    bool faceFullyShadowed[6] = {false, false, false, false, false, false};
+};

@@ -1,0 +1,40 @@
+// A point of the world that the game script brings to life (a pick-up, a
+// door, an enemy): a position, a type number and two variables free for the
+// script. Stored by value in the regions of the region grid and, position
+// and type only, in the world file. What an object does and looks like is
+// given by the script: the script host installs the per-frame step and the
+// drawing below; while they are absent the objects are stored and moved
+// with their regions but do nothing.
+#pragma once
+
+#include "BasicVector.h"
+
+#include <cstdint>
+
+class WorldFileReader;
+class WorldFileWriter;
+
+struct CustomObject {
+    CustomObject() = default;
+    CustomObject(const Vector3f& parPosition, int32_t parId) : position(parPosition), id(parId) {}
+
+    // The 16-byte record of the world file: position, type id.
+    void write(WorldFileWriter& out) const;
+    // Reads a record; the variables start at 0. A negative type id is
+    // reported as damage.
+    static CustomObject read(WorldFileReader& in);
+
+    Vector3f position;
+    int32_t id = 0;
+    float localVariable1 = 0.f;
+    float localVariable2 = 0.f;
+};
+
+// Behaviour supplied by the script host (null: none).
+// customObjectManage runs an object's per-frame step; it may move it.
+extern void (*customObjectManage)(CustomObject& object);
+// customObjectDraw draws an object (after its region's cubes, lighting on).
+extern void (*customObjectDraw)(CustomObject& object);
+// customObjectForget is told before a record is removed or moved to other
+// memory, so that nothing keeps a reference to it.
+extern void (*customObjectForget)(const CustomObject* object);

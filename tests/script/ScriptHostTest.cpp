@@ -1,0 +1,272 @@
+// The script host in-process: loading, callbacks, error reports, the
+// integer conversion, print and assert, the global variable store and its
+// saved-game block.
+#include "LuaFuncs.h"
+#include "ScriptGlobals.h"
+#include "ScriptProcessValues.h"
+#include "ScriptTestFixture.h"
+
+#include <cstdio>
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+TEST_F(ScriptFixture, LoadingAnnouncesTheFileResetsStateAndOpensNoLibrary) {
+    scriptGlobals["left over"] = 4;
+    quitRequested = true;
+    testing::internal::CaptureStdout();
+    load("setGlobalVar('chunk ran', 1)\n"
+         "if string == nil and table == nil and math == nil and io == nil and os == nil\n"
+         "   and require == nil and pairs == nil and tostring == nil then\n"
+         "  setGlobalVar('no library', 1)\n"
+         "end\n");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Loading script 'world.lua' ... done.\n");
+    EXPECT_FALSE(quitRequested);
+    EXPECT_EQ(scriptGlobals.count("left over"), 0u);
+    EXPECT_EQ(getScriptGlobal("chunk ran"), 1);
+    EXPECT_EQ(getScriptGlobal("no library"), 1);
+    EXPECT_EQ(lua_gettop(handle->lua), 0);
+}
+
+TEST_F(ScriptFixture, EveryRegisteredFunctionIsAGlobalFunction) {
+    load("");
+    for (int i = 0; i < scriptFunctionCount(); ++i) {
+        lua_getglobal(handle->lua, scriptFunctionAt(i).name);
+        EXPECT_TRUE(lua_iscfunction(handle->lua, -1)) << scriptFunctionAt(i).name;
+        lua_pop(handle->lua, 1);
+    }
+}
+
+TEST_F(ScriptFixture, ManyCallbackCallsLeaveTheStackAsItWas) {
+    load("n = 0\nfunction lua_loop() n = n + 1 return 1, 2, 3 end\n");
+    int before = lua_gettop(handle->lua);
+    for (int i = 0; i < 100000; ++i) callScriptFunction(handle, "lua_loop");
+    EXPECT_EQ(lua_gettop(handle->lua), before);
+    lua_getglobal(handle->lua, "n");
+    EXPECT_EQ(lua_tonumber(handle->lua, -1), 100000);
+}
+
+// Script errors end the program with the report naming where they happened.
+struct ScriptErrorCase {
+    const char* script;       // contents of world.lua, or null for no file
+    const char* callback;     // callback to call after loading, or null
+    const char* reportRegex;  // expected on standard error
+};
+
+class ScriptErrorTest : public ScriptFixture,
+                        public ::testing::WithParamInterface<ScriptErrorCase> {};
+
+TEST_P(ScriptErrorTest, EndsTheProgramWithTheScriptErrorReport) {
+    const ScriptErrorCase& c = GetParam();
+    EXPECT_EXIT(
+        {
+            if (c.script) writeFile(dir.file("world.lua"), c.script);
+            ScriptHandle* h = loadScript(nullptr, nullptr);
+            if (c.callback) callScriptFunction(h, c.callback);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), c.reportRegex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ScriptErrorTest,
+    ::testing::Values(
+        ScriptErrorCase{nullptr, nullptr,
+                        "Message: lua \\('in file world.lua'\\): cannot open world.lua: No such "
+                        "file"},
+        ScriptErrorCase{"function lua_loop(\n", nullptr,
+                        "Message: lua \\('in file world.lua'\\): world.lua:2: .*expected"},
+        ScriptErrorCase{"x = string.format('%d', 1)\n", nullptr,
+                        "Message: lua \\('in file world.lua'\\): world.lua:1: attempt to index "
+                        "global 'string' \\(a nil value\\)"},
+        ScriptErrorCase{"function lua_loop() end\n", "lua_onInitGame",
+                        "Message: lua \\('calling function lua_onInitGame'\\): attempt to call a "
+                        "nil value"},
+        ScriptErrorCase{"function lua_loop()\n  local t = nil\n  t.x = 1\nend\n", "lua_loop",
+                        "Message: lua \\('calling function lua_loop'\\): world.lua:3: attempt to "
+                        "index local 't'"},
+        ScriptErrorCase{"function lua_loop() assert(1) assert(0.6) assert(true) end\n", "lua_loop",
+                        "Condition: lua_tointeger\\(lua, 1\\)\nMessage: An assert condition into "
+                        "lua script was false\\."}));
+
+TEST_F(ScriptFixture, AnErrorValueWithoutTextIsReportedByItsType) {
+    load("function lua_loop() local t = {} t = t .. 1 end\n"
+         "function lua_onInitGame() return #nil end\n");
+    lua_State* lua = handle->lua;
+    EXPECT_EXIT(
+        {
+            lua_newtable(lua);
+            reportScriptError(handle, "lua_loop", SCRIPT_ERROR_CALLING_FUNCTION);
+        },
+        ::testing::ExitedWithCode(1),
+        "lua \\('calling function lua_loop'\\): \\(error value of type table\\)");
+    EXPECT_EXIT(reportScriptError(handle, nullptr, SCRIPT_ERROR_CALLING_FUNCTION),
+                ::testing::ExitedWithCode(1), "Condition: functionName != NULL");
+}
+
+TEST_F(ScriptFixture, ObjectCountIsRoundedHalfToEvenAndMustBeANumber) {
+    const struct {
+        const char* value;
+        int expected;
+    } cases[] = {{"2.5", 2}, {"2.6", 3}, {"3.5", 4}, {"-2.5", -2}, {"'7'", 7}, {"6", 6}};
+    for (const auto& c : cases) {
+        load(std::string("function lua_getNbObjects() return ") + c.value + " end\n");
+        int before = lua_gettop(handle->lua);
+        EXPECT_EQ(getNbObjects(handle), c.expected) << c.value;
+        EXPECT_EQ(lua_gettop(handle->lua), before);
+        delete handle;
+        handle = nullptr;
+    }
+    load("function lua_getNbObjects() return 'many' end\n");
+    EXPECT_EXIT(getNbObjects(handle), ::testing::ExitedWithCode(1),
+                "Condition: lua_isnumber\\(lua, -1\\)");
+}
+
+TEST_F(ScriptFixture, PrintWritesOneLinePerValue) {
+    const struct {
+        const char* argument;
+        const char* line;
+    } cases[] = {
+        {"2.5", "2"},    {"2.6", "3"},         {"3.5", "4"},          {"12.7", "13"},
+        {"3.9", "4"},    {"'3.9'", "4"},       {"'abc'", "abc"},      {"-0.5", "0"},
+        {"nil", "nil"},  {"true", "boolean"},  {"{}", "table"},       {"print", "function"},
+        {"''", ""},      {"'a b'", "a b"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        runLoop(std::string("print(") + c.argument + ")");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("Loading script 'world.lua' ... done.\nlua print: ") + c.line + "\n")
+            << c.argument;
+        delete handle;
+        handle = nullptr;
+    }
+}
+
+TEST_F(ScriptFixture, GlobalVariablesStoreTruncatedIntegers) {
+    runLoop("setGlobalVar('a', 3.9)\n"
+            "setGlobalVar('neg', -3.9)\n"
+            "setGlobalVar(5, 2)\n"
+            "setGlobalVar('text number', '12.8')\n"
+            "setGlobalVar('b', getGlobalVar('a') * 10)\n"
+            "setGlobalVar('sum', addToGlobalVar('missing', 7))\n"
+            "setGlobalVar('sum2', addToGlobalVar('missing', 2.7))\n"
+            "setGlobalVar('absent', getGlobalVar('nothing here'))\n");
+    EXPECT_EQ(getScriptGlobal("a"), 3);
+    EXPECT_EQ(getScriptGlobal("neg"), -3);
+    EXPECT_EQ(getScriptGlobal("5"), 2);
+    EXPECT_EQ(getScriptGlobal("text number"), 12);
+    EXPECT_EQ(getScriptGlobal("b"), 30);
+    EXPECT_EQ(getScriptGlobal("sum"), 7);
+    EXPECT_EQ(getScriptGlobal("sum2"), 9);
+    EXPECT_EQ(getScriptGlobal("missing"), 9);
+    EXPECT_EQ(getScriptGlobal("absent"), 0);
+    EXPECT_EQ(scriptGlobals.count("nothing here"), 0u);
+}
+
+TEST_F(ScriptFixture, RequestsToTheFrameLoop) {
+    runLoop("loadGame('slot1.sav') saveGame(2) quitGame()");
+    EXPECT_EQ(pendingLoadGameFile, "slot1.sav");
+    EXPECT_EQ(pendingSaveGameFile, "2");
+    EXPECT_TRUE(quitRequested);
+    pendingLoadGameFile.clear();
+    pendingSaveGameFile.clear();
+    quitRequested = false;
+}
+
+// Wrong argument counts and argument types end the program with the check.
+struct ArgumentCase {
+    const char* call;
+    const char* condition;
+};
+
+class ScriptArgumentTest : public ScriptFixture,
+                           public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(ScriptArgumentTest, IsRefusedWithTheCheck) {
+    load(std::string("function lua_loop() ") + GetParam().call + " end\n");
+    EXPECT_EXIT(callScriptFunction(handle, "lua_loop"), ::testing::ExitedWithCode(1),
+                std::string("Condition: ") + GetParam().condition + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, ScriptArgumentTest,
+    ::testing::Values(ArgumentCase{"print()", "argc == 1"},
+                      ArgumentCase{"print(1, 2)", "argc == 1"},
+                      ArgumentCase{"assert()", "argc == 1"},
+                      ArgumentCase{"setGlobalVar('a')", "argc == 2"},
+                      ArgumentCase{"getGlobalVar()", "argc == 1"},
+                      ArgumentCase{"addToGlobalVar('a', 1, 2)", "argc == 2"},
+                      ArgumentCase{"getTime(1)", "argc == 0"},
+                      ArgumentCase{"quitGame(nil)", "argc == 0"},
+                      ArgumentCase{"setGlobalVar({}, 1)", "lua_isstring\\(lua, 1\\)"},
+                      ArgumentCase{"setGlobalVar('a', 'x')", "lua_isnumber\\(lua, 2\\)"},
+                      ArgumentCase{"getGlobalVar(true)", "lua_isstring\\(lua, 1\\)"},
+                      ArgumentCase{"addToGlobalVar('a', nil)", "lua_isnumber\\(lua, 2\\)"},
+                      ArgumentCase{"loadGame(nil)", "lua_isstring\\(lua, index\\)"},
+                      ArgumentCase{"saveGame({})", "lua_isstring\\(lua, index\\)"}));
+
+// The saved-game block of the global variables.
+class GlobalsBlockTest : public ScriptFixture {
+protected:
+    std::string save() {
+        std::string path = dir.file("g.sav");
+        FILE* f = std::fopen(path.c_str(), "w+b");
+        writeScriptGlobals(f);
+        std::fclose(f);
+        return readFile(path);
+    }
+    void loadBytes(const std::string& bytes) {
+        std::string path = dir.file("g.sav");
+        writeFile(path, bytes);
+        FILE* f = std::fopen(path.c_str(), "rb");
+        readScriptGlobals(f);
+        std::fclose(f);
+    }
+};
+
+static std::string le32(int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    return std::string{static_cast<char>(u), static_cast<char>(u >> 8),
+                       static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
+}
+
+TEST_F(GlobalsBlockTest, WritesNameOrderAndReadsItBack) {
+    clearScriptGlobals();
+    EXPECT_EQ(save(), le32(0));
+    setScriptGlobal("b", -5);
+    setScriptGlobal("B", 1);
+    setScriptGlobal("abc", 70000);
+    std::string bytes = save();
+    EXPECT_EQ(bytes, le32(3) + le32(1) + "B" + le32(1) + le32(3) + "abc" + le32(70000) +
+                         le32(1) + "b" + le32(-5));
+    scriptGlobals["stale"] = 9;
+    loadBytes(bytes);
+    EXPECT_EQ(scriptGlobals,
+              (std::map<std::string, int32_t>{{"B", 1}, {"abc", 70000}, {"b", -5}}));
+}
+
+TEST_F(GlobalsBlockTest, ShortOrDamagedBlocksYieldDefaultsWithoutFailing) {
+    using Map = std::map<std::string, int32_t>;
+    const struct {
+        const char* what;
+        std::string bytes;
+        Map expected;
+    } cases[] = {
+        {"missing block", "", Map{}},
+        {"count only", le32(2), Map{{"", -1}}},
+        {"value missing", le32(1) + le32(1) + "x", Map{{"x", -1}}},
+        {"second record missing", le32(2) + le32(1) + "x" + le32(4), Map{{"x", 4}, {"", -1}}},
+        {"later duplicate wins", le32(2) + le32(1) + "x" + le32(4) + le32(1) + "x" + le32(5),
+         Map{{"x", 5}}},
+        {"huge count", le32(0x7fffffff) + le32(1) + "x" + le32(4), Map{{"x", 4}, {"", -1}}},
+        {"name longer than the file", le32(1) + le32(0x7ffffff0) + "abc", Map{}},
+        {"negative name length", le32(1) + le32(-4) + "abcd" + le32(1), Map{}},
+    };
+    for (const auto& c : cases) {
+        scriptGlobals["stale"] = 1;
+        loadBytes(c.bytes);
+        EXPECT_EQ(scriptGlobals, c.expected) << c.what;
+    }
+}

@@ -1,0 +1,42 @@
+// In-process fixture for the script host: a temporary working folder with a
+// game script, loaded through the real host with no window, sound or font.
+#pragma once
+
+#include "ScriptHost.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+#include <unistd.h>
+
+#include <string>
+
+class ScriptFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char buf[4096];
+        ASSERT_NE(getcwd(buf, sizeof(buf)), nullptr);
+        oldDir = buf;
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    }
+    void TearDown() override {
+        delete handle;
+        handle = nullptr;
+        ASSERT_EQ(chdir(oldDir.c_str()), 0);
+    }
+    // Writes world.lua and loads it.
+    ScriptHandle* load(const std::string& source) {
+        testsupport::writeFile(dir.file("world.lua"), source);
+        handle = loadScript(nullptr, nullptr);
+        return handle;
+    }
+    // Loads a script whose lua_loop runs `body`, then calls lua_loop once.
+    void runLoop(const std::string& body) {
+        load("function lua_loop()\n" + body + "\nend\n");
+        callScriptFunction(handle, "lua_loop");
+    }
+
+    testsupport::TempDir dir;
+    std::string oldDir;
+    ScriptHandle* handle = nullptr;
+};

@@ -1,8 +1,17 @@
 #include "FrameClock.h"
 
+#include "DeviceManager.h"
+#include "KeyboardManager.h"
 #include "platform/Platform.h"
 
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
 int64_t framePeriodMicros = 0;
+
+// Monotonic stamp taken at the end of the previous frame step; 0 before the
+// first, which makes the first period the 200 000 cap.
+static int64_t previousFrameEnd = 0;
 
 int framePacingSleepMillis(int64_t elapsedMicros) {
     if (elapsedMicros < 10000) return static_cast<int>(10 - elapsedMicros / 1000);
@@ -13,6 +22,27 @@ int64_t framePeriodFrom(int64_t previousStamp, int64_t now) {
     int64_t period = now - previousStamp;
     if (period > 200000) period = 200000;
     return period;
+}
+
+void frameStep() {
+    if (deviceManager) deviceManager->checkWindowSize();
+
+    if (GLManager::keyboard) GLManager::keyboard->typedKeys.clear();
+    mouseState.events.clear();
+
+    const int64_t beforeSleep = platform::monotonicMicros();
+    platform::sleepMilliseconds(framePacingSleepMillis(beforeSleep - previousFrameEnd));
+
+    glutSwapBuffers();
+    glutMainLoopEvent();
+
+    const int64_t now = platform::monotonicMicros();
+    framePeriodMicros = framePeriodFrom(previousFrameEnd, now);
+    previousFrameEnd = now;
+
+    glColor3f(1.f, 1.f, 1.f);
+    glRasterPos2i(0, GLManager::windowHeight);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
 int32_t elapsedMilliseconds() {

@@ -35,6 +35,9 @@ public:
     // Uploads RGB/RGBA pixels as a mipmapped 2D texture (left bound).
     static unsigned int createTexture(const unsigned char* data, int width, int height, bool isAlpha);
 
+    // Looks for vertex-buffer support once the GL context exists.
+    void initVertexBufferSupport();
+
     static int windowWidth;
     static int windowHeight;
     static Scene2D* scene2D;

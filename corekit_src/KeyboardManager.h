@@ -46,6 +46,10 @@ public:
     static void onMouseDrag(int x, int y);
     static void onMousePassive(int x, int y);
 
+    // Points the callbacks at record and registers the four keyboard
+    // callbacks; a missing record is a fatal check.
+    static void installCallbacks(KeyboardManager* record);
+
     // Maps a freeglut special key to its key code; -1 when it has none.
     static int mapSpecialKey(int glutKey);
 

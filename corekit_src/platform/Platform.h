@@ -43,6 +43,13 @@ bool hasCurrentWindow();
 // shows it. Returns false when there is no current window.
 bool placeCurrentWindow(int x, int y, int width, int height);
 
+// X window id of the current GL window (0 when none).
+unsigned long currentWindowId();
+
+// Marks the current GL window with this process id (_NET_WM_PID), so that
+// window managers and tools can find the window of a process.
+void tagCurrentWindowWithProcess();
+
 // Address of a GL entry point, or null.
 void* getGLProcAddress(const char* name);
 

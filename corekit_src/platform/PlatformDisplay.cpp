@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 namespace platform {
@@ -120,6 +122,21 @@ bool placeCurrentWindow(int x, int y, int width, int height) {
                SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XFlush(dpy);
     return true;
+}
+
+unsigned long currentWindowId() {
+    return glXGetCurrentDisplay() ? static_cast<unsigned long>(glXGetCurrentDrawable()) : 0;
+}
+
+void tagCurrentWindowWithProcess() {
+    Display* dpy = glXGetCurrentDisplay();
+    GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!dpy || !drawable) return;
+    Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(dpy, static_cast<Window>(drawable), pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XFlush(dpy);
 }
 
 void* getGLProcAddress(const char* name) {

@@ -134,11 +134,6 @@ unsigned long GameProcess::findWindow(double timeoutSeconds) {
                        &out) == 0 &&
             !out.empty())
             return std::strtoul(out.c_str(), nullptr, 10);
-        // freeglut does not set _NET_WM_PID; fall back to the class name.
-        if (runCommand("xdotool search --onlyvisible --class blockscape 2>/dev/null | head -n 1",
-                       &out) == 0 &&
-            !out.empty())
-            return std::strtoul(out.c_str(), nullptr, 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return 0;

@@ -1,0 +1,177 @@
+#include "GLManager.h"
+
+#include "FailCheck.h"
+#include "KeyboardManager.h"
+#include "Scene2D.h"
+#include "Scene3D.h"
+#include "platform/Platform.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+int GLManager::windowWidth = 0;
+int GLManager::windowHeight = 0;
+Scene2D* GLManager::scene2D = nullptr;
+Scene3D* GLManager::scene3D = nullptr;
+SpriteManager* GLManager::spriteManager = nullptr;
+KeyboardManager* GLManager::keyboard = nullptr;
+bool GLManager::fullscreenEntered = false;
+bool GLManager::vboSupported = false;
+
+namespace {
+
+// freeglut ends the program at the first event pump when a window has no
+// display callback; the engine draws from its own loop, so this does nothing.
+void emptyDisplay() {}
+
+// Storage for the argument vector freeglut keeps pointers into.
+std::vector<char> glutProgramPath;
+char* glutArgv[2] = {nullptr, nullptr};
+int glutArgc = 1;
+
+}  // namespace
+
+GLManager::GLManager() {
+    scene2D = new Scene2D();
+    scene2D->windowSize = Int2(640, 480);
+    scene2D->spaceSize = Int2(640, 480);
+    scene2D->scale = Vector2f(1.f, 1.f);
+    scene2D->followWindowSize = true;
+    scene2D->apply();
+    scene3D = new Scene3D();
+    keyboard = new KeyboardManager();
+}
+
+GLManager::~GLManager() {
+    delete scene2D;
+    scene2D = nullptr;
+    delete scene3D;
+    scene3D = nullptr;
+    if (KeyboardManager::current == keyboard) KeyboardManager::current = nullptr;
+    delete keyboard;
+    keyboard = nullptr;
+}
+
+void GLManager::startWindow(const std::string& programPath, const std::string& title, int width,
+                            int height, bool fullscreen) {
+    for (bool& b : mouseState.buttons) b = false;
+
+    glutProgramPath.assign(programPath.begin(), programPath.end());
+    glutProgramPath.push_back('\0');
+    glutArgv[0] = glutProgramPath.data();
+    glutArgc = 1;
+    glutInit(&glutArgc, glutArgv);
+
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH | GLUT_MULTISAMPLE);
+    glutInitWindowSize(width, height);
+    windowWidth = width;
+    windowHeight = height;
+    glutCreateWindow(title.c_str());
+    glutDisplayFunc(emptyDisplay);
+    platform::tagCurrentWindowWithProcess();
+    glutMouseFunc(KeyboardManager::onMouseButton);
+    glutMotionFunc(KeyboardManager::onMouseDrag);
+    glutPassiveMotionFunc(KeyboardManager::onMousePassive);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_FOG);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.1f);
+    glPolygonMode(GL_BACK, GL_POINT);
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POLYGON_SMOOTH);
+    glEnable(GL_CULL_FACE);
+
+    if (FILE* f = std::fopen("extensions.txt", "w")) {
+        const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        std::fprintf(f, "supported:%s :", ext ? ext : "");
+        std::fclose(f);
+    }
+
+    glEnable(GL_MULTISAMPLE_ARB);
+    // The pixel-format extension test of other platforms has no meaning
+    // under GLX, so no warning is shown for it.
+    initVertexBufferSupport();
+    glutReshapeWindow(width, height);
+
+    KeyboardManager::installCallbacks(keyboard);
+
+    scene2D->windowSize = Int2(windowWidth, windowHeight);
+    if (scene2D->followWindowSize) scene2D->spaceSize = scene2D->windowSize;
+    scene2D->apply();
+
+    if (fullscreen) enterFullscreen();
+
+    glewExperimental = GL_TRUE;
+    const GLenum err = glewInit();
+    if (err != GLEW_OK) CK_FAIL_MSG(reinterpret_cast<const char*>(glewGetErrorString(err)));
+}
+
+void GLManager::initVertexBufferSupport() {
+    // Filled in by the vertex-buffer module once it exists in this build.
+}
+
+void GLManager::enterFullscreen() {
+    glutFullScreen();
+    fullscreenEntered = true;
+}
+
+void GLManager::setFullscreenMode(int width, int height) {
+    std::cout << "Set to fullscreen mode " << width << "x" << height << std::endl;
+    // A display that cannot change modes refuses; the window still covers
+    // the screen at the requested size.
+    platform::setDisplayMode(width, height);
+    if (platform::hasCurrentWindow()) {
+        std::cout << "Found window handle" << std::endl;
+        glutPositionWindow(0, 0);
+        glutReshapeWindow(width, height);
+        platform::placeCurrentWindow(0, 0, width, height);
+    }
+}
+
+void GLManager::setWindowedMode(int width, int height) {
+    std::cout << "Set to windowed mode " << width << "x" << height << std::endl;
+    platform::restoreDisplayMode();
+    if (platform::hasCurrentWindow()) {
+        std::cout << "Found window handle" << std::endl;
+        glutPositionWindow(10, 10);
+        glutReshapeWindow(width, height);
+        platform::placeCurrentWindow(10, 10, width, height);
+    }
+}
+
+void GLManager::checkWindowSize() {
+    const int w = glutGet(GLUT_WINDOW_WIDTH);
+    const int h = glutGet(GLUT_WINDOW_HEIGHT);
+    if (w == windowWidth && h == windowHeight) return;
+    std::cout << "Rescaling to (" << w << "," << h << ")" << std::endl;
+    windowWidth = w;
+    windowHeight = h;
+    glViewport(0, 0, w, h);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFlush();
+    glutPostRedisplay();
+    scene2D->windowSize = Int2(w, h);
+    if (scene2D->followWindowSize) scene2D->spaceSize = scene2D->windowSize;
+    scene2D->apply();
+    if (h != 0) scene3D->aspectRatio = static_cast<float>(w) / static_cast<float>(h);
+}
+
+Colour GLManager::getCurrentColour() {
+    GLfloat c[4] = {1.f, 1.f, 1.f, 1.f};
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    return Colour(static_cast<uint8_t>(c[0] * 255.f), static_cast<uint8_t>(c[1] * 255.f),
+                  static_cast<uint8_t>(c[2] * 255.f), static_cast<uint8_t>(c[3] * 255.f));
+}
+
+void GLManager::clearWithColour(Colour c) {
+    glClearColor(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}

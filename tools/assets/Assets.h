@@ -1,0 +1,14 @@
+// The asset families of the game folder. Each function writes its files
+// under `dir` (the game folder, ending with '/'); `fonts` is the folder of
+// the DejaVu TrueType fonts. All output is deterministic.
+#pragma once
+
+#include <string>
+
+namespace assets {
+
+void makeFont(const std::string& dir, const std::string& fonts);
+void makeBasicImages(const std::string& dir, const std::string& fonts);
+void makeMenus(const std::string& dir, const std::string& fonts);
+
+}  // namespace assets

@@ -1,0 +1,131 @@
+// The menu pictures drawn over the game in an 800 x 600 window, unscaled
+// from the top-left corner, so each button sits exactly on the area the
+// engine reacts to. Also the mouse pointer and the editor's help panel.
+#include <cmath>
+#include <utility>
+
+#include "Assets.h"
+#include "Canvas.h"
+#include "Widgets.h"
+
+namespace assets {
+namespace {
+
+const RGBA kGold = rgb255(255, 214, 120);
+const RGBA kSoft = rgb255(200, 214, 236);
+
+void makeMainMenu(const std::string& path, const std::string& fonts) {
+    Canvas c(1024, 1024);
+    MenuPainter p(c, fonts);
+    // Click areas: 50 < x < 150 and 150..215, 250..315, 350..415.
+    p.button(50, 150, 150, 215, "Play", greenButton(), 22);
+    p.button(50, 250, 150, 315, "Options", blueButton(), 19);
+    p.button(50, 350, 150, 415, "Quit", redButton(), 22);
+    // The engine writes the credit and FPS lines from (155, 100) downward.
+    p.label("Blockscape", 48, 78, 46, kGold);
+    p.label("Esc: back to the game     Q: quit", 50, 460, 14, kSoft, false);
+    p.finish();
+    c.savePng(path, true);
+}
+
+void makeOptionsMenu(const std::string& path, const std::string& fonts) {
+    Canvas c(1024, 1024);
+    MenuPainter p(c, fonts);
+    p.panel(30, 62, 470, 474, 0.55f);
+    p.label("Options", 50, 41, 28, kGold);
+    p.button(200, 10, 270, 50, "Back", blueButton(), 17);
+
+    p.label("Display mode", 50, 93, 14, kGold);
+    const char* modes[2][4] = {
+        {"Windowed\n800x600", "Fullscreen\ndesktop", "Fullscreen\n640x480", "Fullscreen\n800x600"},
+        {"Fullscreen\n1024x768", "Fullscreen\n1280x1024", "Fullscreen\n1280x800", "Fullscreen\n1920x1200"}};
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 4; ++col) {
+            float x = 50 + 100 * col, y = 100 + 50 * row;
+            p.button(x + 3, y + 3, x + 97, y + 47, modes[row][col], blueButton(), 13);
+        }
+
+    p.label("Settings", 50, 243, 14, kGold);
+    const char* rows[4] = {"View distance", "Static shadows", "Reverse mouse Y", "Progressive loading"};
+    for (int row = 0; row < 4; ++row) {
+        float y = 250 + 50 * row;
+        p.label(rows[row], 240, y + 30, 14, RGBA(1, 1, 1), true, true);
+        bool onOff = row > 0;
+        p.button(253, y + 4, 347, y + 46, onOff ? "off" : "less", onOff ? redButton() : blueButton(), 17);
+        p.button(353, y + 4, 447, y + 46, onOff ? "on" : "more", onOff ? greenButton() : blueButton(), 17);
+    }
+    p.label("Any key: back to the main menu", 50, 500, 14, kSoft, false);
+    p.finish();
+    c.savePng(path, true);
+}
+
+// Arrow pointer with its tip on the top-left pixel (the hot spot).
+void makePointer(const std::string& path) {
+    Canvas c(32, 32);
+    std::vector<float> arrow = {0.3f, 0.3f, 0.3f, 23.5f, 6.0f, 18.5f, 10.0f, 27.5f,
+                                13.8f, 26.0f, 9.9f, 17.2f, 17.0f, 17.2f};
+    Canvas shadow(32, 32);
+    shadow.fillPolygon(arrow, RGBA(0, 0, 0, 1), 0.8f);
+    shadow.blur(1, 2);
+    c.draw(shadow, 2, 2, 0.45f);
+    c.fillPolygon(arrow, rgb255(10, 14, 24), 0.8f);
+    Canvas inner(32, 32);
+    inner.fillPolygon(arrow, RGBA(1, 1, 1), -0.7f);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            RGBA& q = inner.at(x, y);
+            float t = clamp01((x + y) / 36.0f);
+            q = RGBA(1 - 0.18f * t, 1 - 0.14f * t, 1 - 0.05f * t, q.a);
+        }
+    c.draw(inner, 0, 0);
+    c.at(0, 0) = rgb255(10, 14, 24);
+    c.savePng(path, true);
+}
+
+// The help picture the editor shows under its "Help" box: the key bindings.
+void makeEditorHelp(const std::string& path, const std::string& fonts) {
+    Canvas c(512, 512);
+    MenuPainter p(c, fonts);
+    p.panel(2, 2, 510, 510, 0.78f);
+    p.label("Editor keys", 20, 38, 20, kGold);
+    const std::pair<const char*, const char*> keys[] = {
+        {"a", "enter / leave the editor"},
+        {"Arrows", "move the cursor"},
+        {"PgUp / PgDown", "cursor up / down"},
+        {"F2 + move", "jump half a region"},
+        {"Space", "mark a corner, then fill the box"},
+        {"d / F2+d", "delete nearest item / clear region"},
+        {"Del", "delete the item at the cursor"},
+        {"g (+1..4)", "generate a region (hillsides)"},
+        {"F2+g", "landscape from the heightmap"},
+        {"h / F2+h", "shadows: region / all regions"},
+        {"F3+PgUp/PgDn", "choose the cube type"},
+        {"F3+q / F3+m", "new / modify a cube type"},
+        {"F3+r", "remove the last cube type"},
+        {"t+PgUp/PgDn", "choose the script object type"},
+        {"x", "place a script object"},
+        {"i", "cursor to the origin"},
+        {"s / l", "save / load world.dat"},
+        {"Mouse drag", "turn the view; wheel: zoom"},
+    };
+    float y = 68;
+    for (const auto& k : keys) {
+        p.label(k.first, 20, y, 14, kGold);
+        p.label(k.second, 160, y, 14, RGBA(1, 1, 1), false);
+        y += 23;
+    }
+    p.label("Menu: click the top right corner of the screen", 20, 500, 12, kSoft, false);
+    p.finish();
+    c.savePng(path, true);
+}
+
+}  // namespace
+
+void makeMenus(const std::string& dir, const std::string& fonts) {
+    makeMainMenu(dir + "menus/main_menu.png", fonts);
+    makeOptionsMenu(dir + "menus/options_menu.png", fonts);
+    makePointer(dir + "menus/menu_mouse.png");
+    makeEditorHelp(dir + "menus/editor_box.png", fonts);
+}
+
+}  // namespace assets

@@ -1,0 +1,89 @@
+// Menu click areas, the options menu's settings, the FPS line and the
+// command-line decision between windowed and full-screen start.
+#include "CommandLine.h"
+#include "GameMenus.h"
+
+#include <gtest/gtest.h>
+
+TEST(Menus, MainMenuClickAreasWithExclusiveBounds) {
+    struct Case { int x, y; MenuAction action; };
+    const Case cases[] = {
+        {100, 180, MenuAction::Resume},   {51, 151, MenuAction::Resume},
+        {149, 214, MenuAction::Resume},   {150, 180, MenuAction::None},
+        {50, 180, MenuAction::None},      {100, 215, MenuAction::None},
+        {100, 150, MenuAction::None},     {100, 280, MenuAction::OpenOptions},
+        {100, 250, MenuAction::None},     {100, 400, MenuAction::Quit},
+        {100, 415, MenuAction::None},     {100, 230, MenuAction::None},
+        {400, 400, MenuAction::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mainMenuClick(c.x, c.y).action, c.action) << c.x << "," << c.y;
+}
+
+TEST(Menus, OptionsMenuClickAreas) {
+    struct Case { int x, y; MenuAction action; int w, h; bool on; };
+    const Case cases[] = {
+        {230, 30, MenuAction::BackToMainMenu, 0, 0, false},
+        {270, 30, MenuAction::None, 0, 0, false},
+        {230, 50, MenuAction::None, 0, 0, false},
+        {100, 120, MenuAction::WindowedMode, 800, 600, false},
+        {200, 120, MenuAction::FullscreenDesktop, 0, 0, false},
+        {300, 120, MenuAction::FullscreenMode, 640, 480, false},
+        {449, 149, MenuAction::FullscreenMode, 800, 600, false},
+        {450, 120, MenuAction::None, 0, 0, false},
+        {51, 160, MenuAction::FullscreenMode, 1024, 768, false},
+        {160, 160, MenuAction::FullscreenMode, 1280, 1024, false},
+        {260, 160, MenuAction::FullscreenMode, 1280, 800, false},
+        {360, 160, MenuAction::FullscreenMode, 1920, 1200, false},
+        {300, 275, MenuAction::DrawDistanceLess, 0, 0, false},
+        {400, 275, MenuAction::DrawDistanceMore, 0, 0, true},
+        {300, 325, MenuAction::StaticShadows, 0, 0, false},
+        {400, 325, MenuAction::StaticShadows, 0, 0, true},
+        {300, 375, MenuAction::ReverseMouseY, 0, 0, false},
+        {351, 399, MenuAction::ReverseMouseY, 0, 0, true},
+        {300, 449, MenuAction::ProgressiveLoading, 0, 0, false},
+        {400, 425, MenuAction::ProgressiveLoading, 0, 0, true},
+        {250, 300, MenuAction::None, 0, 0, false},
+        {200, 300, MenuAction::None, 0, 0, false},
+        {300, 225, MenuAction::None, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        const MenuClick click = optionsMenuClick(c.x, c.y);
+        EXPECT_EQ(click.action, c.action) << c.x << "," << c.y;
+        if (c.action == MenuAction::FullscreenMode || c.action == MenuAction::WindowedMode) {
+            EXPECT_EQ(click.width, c.w) << c.x << "," << c.y;
+            EXPECT_EQ(click.height, c.h) << c.x << "," << c.y;
+        }
+        if (c.action != MenuAction::None) EXPECT_EQ(click.on, c.on) << c.x << "," << c.y;
+    }
+}
+
+TEST(Menus, DrawDistanceStepsInSinglePrecision) {
+    EXPECT_EQ(drawDistanceMore(1500.f), 1720.f);
+    EXPECT_EQ(drawDistanceLess(405.f), 405.f) << "an excess of 5 is not reduced";
+    EXPECT_EQ(drawDistanceLess(410.f), 410.f) << "the excess must be above 10";
+    EXPECT_EQ(drawDistanceLess(1720.f), 400.f + 1320.f / 1.2f);
+    float d = 1500.f;
+    for (int i = 0; i < 100; ++i) d = drawDistanceLess(d);
+    EXPECT_GT(d, 400.f);
+    EXPECT_LE(d, 410.f);
+}
+
+TEST(Menus, FpsText) {
+    EXPECT_EQ(fpsText(16000), "FPS: 62.5\n");
+    EXPECT_EQ(fpsText(200000), "FPS: 5\n");
+    EXPECT_EQ(fpsText(30000), "FPS: 33.3333\n");
+}
+
+TEST(CommandLine, FullscreenOnlyAsTheFirstArgument) {
+    struct Case { std::vector<std::string> args; bool fullscreen; };
+    const Case cases[] = {
+        {{"blockscape"}, false},
+        {{"blockscape", "--fullscreen"}, true},
+        {{"blockscape", "--fullscreen", "extra", "args"}, true},
+        {{"blockscape", "--Fullscreen"}, false},
+        {{"blockscape", "other", "--fullscreen"}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fullscreenRequested(c.args), c.fullscreen);
+}

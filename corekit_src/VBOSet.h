@@ -1,7 +1,8 @@
 // A mesh drawn from vertex buffers: textured quads and triangles are
 // collected per texture (VBOBatch), built once into static buffers (VBO),
 // opaque batches first and drawLast batches after them, each group in
-// ascending texture order, then drawn any number of times.
+// ascending texture order, then drawn any number of times. The batches are
+// emptied by the build.
 // Knows nothing of what the geometry is; relies on VBO.
 #pragma once
 

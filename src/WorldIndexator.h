@@ -79,6 +79,7 @@ private:
     void destroyAllRegions();
     // The progress bar of clearing and loading; draws at most every 0.1 s.
     void progressStep(bool loading, const Int3& cell, const Int3& total);
+    void beginLoadingProgress();
     void beginRegionDrawing();
     void drawRegionBox(const Int3& local);
 

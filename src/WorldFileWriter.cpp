@@ -1,0 +1,94 @@
+#include "WorldFileWriter.h"
+
+#include "FailCheck.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void WorldFileWriter::writeUInt32(uint32_t v) {
+    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                          static_cast<unsigned char>(v >> 16),
+                          static_cast<unsigned char>(v >> 24)};
+    data.insert(data.end(), b, b + 4);
+}
+
+void WorldFileWriter::writeInt32(int32_t v) { writeUInt32(static_cast<uint32_t>(v)); }
+
+void WorldFileWriter::writeUInt8(uint8_t v) { data.push_back(v); }
+
+void WorldFileWriter::writeFloat(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    writeUInt32(bits);
+}
+
+void WorldFileWriter::writeVector3f(const Vector3f& v) {
+    writeFloat(v.x());
+    writeFloat(v.y());
+    writeFloat(v.z());
+}
+
+void WorldFileWriter::writeInt3(const Int3& v) {
+    writeInt32(v.x());
+    writeInt32(v.y());
+    writeInt32(v.z());
+}
+
+void WorldFileWriter::writeBytes(const void* p, size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    data.insert(data.end(), b, b + n);
+}
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+[[noreturn]] void saveFailed(const std::string& target, const std::string& tmp, int fd,
+                             const char* step, int err) {
+    if (fd >= 0) close(fd);
+    if (!tmp.empty()) unlink(tmp.c_str());
+    CK_FAIL_MSG("could not save world file '" + target + "' (" + step + ": " +
+                std::strerror(err) + "); the previous file is left as it was");
+}
+
+}  // namespace
+
+void WorldFileWriter::commit(const std::string& parFilename) {
+    // The temporary file lives next to the target so that the final rename
+    // stays on one file system and replaces the old file in one step.
+    std::string tmp = parFilename + ".saving-XXXXXX";
+    int fd = mkstemp(&tmp[0]);
+    if (fd < 0) saveFailed(parFilename, "", -1, "creating a temporary file", errno);
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            saveFailed(parFilename, tmp, fd, "writing", errno);
+        }
+        if (n == 0) saveFailed(parFilename, tmp, fd, "writing", ENOSPC);
+        done += static_cast<size_t>(n);
+    }
+    if (fsync(fd) != 0) saveFailed(parFilename, tmp, fd, "flushing to disk", errno);
+    if (close(fd) != 0) saveFailed(parFilename, tmp, -1, "closing", errno);
+    if (std::rename(tmp.c_str(), parFilename.c_str()) != 0)
+        saveFailed(parFilename, tmp, -1, "replacing the old file", errno);
+    // Make the rename itself durable.
+    int dirFd = open(folderOf(parFilename).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+}

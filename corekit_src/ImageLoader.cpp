@@ -1,0 +1,158 @@
+#include "ImageLoader.h"
+
+#include "FailCheck.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool endsWith(const std::string& s, const char* suffix) {
+    size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// Allocates a pixel buffer, ending the program when memory runs out (a
+// corrupt header can ask for gigabytes).
+PixelBuffer allocatePixels(size_t bytes, const std::string& name) {
+    PixelBuffer p(new (std::nothrow) unsigned char[bytes > 0 ? bytes : 1]);
+    if (!p) CK_FAIL_MSG("loadImage : not enough memory for the pixels of '" + name + "'");
+    return p;
+}
+
+}  // namespace
+
+ImageFileFormat imageFormatOfName(const std::string& name) {
+    if ((name.size() > 4 && (endsWith(name, ".jpg") || endsWith(name, ".JPG"))) ||
+        (name.size() > 5 && (endsWith(name, ".jpeg") || endsWith(name, ".JPEG"))))
+        return IMAGE_FORMAT_JPEG;
+    if (name.size() > 4 && (endsWith(name, ".png") || endsWith(name, ".PNG")))
+        return IMAGE_FORMAT_PNG;
+    if (name.size() >= 4) {
+        std::string last = name.substr(name.size() - 4);
+        for (char& c : last)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (last == ".TGA") return IMAGE_FORMAT_TGA;
+    }
+    return IMAGE_FORMAT_UNKNOWN;
+}
+
+int32_t stretchedSize(int32_t n) {
+    int32_t p = 2;
+    while (p < n && p < (1 << 30)) p <<= 1;
+    return p;
+}
+
+PixelBuffer scalePixels(const unsigned char* pixels, int32_t width, int32_t height,
+                        bool isAlpha, int32_t newWidth, int32_t newHeight) {
+    const int bpp = isAlpha ? 4 : 3;
+    PixelBuffer out = allocatePixels(size_t(newWidth) * size_t(newHeight) * bpp, "");
+    // Rows are packed tightly: without alignment 1, rows whose length is
+    // not a multiple of 4 bytes would be read and written skewed.
+    GLint unpackAlignment = 4, packAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const GLenum format = isAlpha ? GL_RGBA : GL_RGB;
+    int scaleres = gluScaleImage(format, width, height, GL_UNSIGNED_BYTE, pixels, newWidth,
+                                 newHeight, GL_UNSIGNED_BYTE, out.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    CK_CHECK(scaleres == 0);
+    return out;
+}
+
+// Grey TGA pixels become RGB (grey) or RGBA (grey with alpha); colour
+// pixels are kept. Rows are reversed: file row i becomes row height-1-i.
+static PixelBuffer tgaToRows(const TGAImage& tga, bool& isAlpha, const std::string& name) {
+    const int outComponents =
+        (tga.format == GL_RGBA || tga.format == GL_LUMINANCE_ALPHA) ? 4 : 3;
+    const size_t w = size_t(tga.width), h = size_t(tga.height);
+    PixelBuffer out = allocatePixels(w * h * outComponents, name);
+    for (size_t row = 0; row < h; ++row) {
+        const unsigned char* src = tga.data.data() + row * w * tga.components;
+        unsigned char* dst = out.get() + (h - 1 - row) * w * outComponents;
+        for (size_t i = 0; i < w; ++i, src += tga.components, dst += outComponents) {
+            switch (tga.components) {
+            case 1:
+                dst[0] = dst[1] = dst[2] = src[0];
+                break;
+            case 2:
+                dst[0] = dst[1] = dst[2] = src[0];
+                dst[3] = src[1];
+                break;
+            default:
+                std::memcpy(dst, src, outComponents);
+                break;
+            }
+        }
+    }
+    isAlpha = (outComponents == 4);
+    return out;
+}
+
+PixelBuffer loadImage(const std::string& parFilename, int32_t& height, int32_t& width,
+                      bool& isAlpha, bool verbose) {
+    if (verbose) {
+        std::printf("Loading image '%s' ...", parFilename.c_str());
+        std::fflush(stdout);
+    }
+    FILE* fp = std::fopen(parFilename.c_str(), "rb");
+    if (fp == nullptr) CK_FAIL_MSG("loadImage: can't open '" + parFilename + "'");
+
+    PixelBuffer pixels;
+    width = height = 0;
+    isAlpha = false;
+    switch (imageFormatOfName(parFilename)) {
+    case IMAGE_FORMAT_JPEG:
+        pixels = loadJpeg(fp, width, height, verbose);
+        isAlpha = false;
+        if (!pixels) {
+            std::fclose(fp);
+            CK_FAIL_MSG("loadJpeg : cannot load jpeg file " + parFilename);
+        }
+        break;
+    case IMAGE_FORMAT_PNG:
+        pixels = read_png_file(fp, width, height, isAlpha, verbose);
+        break;
+    case IMAGE_FORMAT_TGA: {
+        TGAImage tga;
+        std::string error;
+        if (!readTGA(fp, tga, error, verbose)) {
+            std::fclose(fp);
+            CK_FAIL_MSG("loadImage : cannot load TGA file '" + parFilename + "': " + error);
+        }
+        if (tga.data.empty()) {
+            std::fclose(fp);
+            CK_FAIL_MSG("loadImage : the TGA file '" + parFilename + "' holds no image");
+        }
+        width = tga.width;
+        height = tga.height;
+        pixels = tgaToRows(tga, isAlpha, parFilename);
+        break;
+    }
+    default:
+        std::fclose(fp);
+        CK_FAIL_MSG("loadImage : File format not recognised" + parFilename);
+    }
+    std::fclose(fp);
+
+    const int32_t newWidth = stretchedSize(width);
+    const int32_t newHeight = stretchedSize(height);
+    const bool stretched = newWidth != width || newHeight != height;
+    if (stretched) {
+        pixels = scalePixels(pixels.get(), width, height, isAlpha, newWidth, newHeight);
+        width = newWidth;
+        height = newHeight;
+    }
+    if (verbose) {
+        if (stretched) std::printf(" (image was streched) ");
+        std::printf("... done (width=%d height=%d isAlpha=%d)\n", width, height, isAlpha ? 1 : 0);
+        std::fflush(stdout);
+    }
+    return pixels;
+}

@@ -17,18 +17,15 @@ SoundCache::SoundCache(const std::string& programPath) {
         return;
     }
     // A machine without an audio device still plays the game, silently.
-    // ALUT stays usable for decoding files so that sounds are still checked.
     std::printf("==== No audio device (%s): the game runs without sound\n",
                 alutGetErrorString(alutGetError()));
     std::fflush(stdout);
-    argc = 1;
-    alutInitWithoutContext(&argc, argv);
 }
 
 SoundCache::~SoundCache() {
     for (auto& entry : sounds) entry.second.reset();
     sounds.clear();
-    alutExit();
+    if (deviceOpen) alutExit();
 }
 
 Sound_Abstract* SoundCache::getSound(const std::string& parFilename) {

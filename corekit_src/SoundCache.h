@@ -1,8 +1,7 @@
 // The engine's sound cache: opens the audio device through ALUT and keeps
 // one loaded sound per file name until it is destroyed. When no audio device
 // can be opened the game goes on silently (one console line says so);
-// sounds are still checked when loaded, so a missing file still ends the
-// program.
+// a missing sound file still ends the program.
 #pragma once
 
 #include "Sound_Abstract.h"

@@ -6,7 +6,7 @@
 #include <AL/al.h>
 #include <AL/alut.h>
 
-#include <cstdlib>
+#include <cstdio>
 
 Sound_OpenAL::Sound_OpenAL(unsigned int parBuffer, unsigned int parSource)
     : buffer(parBuffer), source(parSource) {}
@@ -28,16 +28,15 @@ Sound_OpenAL::~Sound_OpenAL() {
 
 Sound_OpenAL* Sound_OpenAL::load(const std::string& parFilename, bool deviceOpen) {
     if (!deviceOpen) {
-        // No device: decode the file only to check it, then stay silent.
-        ALenum format;
-        ALsizei size;
-        ALfloat frequency;
-        void* samples = alutLoadMemoryFromFile(parFilename.c_str(), &format, &size, &frequency);
-        if (samples == nullptr) {
-            const std::string message = parFilename + ": " + alutGetErrorString(alutGetError());
+        // No device, hence no context in which ALUT could decode: the file
+        // only has to exist, and the sound stays silent.
+        FILE* fp = std::fopen(parFilename.c_str(), "rb");
+        if (fp == nullptr) {
+            const std::string message =
+                parFilename + ": " + alutGetErrorString(ALUT_ERROR_IO_ERROR);
             CK_CHECK_MSG(false, message);
         }
-        std::free(samples);
+        std::fclose(fp);
         return new Sound_OpenAL(0, 0);
     }
     ALuint newSource = 0;

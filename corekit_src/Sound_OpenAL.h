@@ -15,8 +15,8 @@ public:
 
     // Loads a sound file into a new buffer and source. When the file cannot
     // be decoded, the program ends with the file name and ALUT's error text.
-    // With deviceOpen false the file is only decoded to check it and the
-    // result is a silent sound.
+    // With deviceOpen false the file only has to exist and the result is a
+    // silent sound.
     static Sound_OpenAL* load(const std::string& parFilename, bool deviceOpen);
 
     void play(bool waitUntilFinished) override;

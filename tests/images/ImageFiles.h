@@ -1,0 +1,24 @@
+// Tiny image files written by the tests themselves: PNG through libpng,
+// JPEG through libjpeg and TGA byte by byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+// Writes a PNG. samples holds width x height pixels of the colour type's
+// channels at bitDepth (16-bit samples as two bytes, most significant
+// first). palette holds RGB triples for palette images.
+void writePng(const std::string& path, int width, int height, int colorType, int bitDepth,
+              const Bytes& samples, const Bytes& palette = {});
+
+// Writes an RGB JPEG at quality 100.
+void writeJpeg(const std::string& path, int width, int height, const Bytes& rgb);
+
+// A TGA file: header, optional colour map (entries as given), and the
+// pixels (as stored, in file order); with runLength the pixels are packed
+// into run-length packets (repeats become run packets, the rest raw ones).
+std::string tgaFile(int imageType, int depth, int width, int height, const Bytes& pixels,
+                    const Bytes& colorMap = {}, int colorMapEntryBits = 24);

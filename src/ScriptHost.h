@@ -33,6 +33,9 @@ enum ScriptErrorKind { SCRIPT_ERROR_IN_FILE, SCRIPT_ERROR_CALLING_FUNCTION };
 // script file. Empties the global variable store and the quit request.
 ScriptHandle* loadScript(SoundCache* sound, Font* font);
 
+// The handle that owns an interpreter state (null for a foreign state).
+ScriptHandle* scriptHandleOf(lua_State* lua);
+
 // Calls the global function `name` with no arguments; the interpreter's
 // stack is left as it was. A failure ends the program with the script
 // error report.
@@ -59,6 +62,10 @@ void forgetCurrentObject(const CustomObject* object);
 // the 32-bit range saturate.
 int32_t scriptToInteger(lua_State* lua, int index);
 int32_t roundHalfEven(double value);
+
+// Set by the script's full-screen sprite drawing; the world's 2D pass
+// takes it (and skips its 3D drawing while it holds it), then it is cleared.
+extern bool fullscreenSpriteMark;
 
 // Shared script context.
 extern SoundCache* scriptSoundCache;

@@ -10,5 +10,8 @@ namespace assets {
 void makeFont(const std::string& dir, const std::string& fonts);
 void makeBasicImages(const std::string& dir, const std::string& fonts);
 void makeMenus(const std::string& dir, const std::string& fonts);
+void makeNaturalCubeTextures(const std::string& dir);
+void makeBuiltCubeTextures(const std::string& dir);
+void makeSkybox(const std::string& dir);
 
 }  // namespace assets

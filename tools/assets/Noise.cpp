@@ -31,12 +31,13 @@ static int wrap(int v, int period) {
     return v < 0 ? v + period : v;
 }
 
-float valueNoise2(float x, float y, uint32_t seed, int period) {
+float valueNoise2(float x, float y, uint32_t seed, int period, int periodY) {
+    if (periodY < 0) periodY = period;
     float fx = std::floor(x), fy = std::floor(y);
     int ix = int(fx), iy = int(fy);
     float tx = fade(x - fx), ty = fade(y - fy);
     int x0 = wrap(ix, period), x1 = wrap(ix + 1, period);
-    int y0 = wrap(iy, period), y1 = wrap(iy + 1, period);
+    int y0 = wrap(iy, periodY), y1 = wrap(iy + 1, periodY);
     float a = hashUnit(x0, y0, 0, seed), b = hashUnit(x1, y0, 0, seed);
     float c = hashUnit(x0, y1, 0, seed), d = hashUnit(x1, y1, 0, seed);
     float top = a + (b - a) * tx, bottom = c + (d - c) * tx;
@@ -57,15 +58,17 @@ float valueNoise3(float x, float y, float z, uint32_t seed) {
     return v[0] + (v[1] - v[0]) * tz;
 }
 
-float fbm2(float x, float y, int octaves, uint32_t seed, int period, float gain) {
+float fbm2(float x, float y, int octaves, uint32_t seed, int period, float gain, int periodY) {
+    if (periodY < 0) periodY = period;
     float sum = 0, amplitude = 1, total = 0;
     for (int o = 0; o < octaves; ++o) {
-        sum += amplitude * valueNoise2(x, y, seed + uint32_t(o) * 101u, period);
+        sum += amplitude * valueNoise2(x, y, seed + uint32_t(o) * 101u, period, periodY);
         total += amplitude;
         amplitude *= gain;
         x *= 2;
         y *= 2;
         if (period > 0) period *= 2;
+        if (periodY > 0) periodY *= 2;
     }
     return sum / total;
 }

@@ -15,5 +15,8 @@ int main(int argc, char** argv) {
     assets::makeFont(dir, fonts);
     assets::makeBasicImages(dir, fonts);
     assets::makeMenus(dir, fonts);
+    assets::makeNaturalCubeTextures(dir);
+    assets::makeBuiltCubeTextures(dir);
+    assets::makeSkybox(dir);
     return 0;
 }

@@ -23,7 +23,9 @@ public:
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
         DeviceManager::create("blockscape-image-test", "", 320, 240, false);
     }
-    void TearDown() override { DeviceManager::destroy(); }
+    void TearDown() override {
+        if (deviceManager != nullptr) DeviceManager::destroy();
+    }
     testsupport::TempDir dir;
 };
 ::testing::Environment* const glEnvironment =

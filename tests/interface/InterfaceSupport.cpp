@@ -33,6 +33,9 @@ public:
             delete GLManager::spriteManager;
             GLManager::spriteManager = nullptr;
         }
+        // Draws still queued would be compiled while the display closes at
+        // exit, after the driver's compiler is gone.
+        glFinish();
         if (deviceManager != nullptr) DeviceManager::destroy();
     }
     testsupport::TempDir dir;

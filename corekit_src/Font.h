@@ -6,11 +6,11 @@
 #pragma once
 
 #include "BasicVector.h"
+#include "Image.h"
 
 #include <cstdint>
 #include <string>
 
-class Image;
 class DeviceManager;
 
 class Font {
@@ -18,8 +18,15 @@ public:
     // Loads the font image (must have alpha) and measures the glyphs; the
     // pixel copy is released afterwards, the texture stays.
     explicit Font(const std::string& parFilename = "default_font.png");
-    // Deletes the image if the owner has not released it already.
+    // Deletes the image if it has not been released already.
     ~Font();
+
+    // Releases the font image ("Freeing image" line, texture deleted) ahead
+    // of the font itself, as the engine does at shutdown.
+    void releaseImage() {
+        delete image;
+        image = nullptr;
+    }
 
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

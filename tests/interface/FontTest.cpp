@@ -240,3 +240,14 @@ TEST(EditTextDeathTest, NeedsTheDeviceManager) {
         },
         ::testing::ExitedWithCode(1), "Condition: deviceManager\n");
 }
+
+TEST(Font, ReleasingTheImageFirstLeavesNothingToFree) {
+    testFont();  // writes the strip
+    testing::internal::CaptureStdout();
+    Font* font = new Font("strip_font.png");
+    font->releaseImage();
+    EXPECT_EQ(font->image, nullptr);
+    delete font;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Loading image 'strip_font.png'\nFreeing image 'strip_font.png'\n");
+}

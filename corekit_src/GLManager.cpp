@@ -1,4 +1,5 @@
 #include "GLManager.h"
+#include "VBO.h"
 
 #include "FailCheck.h"
 #include "KeyboardManager.h"
@@ -115,7 +116,7 @@ void GLManager::startWindow(const std::string& programPath, const std::string& t
 }
 
 void GLManager::initVertexBufferSupport() {
-    // Filled in by the vertex-buffer module once it exists in this build.
+    initVBOExtension();
 }
 
 void GLManager::enterFullscreen() {

@@ -75,10 +75,10 @@ void initVBOExtension() {
 
 VBO::VBO(int32_t parVertexCount, unsigned int parTexture, bool parQuads,
          const Vector3f* positions, const Vector2f* texCoords) {
-    if (!GLManager::vboSupported) return;
     vertexCount = parVertexCount;
     texture = parTexture;
     quads = parQuads;
+    if (!GLManager::vboSupported) return;
     vertexBuffer = uploadBuffer(positions, size_t(vertexCount) * 12);
     texCoordBuffer = uploadBuffer(texCoords, size_t(vertexCount) * 8);
 }

@@ -21,8 +21,8 @@ bool extensionListHasWord(const char* extensions, const char* word);
 class VBO {
 public:
     // Uploads vertexCount positions (3 floats each) and texture coordinates
-    // (2 floats each) with the static usage hint; no GL buffers at all when
-    // buffers are not supported.
+    // (2 floats each) with the static usage hint. When buffers are not
+    // supported the object only records count, texture and kind.
     VBO(int32_t parVertexCount, unsigned int parTexture, bool parQuads,
         const Vector3f* positions, const Vector2f* texCoords);
     ~VBO();

@@ -1,0 +1,78 @@
+// Shared pieces of the world tests: a world without window (cube edge and
+// region edge chosen per test), cube types made from one name, and a
+// little-endian byte builder for writing world files by hand.
+#pragma once
+
+#include "CubeTypeManager.h"
+#include "IndexedWorld.h"
+#include "WorldIndexator.h"
+#include "WorldRegion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace worldtest {
+
+inline CubeFaceNames sameNames(const std::string& n) { return CubeFaceNames{n, n, n, n, n, n}; }
+
+// A world without window, with one collidable type (0) and one that is
+// only drawn (1).
+class HeadlessWorld : public ::testing::Test {
+protected:
+    void makeWorld(float sizeOneCube, int sizeOneRegion) {
+        world.reset();
+        world.reset(new IndexedWorld(sizeOneCube, sizeOneRegion));
+        solid = world->addCubeType(sameNames("stone.png"), {true, true, true}, true);
+        ghost = world->addCubeType(sameNames("leaves.png"), {true, true, true}, false);
+    }
+    void SetUp() override { makeWorld(1.f, 32); }
+    void TearDown() override { world.reset(); }
+
+    WorldRegion* regionAtAbsolute(const Int3& a) {
+        return worldIndexator->getRegion(a - worldIndexator->tableRegionOrigin);
+    }
+
+    std::unique_ptr<IndexedWorld> world;
+    int solid = 0;
+    int ghost = 1;
+};
+
+// Appends little-endian fields, as the world file stores them.
+class Bytes {
+public:
+    Bytes& raw(const std::string& s) {
+        data += s;
+        return *this;
+    }
+    Bytes& i32(int32_t v) {
+        uint32_t u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
+        return *this;
+    }
+    Bytes& u8(uint8_t v) {
+        data.push_back(static_cast<char>(v));
+        return *this;
+    }
+    Bytes& f32(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return i32(static_cast<int32_t>(u));
+    }
+    Bytes& vec(float x, float y, float z) { return f32(x).f32(y).f32(z); }
+    Bytes& name(const std::string& s) { return i32(static_cast<int32_t>(s.size())).raw(s); }
+    // A cube type record with the same name on all faces.
+    Bytes& cubeType(const std::string& n, bool repeat, bool keep, bool fixed, bool collidable) {
+        for (int i = 0; i < 6; ++i) name(n);
+        return u8(repeat).u8(keep).u8(fixed).u8(collidable);
+    }
+    // Two empty lists: a region without zones or objects.
+    Bytes& emptyRegion() { return i32(0).i32(0).i32(0).i32(0); }
+
+    std::string data;
+};
+
+}  // namespace worldtest

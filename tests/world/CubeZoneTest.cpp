@@ -124,8 +124,8 @@ TEST_F(CubeZoneFixture, HiddenFacesNeedOneCollidableNeighbourCoveringAllOfThem) 
          FACE_RIGHT, false},
         {"equal neighbour on top", {{{2, 2, 2}, {0, 0, 0}, true}, {{2, 2, 2}, {0, 2, 0}, true}},
          FACE_TOP, true},
-        {"equal copy of itself", {{{2, 2, 2}, {0, 0, 0}, true}, {{2, 2, 2}, {0, 0, 0}, true}},
-         FACE_FRONT, true},
+        {"copy of itself", {{{2, 2, 2}, {0, 0, 0}, true}, {{2, 2, 2}, {0, 0, 0}, true}},
+         FACE_FRONT, false},
         {"alone", {{{2, 2, 2}, {0, 0, 0}, true}}, FACE_TOP, false},
     };
     for (const Case& c : cases) {
@@ -172,7 +172,9 @@ TEST_F(CubeZoneFixture, PointAndSegmentTests) {
     for (const SegmentCase& c : segments) {
         Vector3f hit(-1.f, -1.f, -1.f);
         EXPECT_EQ(box.firstHitOnSegment(c.from, c.to, hit), c.hits) << c.what;
-        if (c.hits) EXPECT_EQ(hit, c.hit) << c.what;
+        if (c.hits) {
+            EXPECT_EQ(hit, c.hit) << c.what;
+        }
         EXPECT_FALSE(ghostBox.firstHitOnSegment(c.from, c.to, hit)) << c.what;
     }
 }

@@ -142,7 +142,9 @@ TEST_F(RegionGrid, BoxesTouchingABorderBelongToOneRegionAndCrossingOnesAreRefuse
         int total = 0;
         for (WorldRegion* r : worldIndexator->tableRegions) total += int(r->zones.size());
         EXPECT_EQ(total, c.accepted ? 1 : 0) << c.what;
-        if (c.accepted) EXPECT_EQ(regionAtAbsolute(c.absolute)->zones.size(), 1u) << c.what;
+        if (c.accepted) {
+            EXPECT_EQ(regionAtAbsolute(c.absolute)->zones.size(), 1u) << c.what;
+        }
         EXPECT_EQ(worldIndexator->tableRegionSize, Int3(2, 2, 2)) << c.what;
     }
 }
@@ -269,12 +271,12 @@ TEST_F(RegionGridDeathTest, RefusesToGrowBeyondItsBounds) {
     EXPECT_EXIT(addZoneInRegion(Int3(5000, 0, 0), solid), ::testing::ExitedWithCode(1),
                 "region table cannot grow to 5002 regions along X");
     // In total: 1000 x 3 x 1000 regions is within the axis bound only.
-    EXPECT_EXIT(
-        {
-            addZoneInRegion(Int3(998, 0, 0), solid);
-            addZoneInRegion(Int3(0, 1, 998), solid);
-        },
-        ::testing::ExitedWithCode(1), "region table cannot grow to \\(1000, 3, 1000\\)");
+    auto growTwice = [this] {
+        addZoneInRegion(Int3(998, 0, 0), solid);
+        addZoneInRegion(Int3(0, 1, 998), solid);
+    };
+    EXPECT_EXIT(growTwice(), ::testing::ExitedWithCode(1),
+                "region table cannot grow to \\(1000, 3, 1000\\)");
 }
 
 }  // namespace

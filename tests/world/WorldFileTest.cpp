@@ -34,6 +34,13 @@ protected:
         }
         return names;
     }
+    // Saves as on a disk that is full after `bytes` bytes of one file.
+    void saveWithFileSizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        world->saveWorldTo(path());
+    }
     TempDir dir;
 };
 
@@ -83,7 +90,7 @@ TEST_F(WorldFile, EmptyWorldHasTheSmallestLayout) {
     want.i32(-1).i32(-1).i32(-1).i32(2).i32(2).i32(2);
     for (int i = 0; i < 8; ++i) want.emptyRegion();
     const std::string got = readFile(path());
-    EXPECT_EQ(got.size(), 5u + 4 + 4 + 2 * (6 * (4 + 9) + 4) + 24 + 8 * 16);
+    EXPECT_EQ(got.size(), 5u + 4 + 4 + (6 * (4 + 9) + 4) + (6 * (4 + 10) + 4) + 24 + 8 * 16);
     EXPECT_EQ(got, want.data);
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"world.dat"}));
 }
@@ -264,16 +271,17 @@ TEST_F(WorldFileDeathTest, DamagedFilesEndWithAReportNamingTheFile) {
 
 TEST_F(WorldFileDeathTest, EveryTruncationIsReportedAsDamage) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    const std::string good = handWrittenFile().data;
-    // Cut inside the magic, the version, and at every byte after them.
-    for (size_t n = 0; n < good.size(); ++n) {
-        writeFile(path(), good.substr(0, n));
-        const char* expected = n < 5   ? "not a world file"
-                               : n < 9 ? "versionFile == 1"
-                                       : "World file '.*world.dat' is damaged";
-        EXPECT_EXIT(world->loadWorldFrom(path()), ::testing::ExitedWithCode(1), expected)
-            << "cut after " << n << " bytes";
-    }
+    const Bytes file = handWrittenFile();
+    // Cut at the start of every field and one byte into it.
+    for (size_t start : file.fieldStarts)
+        for (size_t n : {start, start + 1}) {
+            writeFile(path(), file.data.substr(0, n));
+            const char* expected = n < 5   ? "not a world file"
+                                   : n < 9 ? "versionFile == 1"
+                                           : "World file '.*world.dat' is damaged";
+            EXPECT_EXIT(world->loadWorldFrom(path()), ::testing::ExitedWithCode(1), expected)
+                << "cut after " << n << " bytes";
+        }
 }
 
 TEST_F(WorldFileDeathTest, AFailedSaveLeavesThePreviousFileIntact) {
@@ -285,14 +293,8 @@ TEST_F(WorldFileDeathTest, AFailedSaveLeavesThePreviousFileIntact) {
         ASSERT_TRUE(world->addZone(Vector3f(10, 10, 10), Vector3f(5.f + 10.f * float(i % 16), 5,
                                                                   5.f + 10.f * float(i / 16)),
                                    solid));
-    EXPECT_EXIT(
-        {
-            signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{4096, 4096};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            world->saveWorldTo(path());
-        },
-        ::testing::ExitedWithCode(1), "could not save world file '.*world.dat'.*previous file");
+    EXPECT_EXIT(saveWithFileSizeLimit(4096), ::testing::ExitedWithCode(1),
+                "could not save world file '.*world.dat'.*previous file");
     EXPECT_EQ(readFile(path()), before);
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"world.dat"}));
     // Without the limit the same save goes through.

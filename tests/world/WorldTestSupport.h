@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace worldtest {
 
@@ -45,22 +46,25 @@ protected:
 class Bytes {
 public:
     Bytes& raw(const std::string& s) {
+        fieldStarts.push_back(data.size());
         data += s;
         return *this;
     }
     Bytes& i32(int32_t v) {
         uint32_t u = static_cast<uint32_t>(v);
+        fieldStarts.push_back(data.size());
         for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
         return *this;
     }
     Bytes& u8(uint8_t v) {
+        fieldStarts.push_back(data.size());
         data.push_back(static_cast<char>(v));
         return *this;
     }
     Bytes& f32(float f) {
-        uint32_t u;
+        int32_t u;
         std::memcpy(&u, &f, 4);
-        return i32(static_cast<int32_t>(u));
+        return i32(u);
     }
     Bytes& vec(float x, float y, float z) { return f32(x).f32(y).f32(z); }
     Bytes& name(const std::string& s) { return i32(static_cast<int32_t>(s.size())).raw(s); }
@@ -73,6 +77,8 @@ public:
     Bytes& emptyRegion() { return i32(0).i32(0).i32(0).i32(0); }
 
     std::string data;
+    // Offset of every field appended.
+    std::vector<size_t> fieldStarts;
 };
 
 }  // namespace worldtest

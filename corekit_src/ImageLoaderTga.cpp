@@ -18,8 +18,19 @@ struct TGAHeader {
 
 int le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
+// The rest of the file from the current position. The size is asked for
+// first so that the bytes are read in one piece.
 std::vector<unsigned char> readWholeFile(FILE* fp) {
     std::vector<unsigned char> bytes;
+    const long start = std::ftell(fp);
+    if (start >= 0 && std::fseek(fp, 0, SEEK_END) == 0) {
+        const long end = std::ftell(fp);
+        std::fseek(fp, start, SEEK_SET);
+        if (end > start) {
+            bytes.resize(size_t(end - start));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), fp));
+        }
+    }
     unsigned char chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);

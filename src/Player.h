@@ -44,12 +44,15 @@ public:
 
     // Writes / reads the 24-byte little-endian block: position, camera yaw
     // and pitch, movement type. loadState returns false and changes nothing
-    // when the file holds fewer than 24 bytes.
+    // when the file holds fewer than 24 bytes or a movement type outside
+    // 0..3 (the 24 bytes are consumed all the same).
     bool saveState(FILE* file) const;
     bool loadState(FILE* file);
 
     const Vector3f& getPosition() const;
     void setPosition(const Vector3f& p);
+    // Changes the movement type and stops the player (all speeds 0).
+    void setMovementType(int32_t type);
 
     bool onGround = false;
     float cameraDistance = 30.f;

@@ -69,6 +69,10 @@ public:
 private:
     void showLoadingScreen();
 
+    // Water hook: true with the tint colour when the camera is below the
+    // water surface.
+    bool waterAboveCamera(Colour& tint) const;
+
     // Editor hooks. The in-game editor plugs in here; until it exists these
     // do what the scene does with an idle editor (no question series, no
     // cube creation running, nothing to draw, keys and mouse not taken).

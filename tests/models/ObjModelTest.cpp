@@ -42,8 +42,12 @@ TEST(ModelCache, SharesOneEntryPerFileAndReleasesItWithTheLastInstance) {
         first = new ObjModel("shared.obj", 1.f);
         second = new ObjModel("shared.obj", 5.f);
     });
-    EXPECT_EQ(out, "Loading model 'shared.obj' ... \n...loading model done\n"
-                   "Getting model 'shared.obj'\n");
+    // (The drawing warns in between: this model has no texture coordinates
+    // and no materials.)
+    EXPECT_EQ(out.rfind("Loading model 'shared.obj' ... \n", 0), 0u) << out;
+    EXPECT_NE(out.find("\n...loading model done\nGetting model 'shared.obj'\n"),
+              std::string::npos) << out;
+    EXPECT_EQ(count(out, "Loading model"), 1u);
     ASSERT_EQ(first->cacheIndex, second->cacheIndex);
     const ModelCacheEntry& entry = modelCache[first->cacheIndex];
     EXPECT_EQ(entry.nbUses, 2);

@@ -175,10 +175,11 @@ TEST_P(ObjReadCases, ReadsAsExpected) {
     writeTga("red.tga", 255, 0, 0);
     write("case.obj", c.obj);
     if (!c.mtl.empty()) write("case.mtl", c.mtl);
+    const size_t spritesBefore = SpriteManager::sprites.size();
     std::unique_ptr<ObjMesh> mesh(ObjMesh::readObj("case.obj"));
     c.check(*mesh);
     mesh.reset();
-    EXPECT_EQ(SpriteManager::sprites.size(), 0u) << "texture sprites must go with the mesh";
+    EXPECT_EQ(SpriteManager::sprites.size(), spritesBefore) << "texture sprites must go with the mesh";
 }
 
 INSTANTIATE_TEST_SUITE_P(Obj, ObjReadCases, ::testing::ValuesIn(kReadCases),

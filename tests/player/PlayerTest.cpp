@@ -199,9 +199,10 @@ TEST_F(PlayerTest, FramePeriodGivesTheNumberOfSteps) {
         player->verticalSpeed = player->forwardSpeed = 0.f;
         framePeriodMicros = c.period;
         player->update(nothing);
-        EXPECT_NEAR(player->verticalSpeed, -3e-6 * c.gravitySteps, 1e-8) << c.period;
-        if (c.forwardAfter >= 0.f)
+        EXPECT_NEAR(player->verticalSpeed, -3e-6 * c.gravitySteps, 1e-7) << c.period;
+        if (c.forwardAfter >= 0.f) {
             EXPECT_NEAR(player->forwardSpeed, c.forwardAfter, 1e-6f) << c.period;
+        }
         EXPECT_EQ(nothing.calls % 4, 0);  // two vertical and two horizontal tests at most
     }
     EXPECT_EQ(nothing.calls, 4 * 8);

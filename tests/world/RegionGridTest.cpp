@@ -18,6 +18,7 @@ protected:
         for (WorldRegion* r : worldIndexator->tableRegions)
             if (r->mesh == nullptr) r->mesh = new VBOSet();
     }
+    bool solidTypeMarkedInUse() { return cubeTypeManager->cubeTypes[size_t(solid)]->inUse; }
     int regionsWithMesh() {
         int n = 0;
         for (WorldRegion* r : worldIndexator->tableRegions) n += r->mesh != nullptr;
@@ -206,6 +207,40 @@ TEST_F(RegionGrid, ObjectRecordsAreReportedBeforeTheyGoOrMove) {
     worldIndexator->clearRegionAt(Vector3f(1.f, 1.f, 1.f));
     EXPECT_EQ(forgotten, (std::vector<const CustomObject*>{first, second}));
     customObjectForget = nullptr;
+}
+
+// A per-frame step that carries objects of type 9 one region (32 units)
+// toward +X and counts its calls.
+int managedCalls = 0;
+void carryTypeNine(CustomObject& o) {
+    ++managedCalls;
+    if (o.id == 9) o.position.setX(o.position.x() + 32.f);
+}
+
+TEST_F(RegionGrid, ObjectsMovedByTheirStepAreFiledAgainAfterTheUpdate) {
+    world->addObject(Vector3f(5.f, 5.f, 5.f), 9);
+    world->addObject(Vector3f(6.f, 5.f, 5.f), 2);
+    world->addObject(Vector3f(7.f, 5.f, 5.f), 9);
+    ASSERT_TRUE(addZoneInRegion(Int3(1, 0, 0), solid));  // table reaches region 1
+    WorldRegion* from = regionAtAbsolute(Int3(0, 0, 0));
+    WorldRegion* to = regionAtAbsolute(Int3(1, 0, 0));
+    to->mesh = new VBOSet();
+    managedCalls = 0;
+    cubeTypeManager->clearCubeTypeUseMarks();
+    customObjectManage = carryTypeNine;
+    worldIndexator->updateRegions(Vector3f(1.f, 1.f, 1.f));
+    customObjectManage = nullptr;
+
+    // Each object was stepped once, although two moved into a region that
+    // the update visited afterwards.
+    EXPECT_EQ(managedCalls, 3);
+    ASSERT_EQ(from->customObjects.size(), 1u);
+    EXPECT_EQ(from->customObjects[0].id, 2);
+    ASSERT_EQ(to->customObjects.size(), 2u);
+    EXPECT_EQ(to->customObjects[0].position, Vector3f(37.f, 5.f, 5.f));
+    EXPECT_EQ(to->customObjects[1].position, Vector3f(39.f, 5.f, 5.f));
+    EXPECT_EQ(to->mesh, nullptr);
+    EXPECT_TRUE(solidTypeMarkedInUse());
 }
 
 TEST_F(RegionGrid, RemoveNearestItemPrefersAnyZoneAndTheLaterOfEqualDistances) {

@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "WorldFileWriter.h"
+#include "platform/Platform.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -18,6 +19,12 @@ using worldtest::Bytes;
 using worldtest::HeadlessWorld;
 
 namespace {
+
+// Forking a process that holds a GL window is not safe: once another test
+// of this program has opened one, death tests run in a fresh process.
+void useDeathTestStyle() {
+    GTEST_FLAG_SET(death_test_style, platform::hasCurrentWindow() ? "threadsafe" : "fast");
+}
 
 class WorldFile : public HeadlessWorld {
 protected:
@@ -214,7 +221,7 @@ TEST_F(WorldFile, RegionsGoToTheirAbsoluteIndexWhateverTheFileOrigin) {
 using WorldFileDeathTest = WorldFile;
 
 TEST_F(WorldFileDeathTest, DamagedFilesEndWithAReportNamingTheFile) {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    useDeathTestStyle();
     const std::string good = handWrittenFile().data;
     auto header = [] { return Bytes().raw("WORLD").i32(1); };
     // No cube types, then a table of the given origin and size.
@@ -270,7 +277,7 @@ TEST_F(WorldFileDeathTest, DamagedFilesEndWithAReportNamingTheFile) {
 }
 
 TEST_F(WorldFileDeathTest, EveryTruncationIsReportedAsDamage) {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    useDeathTestStyle();
     const Bytes file = handWrittenFile();
     // Cut at the start of every field and one byte into it.
     for (size_t start : file.fieldStarts)
@@ -285,7 +292,7 @@ TEST_F(WorldFileDeathTest, EveryTruncationIsReportedAsDamage) {
 }
 
 TEST_F(WorldFileDeathTest, AFailedSaveLeavesThePreviousFileIntact) {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    useDeathTestStyle();
     world->saveWorldTo(path());
     const std::string before = readFile(path());
     // A much bigger world, saved while the disk "fills up" after 4 kB.

@@ -1,0 +1,301 @@
+// Region meshes with a real GL context: vertex buffer sets, zone faces in
+// region meshes, static shadows, texture residency of cube types, and the
+// progressive loading of the regions around the camera.
+#include "WorldTestSupport.h"
+
+#include "DeviceManager.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "TestSupport.h"
+#include "VBO.h"
+#include "VBOSet.h"
+
+#include <GL/glew.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <regex>
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+using worldtest::HeadlessWorld;
+using worldtest::sameNames;
+
+namespace {
+
+TEST(ExtensionList, WholeWordsOnly) {
+    struct Case {
+        const char* list;
+        bool found;
+    };
+    const Case cases[] = {
+        {"GL_ARB_vertex_buffer_object", true},
+        {"GL_A GL_ARB_vertex_buffer_object GL_B", true},
+        {"GL_A GL_ARB_vertex_buffer_object", true},
+        {"GL_ARB_vertex_buffer_object_rgb32 GL_B", false},
+        {"XGL_ARB_vertex_buffer_object", false},
+        {"GL_ARB_vertex_buffer_objectX GL_ARB_vertex_buffer_object", true},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(extensionListHasWord(c.list, "GL_ARB_vertex_buffer_object"), c.found) << c.list;
+    EXPECT_FALSE(extensionListHasWord(nullptr, "GL_ARB_vertex_buffer_object"));
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// One window for the program, opened in a temporary folder that sees the
+// game folder's cube textures.
+class WorldMesh : public HeadlessWorld {
+protected:
+    static void SetUpTestSuite() {
+        if (deviceManager != nullptr) return;
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
+        static testsupport::TempDir dir;
+        const std::string game = BLOCKSCAPE_GAME_DIR;
+        for (const char* n : {"cube_textures", "cube_shadowed_textures",
+                              "black_semi_transparent.png", "whiteTexture.png"})
+            ASSERT_EQ(symlink((game + "/" + n).c_str(), dir.file(n).c_str()), 0) << n;
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        DeviceManager::create("test_world", "", 320, 240, false);
+        // The window may come without its sprite manager in this build.
+        if (GLManager::spriteManager == nullptr)
+            GLManager::spriteManager = new SpriteManager("whiteTexture.png");
+    }
+    void SetUp() override {
+        makeWorld(10.f, 16);  // regions of 160 units
+        ASSERT_TRUE(GLManager::vboSupported);
+    }
+    // A cube of edge 20 in the middle of absolute region a.
+    void cubeInRegion(const Int3& a, int type) {
+        Vector3f c(float(a.x()) * 160.f + 80.f, float(a.y()) * 160.f + 80.f,
+                   float(a.z()) * 160.f + 80.f);
+        ASSERT_TRUE(world->addZone(Vector3f(20.f, 20.f, 20.f), c, type));
+    }
+    Vector3f centreOf(const Int3& a) {
+        return Vector3f(float(a.x()) * 160.f + 80.f, float(a.y()) * 160.f + 80.f,
+                        float(a.z()) * 160.f + 80.f);
+    }
+    int regionsWithMesh() {
+        int n = 0;
+        for (WorldRegion* r : worldIndexator->tableRegions) n += r->mesh != nullptr;
+        return n;
+    }
+    // One frame of the world: use marks, update, drawing, texture release.
+    std::string frame(const Vector3f& camera) {
+        CaptureStdout();
+        cubeTypeManager->clearCubeTypeUseMarks();
+        worldIndexator->updateRegions(camera);
+        worldIndexator->drawRegions(camera, false);
+        cubeTypeManager->releaseIdleCubeTypeTextures();
+        return GetCapturedStdout();
+    }
+};
+
+TEST_F(WorldMesh, VertexBufferSetsBuildOpaqueThenLastEachInTextureOrder) {
+    const Vector3f p[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const Vector2f t[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (bool supported : {true, false}) {
+        GLManager::vboSupported = supported;
+        VBOSet set;
+        set.addQuad(p, 7, t);
+        set.addQuad(p, 7, t);
+        set.addTriangle(p, 3, t);
+        set.batchFor(5);  // no geometry: no buffer
+        VBOCounts counts = set.build();
+        EXPECT_EQ(counts.buffers, 2);
+        EXPECT_EQ(counts.vertices, 11);
+        EXPECT_EQ(set.totalVertexCount, 11);
+        ASSERT_EQ(set.buffers.size(), 2u);
+        EXPECT_EQ(set.buffers[0]->texture, 3u);
+        EXPECT_FALSE(set.buffers[0]->quads);
+        EXPECT_EQ(set.buffers[0]->vertexCount, 3);
+        EXPECT_EQ(set.buffers[1]->texture, 7u);
+        EXPECT_TRUE(set.buffers[1]->quads);
+        EXPECT_EQ(set.buffers[1]->vertexBuffer != 0, supported);
+        set.draw();
+    }
+    GLManager::vboSupported = true;
+
+    VBOSet set;
+    set.addTriangle(p, 1, t);
+    set.batchFor(1).drawLast = true;
+    set.addQuad(p, 9, t);
+    set.addTriangle(p, 9, t);
+    set.addQuad(p, 2, t);
+    set.build();
+    std::vector<std::pair<unsigned, bool>> order;
+    for (VBO* b : set.buffers) order.emplace_back(b->texture, b->quads);
+    EXPECT_EQ(order, (std::vector<std::pair<unsigned, bool>>{
+                         {2, true}, {9, true}, {9, false}, {1, false}}));
+    EXPECT_EQ(glGetError(), 0u);
+}
+
+TEST_F(WorldMesh, TouchingFacesAreLeftOutOnlyWithinOneRegion) {
+    struct Case {
+        const char* what;
+        Vector3f bigCentre, smallCentre;
+        int verticesA, verticesB;  // of the regions holding big and small
+    };
+    // A 40-unit box against a 20-unit box; same region, then across x = 160.
+    const Case cases[] = {
+        {"same region", {60, 20, 20}, {90, 10, 10}, 4 * 11, 4 * 11},
+        {"neighbouring regions", {140, 20, 20}, {170, 10, 10}, 4 * 6, 4 * 6},
+    };
+    for (const Case& c : cases) {
+        world->clearAllRegions();
+        ASSERT_TRUE(world->addZone(Vector3f(40, 40, 40), c.bigCentre, solid)) << c.what;
+        ASSERT_TRUE(world->addZone(Vector3f(20, 20, 20), c.smallCentre, solid)) << c.what;
+        WorldRegion* a = worldIndexator->getRegion(worldIndexator->toLocalIndex(c.bigCentre));
+        WorldRegion* b = worldIndexator->getRegion(worldIndexator->toLocalIndex(c.smallCentre));
+        VBOCounts ca = a->buildMesh();
+        VBOCounts cb = b->buildMesh();
+        EXPECT_EQ(ca.buffers, 1) << c.what;
+        EXPECT_EQ(ca.vertices, c.verticesA) << c.what;
+        if (a != b) {
+            EXPECT_EQ(cb.vertices, c.verticesB) << c.what;
+        } else {
+            EXPECT_EQ(cb.vertices, 0) << "a built mesh is not built again";
+        }
+    }
+}
+
+TEST_F(WorldMesh, StaticShadowsAndFullyShadowedFaces) {
+    ASSERT_TRUE(world->addZone(Vector3f(20, 20, 20), Vector3f(50, 50, 50), solid));
+    WorldRegion* r = worldIndexator->getRegion(worldIndexator->toLocalIndex(Vector3f(50, 50, 50)));
+    CubeZone& z = r->zones[0];
+    z.shadowTrianglesForEachFace[SHADOW_POS_Y] = {{-10, 10, -10}, {10, 10, -10}, {-10, 10, 10},
+                                                  {10, 10, 10},   {0, 10, 0},    {1, 10, 1},
+                                                  {5, 5, 5}};  // last point alone: ignored
+    z.faceFullyShadowed[SHADOW_POS_Y] = true;
+    CubeType* type = cubeTypeManager->cubeTypes[size_t(solid)];
+
+    for (bool shadows : {true, false}) {
+        staticShadowsEnabled = shadows;
+        r->discardMesh();
+        VBOCounts counts = r->buildMesh();
+        const unsigned plain = type->textureFace[FACE_TOP]->getTextureId();
+        const unsigned dark = type->textureFaceShadowed[FACE_TOP]->getTextureId();
+        const unsigned shadow = type->textureShadow->getTextureId();
+        // Five faces under the plain texture, the top under the shadowed one,
+        // then (with shadows) two triangles lifted 0.1 above the top.
+        std::vector<std::pair<unsigned, int>> buffers;
+        for (VBO* b : r->mesh->buffers) buffers.emplace_back(b->texture, b->vertexCount);
+        std::vector<std::pair<unsigned, int>> want = {{plain, 20}, {dark, 4}};
+        if (plain > dark) std::swap(want[0], want[1]);
+        if (shadows) want.emplace_back(shadow, 6);
+        EXPECT_EQ(buffers, want) << "shadows " << shadows;
+        EXPECT_EQ(counts.vertices, shadows ? 30 : 24);
+    }
+    staticShadowsEnabled = true;
+}
+
+TEST_F(WorldMesh, CubeTypeTexturesFollowTheCamera) {
+    cubeInRegion(Int3(0, 0, 0), solid);
+    cubeInRegion(Int3(5, 0, 0), ghost);
+    CubeType* near = cubeTypeManager->cubeTypes[size_t(solid)];
+    CubeType* far = cubeTypeManager->cubeTypes[size_t(ghost)];
+    const int unused = world->addCubeType(sameNames("sand.png"), {true, true, true}, true);
+
+    std::string out = frame(centreOf(Int3(0, 0, 0)));
+    EXPECT_TRUE(near->texturesLoaded());
+    EXPECT_FALSE(far->texturesLoaded());
+    EXPECT_EQ(out.find("Free unused texture"), std::string::npos) << out;
+
+    // Going to region 5 frees the first type's textures in that very frame.
+    out = frame(centreOf(Int3(5, 0, 0)));
+    EXPECT_FALSE(near->texturesLoaded());
+    EXPECT_TRUE(far->texturesLoaded());
+    EXPECT_EQ(occurrences(out, "Free unused texture for CubeType ...\n"), 1) << out;
+    EXPECT_EQ(occurrences(out, " ... free unused texture done\n"), 1) << out;
+    EXPECT_LT(out.find("Free unused"), out.find(" ... free unused")) << out;
+    out = frame(centreOf(Int3(5, 0, 0)));
+    EXPECT_EQ(out.find("Free unused texture"), std::string::npos) << out;
+
+    // A previewed type keeps its textures although no zone uses it.
+    CubeType* shown = cubeTypeManager->cubeTypes[size_t(unused)];
+    shown->previewed = true;
+    shown->loadTextures();
+    frame(centreOf(Int3(5, 0, 0)));
+    EXPECT_TRUE(shown->texturesLoaded());
+    shown->previewed = false;
+    out = frame(centreOf(Int3(5, 0, 0)));
+    EXPECT_FALSE(shown->texturesLoaded());
+
+    // A type never meshed says nothing when it goes.
+    const int idle = world->addCubeType(sameNames("snow.png"), {true, true, true}, true);
+    ASSERT_EQ(idle, world->getNbCubeType() - 1);
+    CaptureStdout();
+    world->removeLastCubeType();
+    EXPECT_EQ(GetCapturedStdout(), "");
+}
+
+TEST_F(WorldMesh, RegionsAreMeshedOneShellRegionPerFrame) {
+    for (int x = 0; x < 6; ++x) cubeInRegion(Int3(x, 0, 0), solid);
+    ASSERT_EQ(worldIndexator->tableRegionSize, Int3(7, 2, 2));
+    worldIndexator->activeDistance = 0.f;  // the camera's region and a shell around it
+
+    // The shell cells inside the table around region 0: x -1..1, y -1..0,
+    // z -1..0, without the camera's own region: 11 of them.
+    std::string out = frame(centreOf(Int3(0, 0, 0)));
+    EXPECT_NE(out.find("Loaded 1 regions (1 VBO, 24 vertices)\n"), std::string::npos) << out;
+    EXPECT_EQ(regionsWithMesh(), 2);
+    for (int f = 2; f <= 13; ++f) {
+        out = frame(centreOf(Int3(0, 0, 0)));
+        EXPECT_EQ(out.find("Loaded"), std::string::npos) << out;
+        EXPECT_EQ(regionsWithMesh(), std::min(f + 1, 12)) << "frame " << f;
+    }
+
+    // Region 1 was meshed ahead on the shell: entering it loads nothing.
+    out = frame(centreOf(Int3(1, 0, 0)));
+    EXPECT_EQ(out.find("Loaded"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Removed"), std::string::npos) << "only empty meshes were dropped";
+
+    // Region 3 is two regions on: not meshed ahead, so it is loaded now.
+    out = frame(centreOf(Int3(3, 0, 0)));
+    EXPECT_NE(out.find("Loaded 1 regions (1 VBO, 24 vertices)\n"), std::string::npos) << out;
+    // Regions 0 and 1 are left behind with meshes holding vertices.
+    EXPECT_NE(out.find("Removed 2 regions\n"), std::string::npos) << out;
+
+    // Without progressive loading the shell is left alone.
+    worldIndexator->setProgressiveLoading(false);
+    worldIndexator->discardAllMeshes();
+    out = frame(centreOf(Int3(3, 0, 0)));
+    EXPECT_EQ(regionsWithMesh(), 1);
+    worldIndexator->setProgressiveLoading(true);
+}
+
+TEST_F(WorldMesh, RegionsBelowZeroAreDrawnOnlyWhenAskedFor) {
+    cubeInRegion(Int3(0, -1, 0), solid);
+    worldIndexator->progressiveLoading = false;
+    WorldRegion* low = worldIndexator->getRegion(worldIndexator->toLocalIndex(centreOf(Int3(0, -1, 0))));
+    deviceManager->config.boolTable["render_under_water"] = false;
+    std::string out = frame(centreOf(Int3(0, -1, 0)));
+    EXPECT_EQ(out.find("Loaded"), std::string::npos) << out;
+    EXPECT_EQ(low->mesh, nullptr);
+    deviceManager->config.boolTable["render_under_water"] = true;
+    out = frame(centreOf(Int3(0, -1, 0)));
+    EXPECT_NE(out.find("Loaded 1 regions"), std::string::npos) << out;
+    deviceManager->config.boolTable["render_under_water"] = false;
+}
+
+TEST_F(WorldMesh, RegionBoxesAndObjectsAreDrawnWithoutGLErrors) {
+    cubeInRegion(Int3(0, 0, 0), solid);
+    world->addObject(centreOf(Int3(0, 0, 0)), 0);
+    int drawn = 0;
+    static int* counter = nullptr;
+    counter = &drawn;
+    customObjectDraw = [](CustomObject&) { ++*counter; };
+    CaptureStdout();
+    worldIndexator->drawRegions(centreOf(Int3(0, 0, 0)), true);
+    GetCapturedStdout();
+    customObjectDraw = nullptr;
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(glGetError(), 0u);
+}
+
+}  // namespace

@@ -15,6 +15,10 @@ namespace {
 const std::vector<std::string> kPictures = {
     "default_font.png", "whiteTexture.png", "black_semi_transparent.png", "loading.png",
     "menus/main_menu.png", "menus/options_menu.png", "menus/menu_mouse.png", "menus/editor_box.png",
+    "skybox/bottom.png", "skybox/top.png", "skybox/left.png", "skybox/right.png", "skybox/front.png",
+    "skybox/back.png", "obj_player/player_skin.png", "water.png", "water_sub.png", "world_heightmap.png",
+    "cube_textures/grass_top.png", "cube_shadowed_textures/grass_top.png", "cube_textures/leaves.png",
+    "cube_shadowed_textures/glass.png",
 };
 
 bool isPowerOfTwo(int v) { return v >= 2 && (v & (v - 1)) == 0; }

@@ -13,5 +13,9 @@ void makeMenus(const std::string& dir, const std::string& fonts);
 void makeNaturalCubeTextures(const std::string& dir);
 void makeBuiltCubeTextures(const std::string& dir);
 void makeSkybox(const std::string& dir);
+void makePlayerModel(const std::string& dir);
+void makePlayerSkin(const std::string& path);
+void makeSounds(const std::string& dir);
+void makeWaterAndTerrain(const std::string& dir);
 
 }  // namespace assets

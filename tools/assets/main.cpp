@@ -18,5 +18,8 @@ int main(int argc, char** argv) {
     assets::makeNaturalCubeTextures(dir);
     assets::makeBuiltCubeTextures(dir);
     assets::makeSkybox(dir);
+    assets::makePlayerModel(dir);
+    assets::makeSounds(dir);
+    assets::makeWaterAndTerrain(dir);
     return 0;
 }

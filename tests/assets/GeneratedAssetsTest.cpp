@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AssetTestSupport.h"
+#include "Font.h"
 #include "TestSupport.h"
 
 namespace {
@@ -77,6 +78,26 @@ TEST(GeneratedAssets, FontStripHoldsNinetyFourSeparableGlyphs) {
         for (int x = 0; x < font.width; ++x)
             if (font.alphaAt(x, y) == 255 && font.at(x, y)[0] == 255) ++solidWhite;
     EXPECT_GT(solidWhite, 94 * 10);
+}
+
+// The engine's own measuring finds a cell for every character, and no cell
+// reaches into the ink of the next glyph.
+TEST(GeneratedAssets, EngineFontCutsTheStripIntoNinetyFourClearCells) {
+    Picture font = loadPicture("default_font.png");
+    int32_t start[256], width[256];
+    for (int i = 0; i < 256; ++i) start[i] = width[i] = -1;
+    Font::measureGlyphs(font.rgba.data(), font.width, font.height, start, width);
+    for (int c = 33; c <= 126; ++c) {
+        SCOPED_TRACE(std::string(1, char(c)));
+        ASSERT_GE(start[c], 0);
+        EXPECT_GE(width[c], 5);
+        if (c < 126) {
+            EXPECT_LT(start[c] + width[c] - 1, start[c + 1] + 1);  // ends before the next ink
+        }
+    }
+    EXPECT_EQ(start[' '], -1);
+    // At scale 1 a letter is as tall as the strip and about as wide as it is in DejaVu.
+    EXPECT_GT(width['W'], width['i'] * 2);
 }
 
 struct ClickArea {

@@ -9,7 +9,7 @@
 #include <jpeglib.h>
 
 void writePng(const std::string& path, int width, int height, int colorType, int bitDepth,
-              const Bytes& samples, const Bytes& palette) {
+              const Bytes& samples, const Bytes& palette, bool interlaced) {
     FILE* fp = std::fopen(path.c_str(), "wb");
     ASSERT_NE(fp, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -19,7 +19,8 @@ void writePng(const std::string& path, int width, int height, int colorType, int
         FAIL() << "libpng could not write " << path;
     }
     png_init_io(png, fp);
-    png_set_IHDR(png, info, width, height, bitDepth, colorType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, width, height, bitDepth, colorType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
         std::vector<png_color> entries(palette.size() / 3);
@@ -29,8 +30,9 @@ void writePng(const std::string& path, int width, int height, int colorType, int
     }
     png_write_info(png, info);
     const size_t rowBytes = samples.size() / height;
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(samples.data() + y * rowBytes));
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(samples.data() + y * rowBytes));
+    png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(fp);

@@ -10,9 +10,10 @@ using Bytes = std::vector<unsigned char>;
 
 // Writes a PNG. samples holds width x height pixels of the colour type's
 // channels at bitDepth (16-bit samples as two bytes, most significant
-// first). palette holds RGB triples for palette images.
+// first). palette holds RGB triples for palette images; interlaced writes
+// the rows in Adam7 passes.
 void writePng(const std::string& path, int width, int height, int colorType, int bitDepth,
-              const Bytes& samples, const Bytes& palette = {});
+              const Bytes& samples, const Bytes& palette = {}, bool interlaced = false);
 
 // Writes an RGB JPEG at quality 100.
 void writeJpeg(const std::string& path, int width, int height, const Bytes& rgb);

@@ -79,6 +79,7 @@ TEST(PngImages, EveryColourTypeBecomesEightBitRgbOrRgba) {
         int colorType, bitDepth;
         Bytes samples, palette, expected;
         bool isAlpha;
+        bool interlaced = false;
     } cases[] = {
         {"rgb8.png", PNG_COLOR_TYPE_RGB, 8,
          {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30}, {},
@@ -103,10 +104,13 @@ TEST(PngImages, EveryColourTypeBecomesEightBitRgbOrRgba) {
          {0, 0, 0, 50, 50, 50, 100, 100, 100, 255, 255, 255}, false},
         {"greyalpha.png", PNG_COLOR_TYPE_GRAY_ALPHA, 8, {7, 0, 8, 128, 9, 255, 10, 1}, {},
          {7, 7, 7, 0, 8, 8, 8, 128, 9, 9, 9, 255, 10, 10, 10, 1}, true},
+        {"interlaced.png", PNG_COLOR_TYPE_RGB, 8,
+         {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30}, {},
+         {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30}, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writePng(c.name, 2, 2, c.colorType, c.bitDepth, c.samples, c.palette);
+        writePng(c.name, 2, 2, c.colorType, c.bitDepth, c.samples, c.palette, c.interlaced);
         Loaded img = load(c.name);
         EXPECT_EQ(img.width, 2);
         EXPECT_EQ(img.height, 2);

@@ -62,6 +62,11 @@ World::~World() {
 }
 
 void World::showLoadingScreen() {
+    drawLoadingScreen();
+    glutSwapBuffers();
+}
+
+void World::drawLoadingScreen() {
     GLManager::scene2D->apply();
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -72,7 +77,6 @@ void World::showLoadingScreen() {
     const Int2& space = GLManager::scene2D->spaceSize;
     loading->position = Int2(space.x() / 2, space.y() / 2);
     loading->draw();
-    glutSwapBuffers();
     GLManager::spriteManager->deleteSprite(loading);
 }
 

@@ -53,6 +53,10 @@ public:
     // The options menu's reversed mouse-Y camera switch.
     void setReverseMouseY(bool reverse);
 
+    // Draws "loading.png" centred in the 2D space (the loading screen,
+    // which start-up then presents).
+    void drawLoadingScreen();
+
     // Step of the editor's cube-type question series (0 when none runs);
     // while it runs Escape does not open the main menu.
     int editorQuestionStep() const;

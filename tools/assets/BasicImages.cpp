@@ -2,12 +2,14 @@
 // loading screen: a blocky landscape under a hazy sky with "Loading...".
 // The loading picture is 1024 x 1024 and shown centred and unscaled, so its
 // content sits in the middle 800 x 600 (x 112..912, y 212..812).
+#include <algorithm>
 #include <cmath>
 
 #include "Assets.h"
 #include "Canvas.h"
 #include "Noise.h"
 #include "TextRenderer.h"
+#include "TextureTools.h"
 
 namespace assets {
 namespace {
@@ -32,25 +34,44 @@ void drawSky(Canvas& c, float horizon) {
     }
 }
 
-// A row of blocky hills: columns of square blocks whose heights follow noise.
-void drawBlockHills(Canvas& c, float baseY, int block, float amplitude, uint32_t seed,
-                    const RGBA& topColour, const RGBA& sideColour, float haze, const RGBA& hazeColour) {
+// Stamps one cube face picture as a block of `block` pixels at (x0, y0).
+void stampBlock(Canvas& c, const Canvas& face, int x0, int y0, int block, float light, float haze,
+                const RGBA& hazeColour) {
+    for (int y = 0; y < block; ++y)
+        for (int x = 0; x < block; ++x) {
+            RGBA p = face.at(x * face.width() / block, y * face.height() / block);
+            float k = light;
+            if (x == 0 || y == 0) k *= 1.08f;
+            if (x == block - 1 || y == block - 1) k *= 0.8f;
+            RGBA col = mix(scaled(p, k), hazeColour, haze);
+            col.a = p.a;
+            c.blend(x0 + x, y0 + y, col);
+        }
+}
+
+// A row of blocky hills made of the game's own cube faces: grass on the
+// top block of each column, dirt below, and now and then a small tree.
+void drawBlockHills(Canvas& c, float baseY, int block, float amplitude, uint32_t seed, float haze,
+                    const RGBA& hazeColour, bool trees) {
+    Canvas grass = cubeFace("grass_side.png"), dirt = cubeFace("dirt.png"), stone = cubeFace("stone.png");
+    Canvas bark = cubeFace("wood_bark.png"), leaves = cubeFace("leaves.png");
     for (int bx = 0; bx * block < c.width(); ++bx) {
-        float n = fbm2(bx * block / 300.0f, 0.5f, 3, seed);
-        int steps = int(amplitude * n / block);
-        float top = baseY - steps * block;
-        for (int y = int(top); y < c.height(); ++y) {
-            for (int x = bx * block; x < (bx + 1) * block && x < c.width(); ++x) {
-                int ly = int(y - top);
-                int inBlockY = ly % block, inBlockX = x - bx * block;
-                RGBA col = ly < block / 4 ? topColour : sideColour;
-                float grain = fbm2(x / 6.0f, y / 6.0f, 2, seed + 3) - 0.5f;
-                col = scaled(col, 1 + grain * 0.22f + (hashUnit(x, y, 0, seed) - 0.5f) * 0.06f);
-                if (inBlockX == 0 || inBlockY == 0) col = scaled(col, 0.86f);
-                if (inBlockX == block - 1 || inBlockY == block - 1) col = scaled(col, 1.08f);
-                col = scaled(col, 1 - 0.25f * clamp01(float(ly) / (block * 6)));
-                c.at(x, y) = mix(col, hazeColour, haze);
-            }
+        int steps = int(amplitude * fbm2(bx * block / 300.0f, 0.5f, 3, seed) / block);
+        int top = int(baseY) - steps * block;
+        for (int row = 0; top + row * block < c.height(); ++row) {
+            const Canvas& face = row == 0 ? grass : (row < 3 ? dirt : stone);
+            float depthShade = 1.0f - 0.08f * std::min(row, 4);
+            stampBlock(c, face, bx * block, top + row * block, block, depthShade, haze, hazeColour);
+        }
+        // Trees stay clear of the middle, where the text is.
+        bool clear = (bx + 1) * block < 330 || bx * block > 700;
+        if (trees && clear && hashUnit(bx, 0, 0, seed + 9) > 0.7f) {
+            for (int t = 1; t <= 2; ++t) stampBlock(c, bark, bx * block, top - t * block, block, 0.9f, haze, hazeColour);
+            for (int ly = 3; ly <= 4; ++ly)
+                for (int lx = -1; lx <= 1; ++lx) {
+                    if (ly == 4 && lx != 0) continue;
+                    stampBlock(c, leaves, (bx + lx) * block, top - ly * block, block, 1.0f, haze, hazeColour);
+                }
         }
     }
 }
@@ -59,9 +80,9 @@ void makeLoading(const std::string& path, const std::string& fonts) {
     Canvas c(1024, 1024);
     drawSky(c, 640);
     RGBA haze = rgb255(190, 214, 236);
-    drawBlockHills(c, 640, 24, 200, 11, rgb255(110, 160, 90), rgb255(96, 120, 100), 0.6f, haze);
-    drawBlockHills(c, 730, 32, 190, 23, rgb255(96, 170, 64), rgb255(122, 96, 70), 0.3f, haze);
-    drawBlockHills(c, 840, 48, 120, 37, rgb255(92, 176, 60), rgb255(130, 98, 66), 0.0f, haze);
+    drawBlockHills(c, 650, 20, 200, 11, 0.62f, haze, false);
+    drawBlockHills(c, 740, 32, 190, 23, 0.3f, haze, true);
+    drawBlockHills(c, 790, 56, 170, 37, 0.0f, haze, true);
 
     // A darker band behind the text keeps it readable over the landscape.
     c.fillShape(200, 400, 824, 640,

@@ -164,14 +164,18 @@ Canvas makeGlass() {
 
 }  // namespace
 
+const std::vector<CubeFace>& builtCubeFaces() {
+    static const std::vector<CubeFace> faces = {
+        {"cobblestone.png", makeCobblestone, false}, {"brick.png", makeBrick, false},
+        {"planks.png", makePlanks, false},           {"roof_tiles.png", makeRoofTiles, false},
+        {"wood_bark.png", makeWoodBark, false},      {"wood_rings.png", makeWoodRings, false},
+        {"glass.png", makeGlass, true},
+    };
+    return faces;
+}
+
 void makeBuiltCubeTextures(const std::string& dir) {
-    saveCubeTexture(dir, "cobblestone.png", makeCobblestone(), false);
-    saveCubeTexture(dir, "brick.png", makeBrick(), false);
-    saveCubeTexture(dir, "planks.png", makePlanks(), false);
-    saveCubeTexture(dir, "roof_tiles.png", makeRoofTiles(), false);
-    saveCubeTexture(dir, "wood_bark.png", makeWoodBark(), false);
-    saveCubeTexture(dir, "wood_rings.png", makeWoodRings(), false);
-    saveCubeTexture(dir, "glass.png", makeGlass(), true);
+    for (const CubeFace& f : builtCubeFaces()) saveCubeTexture(dir, f.name, f.make(), f.withAlpha);
 }
 
 }  // namespace assets

@@ -149,15 +149,18 @@ Canvas makeWaterEdge() {
 
 }  // namespace
 
+const std::vector<CubeFace>& naturalCubeFaces() {
+    static const std::vector<CubeFace> faces = {
+        {"dirt.png", makeDirt, false},   {"grass_top.png", makeGrassTop, false},
+        {"grass_side.png", makeGrassSide, false}, {"stone.png", makeStone, false},
+        {"sand.png", makeSand, false},   {"snow.png", makeSnow, false},
+        {"leaves.png", makeLeaves, true}, {"water_edge.png", makeWaterEdge, false},
+    };
+    return faces;
+}
+
 void makeNaturalCubeTextures(const std::string& dir) {
-    saveCubeTexture(dir, "dirt.png", makeDirt(), false);
-    saveCubeTexture(dir, "grass_top.png", makeGrassTop(), false);
-    saveCubeTexture(dir, "grass_side.png", makeGrassSide(), false);
-    saveCubeTexture(dir, "stone.png", makeStone(), false);
-    saveCubeTexture(dir, "sand.png", makeSand(), false);
-    saveCubeTexture(dir, "snow.png", makeSnow(), false);
-    saveCubeTexture(dir, "leaves.png", makeLeaves(), true);
-    saveCubeTexture(dir, "water_edge.png", makeWaterEdge(), false);
+    for (const CubeFace& f : naturalCubeFaces()) saveCubeTexture(dir, f.name, f.make(), f.withAlpha);
 }
 
 }  // namespace assets

@@ -58,6 +58,13 @@ void shadeRelief(Canvas& c, const HeightField& h, float strength) {
     }
 }
 
+Canvas cubeFace(const std::string& name) {
+    for (const auto* list : {&naturalCubeFaces(), &builtCubeFaces()})
+        for (const CubeFace& f : *list)
+            if (name == f.name) return f.make();
+    return Canvas(kTextureSize, kTextureSize, RGBA(1, 0, 1, 1));
+}
+
 void saveCubeTexture(const std::string& dir, const std::string& name, const Canvas& c, bool withAlpha) {
     c.savePng(dir + "cube_textures/" + name, withAlpha);
     Canvas dark = c;

@@ -34,6 +34,17 @@ using HeightField = std::vector<float>;
 // (wrapping at the edges); `strength` scales the effect.
 void shadeRelief(Canvas& c, const HeightField& h, float strength);
 
+// One cube face picture of the game and how to draw it.
+struct CubeFace {
+    const char* name;
+    Canvas (*make)();
+    bool withAlpha;
+};
+const std::vector<CubeFace>& naturalCubeFaces();
+const std::vector<CubeFace>& builtCubeFaces();
+// Draws the face picture of that file name (for other pictures to reuse).
+Canvas cubeFace(const std::string& name);
+
 // Writes cube_textures/<name> and the darker copy in cube_shadowed_textures/.
 void saveCubeTexture(const std::string& dir, const std::string& name, const Canvas& c, bool withAlpha);
 

@@ -264,6 +264,9 @@ void readMtl(ObjMesh& mesh, const std::string& libraryName) {
             cursor.skipLine();
         }
     }
+    // A later library replaces an earlier one: hand its textures back.
+    for (ObjMaterial& material : mesh.materials)
+        if (material.texture) GLManager::spriteManager->deleteSprite(material.texture);
     mesh.materials.assign(count, ObjMaterial());
     mesh.materials[0].name = "default";
 

@@ -158,6 +158,13 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(textureName(m.materials[1]), "wood.tga");
          EXPECT_EQ(SpriteManager::imageUseCount("red.tga"), 0);
      }},
+    {"a second library replaces the first and releases its textures",
+     "mtllib first.mtl\nmtllib case.mtl\n", "newmtl b\nKd 0 1 0\n",
+     [](const ObjMesh& m) {
+         ASSERT_EQ(m.materials.size(), 2u);
+         EXPECT_EQ(m.materials[1].name, "b");
+         EXPECT_EQ(SpriteManager::imageUseCount("red.tga"), 0);
+     }},
     {"an ignored map line is not read as further lines", "mtllib case.mtl\n",
      "newmtl a\nmap_Ka red.tga\nmap_Kd newmtl.tga\nnewmtl b\n",
      [](const ObjMesh& m) {
@@ -173,6 +180,7 @@ TEST_P(ObjReadCases, ReadsAsExpected) {
     const ReadCase& c = GetParam();
     writeTga("wood.tga", 120, 80, 40);
     writeTga("red.tga", 255, 0, 0);
+    write("first.mtl", "newmtl a\nmap_Kd red.tga\n");
     write("case.obj", c.obj);
     if (!c.mtl.empty()) write("case.mtl", c.mtl);
     const size_t spritesBefore = SpriteManager::sprites.size();

@@ -19,7 +19,9 @@ bool endsWith(const std::string& s, const char* suffix) {
 // corrupt header can ask for gigabytes).
 PixelBuffer allocatePixels(size_t bytes, const std::string& name) {
     PixelBuffer p(new (std::nothrow) unsigned char[bytes > 0 ? bytes : 1]);
-    if (!p) CK_FAIL_MSG("loadImage : not enough memory for the pixels of '" + name + "'");
+    if (!p)
+        CK_FAIL_MSG("loadImage : not enough memory for the pixels" +
+                    (name.empty() ? std::string() : " of '" + name + "'"));
     return p;
 }
 

@@ -38,7 +38,8 @@ void writePng(const std::string& path, int width, int height, int colorType, int
     std::fclose(fp);
 }
 
-void writeJpeg(const std::string& path, int width, int height, const Bytes& rgb) {
+void writeJpeg(const std::string& path, int width, int height, const Bytes& pixels,
+               int components) {
     FILE* fp = std::fopen(path.c_str(), "wb");
     ASSERT_NE(fp, nullptr);
     jpeg_compress_struct cinfo;
@@ -48,13 +49,14 @@ void writeJpeg(const std::string& path, int width, int height, const Bytes& rgb)
     jpeg_stdio_dest(&cinfo, fp);
     cinfo.image_width = width;
     cinfo.image_height = height;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + size_t(cinfo.next_scanline) * width * 3);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(pixels.data() + size_t(cinfo.next_scanline) * width * components);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

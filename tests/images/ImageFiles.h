@@ -15,8 +15,9 @@ using Bytes = std::vector<unsigned char>;
 void writePng(const std::string& path, int width, int height, int colorType, int bitDepth,
               const Bytes& samples, const Bytes& palette = {}, bool interlaced = false);
 
-// Writes an RGB JPEG at quality 100.
-void writeJpeg(const std::string& path, int width, int height, const Bytes& rgb);
+// Writes a JPEG at quality 100 from RGB (3 components) or grey (1) pixels.
+void writeJpeg(const std::string& path, int width, int height, const Bytes& pixels,
+               int components = 3);
 
 // A TGA file: header, optional colour map (entries as given), and the
 // pixels (as stored, in file order); with runLength the pixels are packed

@@ -162,7 +162,7 @@ TEST(PngImages, StretchingKeepsRowsOfOddLengthStraight) {
     EXPECT_LT(img.pixels[0], img.pixels[3 * 24]);
 }
 
-TEST(JpegImages, RowsComeBottomFirst) {
+TEST(JpegImages, RowsComeBottomFirstAsRgb) {
     // 16 x 16: top half red, bottom half blue.
     Bytes rgb;
     for (int y = 0; y < 16; ++y)
@@ -184,6 +184,22 @@ TEST(JpegImages, RowsComeBottomFirst) {
     EXPECT_GT(first[2], 225);
     EXPECT_GT(last[0], 225);
     EXPECT_LT(last[2], 30);
+
+    // A greyscale JPEG comes out as RGB, grey on all three channels.
+    Bytes grey;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) grey.push_back(y < 8 ? 40 : 220);
+    writeJpeg("grey.jpg", 16, 16, grey, 1);
+    testing::internal::CaptureStdout();
+    img = load("grey.jpg");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(img.pixels.size(), 16u * 16 * 3);
+    const unsigned char* top = &img.pixels[(15 * 16 + 4) * 3];
+    const unsigned char* bottom = &img.pixels[(0 * 16 + 4) * 3];
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(top[k], 40, 6);
+        EXPECT_NEAR(bottom[k], 220, 6);
+    }
 }
 
 TEST(TgaImages, EveryTypeDecodesWithRowsReversed) {

@@ -209,8 +209,8 @@ CubeZone CubeZone::read(WorldFileReader& in) {
         if (count <= 0) continue;
         in.checkCount(count, 12, shadowListField);
         std::vector<Vector3f>& points = z.shadowTrianglesForEachFace[i];
-        points.resize(static_cast<size_t>(count));
-        for (Vector3f& p : points) p = in.readVector3f("zone shadow point");
+        points.reserve(static_cast<size_t>(count));
+        for (int32_t k = 0; k < count; ++k) points.push_back(in.readVector3f("zone shadow point"));
     }
     return z;
 }

@@ -10,17 +10,17 @@ WorldFileReader::WorldFileReader(const std::string& parFilename) : name(parFilen
     CK_CHECK_MSG(fd != NULL, "cannot open world file '" + name + "'");
     // The whole file is read at once: loading then works from memory, and
     // every count can be checked against the bytes really there.
+    long size = -1;
+    if (std::fseek(fd, 0, SEEK_END) == 0) size = std::ftell(fd);
+    std::rewind(fd);
+    if (size > 0) {
+        data.resize(static_cast<size_t>(size));
+        data.resize(std::fread(data.data(), 1, data.size(), fd));
+    }
+    // Whatever the size query said, read on to the real end of the file.
     unsigned char chunk[1 << 16];
-    if (std::fseek(fd, 0, SEEK_END) == 0) {
-        long size = std::ftell(fd);
-        if (size > 0) data.reserve(static_cast<size_t>(size));
-        std::rewind(fd);
-    }
-    for (;;) {
-        size_t n = std::fread(chunk, 1, sizeof chunk, fd);
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, fd)) > 0;)
         data.insert(data.end(), chunk, chunk + n);
-        if (n < sizeof chunk) break;
-    }
     bool readError = std::ferror(fd) != 0;
     std::fclose(fd);
     if (readError) damaged("read error");
@@ -31,50 +31,9 @@ void WorldFileReader::damaged(const std::string& what) const {
                 std::to_string(offset) + " of " + std::to_string(data.size()) + ")");
 }
 
-void WorldFileReader::need(size_t n, const char* what) {
-    if (n > bytesLeft())
-        damaged(std::string(what) + " is cut short: " + std::to_string(n) + " bytes needed, " +
-                std::to_string(bytesLeft()) + " left");
-}
-
-int32_t WorldFileReader::readInt32(const char* what) {
-    return static_cast<int32_t>(readUInt32(what));
-}
-
-uint32_t WorldFileReader::readUInt32(const char* what) {
-    need(4, what);
-    const unsigned char* p = data.data() + offset;
-    offset += 4;
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-           (uint32_t(p[3]) << 24);
-}
-
-uint8_t WorldFileReader::readUInt8(const char* what) {
-    need(1, what);
-    return data[offset++];
-}
-
-float WorldFileReader::readFloat(const char* what) {
-    uint32_t bits = readUInt32(what);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
-Vector3f WorldFileReader::readVector3f(const char* what) {
-    need(12, what);
-    float x = readFloat(what);
-    float y = readFloat(what);
-    float z = readFloat(what);
-    return Vector3f(x, y, z);
-}
-
-Int3 WorldFileReader::readInt3(const char* what) {
-    need(12, what);
-    int32_t x = readInt32(what);
-    int32_t y = readInt32(what);
-    int32_t z = readInt32(what);
-    return Int3(x, y, z);
+void WorldFileReader::cutShort(size_t n, const char* what) const {
+    damaged(std::string(what) + " is cut short: " + std::to_string(n) + " bytes needed, " +
+            std::to_string(bytesLeft()) + " left");
 }
 
 std::string WorldFileReader::readText(int32_t n, const char* what) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,33 @@ public:
     // "fd != NULL".
     explicit WorldFileReader(const std::string& parFilename);
 
-    int32_t readInt32(const char* what);
-    uint32_t readUInt32(const char* what);
-    uint8_t readUInt8(const char* what);
-    float readFloat(const char* what);
-    Vector3f readVector3f(const char* what);
-    Int3 readInt3(const char* what);
+    // Fields are read inline: a world file holds millions of them.
+    uint32_t readUInt32(const char* what) {
+        need(4, what);
+        uint32_t v = decodeUInt32(data.data() + offset);
+        offset += 4;
+        return v;
+    }
+    int32_t readInt32(const char* what) { return static_cast<int32_t>(readUInt32(what)); }
+    uint8_t readUInt8(const char* what) {
+        need(1, what);
+        return data[offset++];
+    }
+    float readFloat(const char* what) { return decodeFloat(readUInt32(what)); }
+    Vector3f readVector3f(const char* what) {
+        need(12, what);
+        const unsigned char* p = data.data() + offset;
+        offset += 12;
+        return Vector3f(decodeFloat(decodeUInt32(p)), decodeFloat(decodeUInt32(p + 4)),
+                        decodeFloat(decodeUInt32(p + 8)));
+    }
+    Int3 readInt3(const char* what) {
+        need(12, what);
+        const unsigned char* p = data.data() + offset;
+        offset += 12;
+        return Int3(static_cast<int32_t>(decodeUInt32(p)), static_cast<int32_t>(decodeUInt32(p + 4)),
+                    static_cast<int32_t>(decodeUInt32(p + 8)));
+    }
     // Reads n bytes as text (n checked against the bytes left first).
     std::string readText(int32_t n, const char* what);
     // Reads up to n bytes into buf; returns how many were there (no failure).
@@ -43,7 +65,19 @@ public:
     const std::string& filename() const { return name; }
 
 private:
-    void need(size_t n, const char* what);
+    void need(size_t n, const char* what) {
+        if (n > data.size() - offset) cutShort(n, what);
+    }
+    [[noreturn]] void cutShort(size_t n, const char* what) const;
+    static uint32_t decodeUInt32(const unsigned char* p) {
+        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+               (uint32_t(p[3]) << 24);
+    }
+    static float decodeFloat(uint32_t bits) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
 
     std::string name;
     std::vector<unsigned char> data;

@@ -10,35 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void WorldFileWriter::writeUInt32(uint32_t v) {
-    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                          static_cast<unsigned char>(v >> 16),
-                          static_cast<unsigned char>(v >> 24)};
-    data.insert(data.end(), b, b + 4);
-}
-
-void WorldFileWriter::writeInt32(int32_t v) { writeUInt32(static_cast<uint32_t>(v)); }
-
-void WorldFileWriter::writeUInt8(uint8_t v) { data.push_back(v); }
-
-void WorldFileWriter::writeFloat(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    writeUInt32(bits);
-}
-
-void WorldFileWriter::writeVector3f(const Vector3f& v) {
-    writeFloat(v.x());
-    writeFloat(v.y());
-    writeFloat(v.z());
-}
-
-void WorldFileWriter::writeInt3(const Int3& v) {
-    writeInt32(v.x());
-    writeInt32(v.y());
-    writeInt32(v.z());
-}
-
 void WorldFileWriter::writeBytes(const void* p, size_t n) {
     const unsigned char* b = static_cast<const unsigned char*>(p);
     data.insert(data.end(), b, b + n);

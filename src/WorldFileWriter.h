@@ -8,17 +8,36 @@
 #include "BasicVector.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 class WorldFileWriter {
 public:
-    void writeInt32(int32_t v);
-    void writeUInt32(uint32_t v);
-    void writeUInt8(uint8_t v);
-    void writeFloat(float v);
-    void writeVector3f(const Vector3f& v);
-    void writeInt3(const Int3& v);
+    // Fields are written inline: a world file holds millions of them.
+    void writeUInt32(uint32_t v) {
+        data.push_back(static_cast<unsigned char>(v));
+        data.push_back(static_cast<unsigned char>(v >> 8));
+        data.push_back(static_cast<unsigned char>(v >> 16));
+        data.push_back(static_cast<unsigned char>(v >> 24));
+    }
+    void writeInt32(int32_t v) { writeUInt32(static_cast<uint32_t>(v)); }
+    void writeUInt8(uint8_t v) { data.push_back(v); }
+    void writeFloat(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        writeUInt32(bits);
+    }
+    void writeVector3f(const Vector3f& v) {
+        writeFloat(v.x());
+        writeFloat(v.y());
+        writeFloat(v.z());
+    }
+    void writeInt3(const Int3& v) {
+        writeInt32(v.x());
+        writeInt32(v.y());
+        writeInt32(v.z());
+    }
     void writeBytes(const void* p, size_t n);
 
     // Writes everything collected to parFilename through a temporary file

@@ -30,14 +30,6 @@ float smoothstep(float e0, float e1, float v) {
 
 Canvas::Canvas(int width, int height, RGBA fill) : w(width), h(height), px(size_t(width) * height, fill) {}
 
-RGBA& Canvas::wrapped(int x, int y) {
-    x %= w;
-    y %= h;
-    if (x < 0) x += w;
-    if (y < 0) y += h;
-    return at(x, y);
-}
-
 void Canvas::blend(int x, int y, const RGBA& c, float coverage) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
     float sa = clamp01(c.a * coverage);

@@ -28,8 +28,6 @@ public:
     int height() const { return h; }
     RGBA& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
     const RGBA& at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-    // Pixel with coordinates wrapped around the edges (for tileable pictures).
-    RGBA& wrapped(int x, int y);
 
     // Source-over blend of colour c with extra coverage (0..1) at one pixel.
     void blend(int x, int y, const RGBA& c, float coverage = 1.0f);

@@ -66,10 +66,6 @@ void TextRenderer::draw(Canvas& canvas, const std::string& text, float x, float 
     }
 }
 
-void TextRenderer::drawCentred(Canvas& canvas, const std::string& text, float cx, float cy, const RGBA& colour) {
-    draw(canvas, text, std::round(cx - width(text) * 0.5f), std::round(cy + capHeight() * 0.5f), colour);
-}
-
 void TextRenderer::drawWithShadow(Canvas& canvas, const std::string& text, float x, float baseline,
                                   const RGBA& colour, float shadowAlpha, int dx, int dy, int blur) {
     // The shadow is drawn into its own layer, blurred, then laid under the text.

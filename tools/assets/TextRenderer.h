@@ -28,11 +28,10 @@ public:
 
     // Draws one line with its baseline at y, starting at x.
     void draw(Canvas& canvas, const std::string& text, float x, float baseline, const RGBA& colour);
-    // Same, centred horizontally on cx and vertically (capitals) on cy.
-    void drawCentred(Canvas& canvas, const std::string& text, float cx, float cy, const RGBA& colour);
     // Text over a blurred dark shadow offset by (dx, dy).
     void drawWithShadow(Canvas& canvas, const std::string& text, float x, float baseline,
                         const RGBA& colour, float shadowAlpha, int dx = 1, int dy = 2, int blur = 1);
+    // The same, centred horizontally on cx and vertically (capitals) on cy.
     void drawCentredWithShadow(Canvas& canvas, const std::string& text, float cx, float cy,
                                const RGBA& colour, float shadowAlpha);
 

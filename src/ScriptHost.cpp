@@ -1,5 +1,6 @@
 #include "ScriptHost.h"
 
+#include "CustomObjectScript.h"
 #include "FailCheck.h"
 #include "LuaFuncs.h"
 #include "ScriptGlobals.h"
@@ -15,8 +16,19 @@ SoundCache* scriptSoundCache = nullptr;
 Font* scriptFont = nullptr;
 ScriptHandle* customObjectScript = nullptr;
 
+static const char* const kHandleKey = "blockscape script handle";
+
 ScriptHandle::ScriptHandle() : lua(luaL_newstate()) {
-    CK_CHECK_MSG(lua != NULL, "the script interpreter could not be created");
+    CK_CHECK_MSG(lua != NULL, "The script interpreter could not be created.");
+    lua_pushlightuserdata(lua, this);
+    lua_setfield(lua, LUA_REGISTRYINDEX, kHandleKey);
+}
+
+ScriptHandle* scriptHandleOf(lua_State* lua) {
+    lua_getfield(lua, LUA_REGISTRYINDEX, kHandleKey);
+    ScriptHandle* handle = static_cast<ScriptHandle*>(lua_touserdata(lua, -1));
+    lua_pop(lua, 1);
+    return handle;
 }
 
 ScriptHandle::~ScriptHandle() {
@@ -48,6 +60,8 @@ ScriptHandle* loadScript(SoundCache* sound, Font* font) {
 
     ScriptHandle* handle = new ScriptHandle();
     registerScriptFunctions(handle->lua);
+    installCustomObjectScript();
+    customObjectScript = handle;
 
     lua_State* lua = handle->lua;
     if (luaL_loadfile(lua, scriptFileName.c_str()) != 0 ||

@@ -61,9 +61,9 @@ static const ScriptFunctionEntry kScriptFunctions[] = {
     {"clearBackground", script_clearBackground},
     {"draw2DWorld", script_draw2DWorld},
     {"draw3DWorld", script_draw3DWorld},
-    // {"startCubeCreation", script_startCubeCreation},
-    // {"manageCubeCreation", script_manageCubeCreation},
-    // {"createCube", script_createCube},
+    {"startCubeCreation", script_startCubeCreation},
+    {"manageCubeCreation", script_manageCubeCreation},
+    {"createCube", script_createCube},
     {"isCollidingPoint", script_isCollidingPoint},
 };
 

@@ -186,6 +186,7 @@ class ScriptArgumentTest : public ScriptFixture,
 
 TEST_P(ScriptArgumentTest, IsRefusedWithTheCheck) {
     load(std::string("function lua_loop() ") + GetParam().call + " end\n");
+    ASSERT_EQ(currentObject, nullptr);
     EXPECT_EXIT(callScriptFunction(handle, "lua_loop"), ::testing::ExitedWithCode(1),
                 std::string("Condition: ") + GetParam().condition + "\n");
 }
@@ -206,6 +207,44 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"addToGlobalVar('a', nil)", "lua_isnumber\\(lua, 2\\)"},
                       ArgumentCase{"loadGame(nil)", "lua_isstring\\(lua, index\\)"},
                       ArgumentCase{"saveGame({})", "lua_isstring\\(lua, index\\)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, ScriptArgumentTest,
+    ::testing::Values(
+        ArgumentCase{"load3DModel()", "argc == 1"},
+        ArgumentCase{"load3DModelAnimated('obj_player/player_frame1.obj')", "argc >= 2"},
+        ArgumentCase{"draw3DModel()", "argc == 1"},
+        ArgumentCase{"draw2DSprite(nil, 1)", "argc == 3"},
+        ArgumentCase{"drawText('a', 1)", "argc == 3"},
+        ArgumentCase{"getKey('ab')", "chars.size\\(\\) == 1"},
+        ArgumentCase{"getKey('')", "chars.size\\(\\) == 1"},
+        ArgumentCase{"getKey(nil)", "lua_isstring\\(lua, index\\)"},
+        ArgumentCase{"getPlayerPosition(1)", "lua_gettop\\(lua\\) == 0"},
+        ArgumentCase{"getCameraAngleAndDistance(1, 2)", "lua_gettop\\(lua\\) == 0"},
+        ArgumentCase{"setPlayerSpeed(1, 2)", "argc == 3"},
+        ArgumentCase{"setModelAnimationSpeed(nil)", "argc == 2"},
+        ArgumentCase{"setColor(255, 255, 255, 256)",
+                     "r < 256 && g < 256 && b < 256 && a < 256"},
+        ArgumentCase{"setColor(-1, 0, 0, 0)", "r >= 0 && g >= 0 && b >= 0 && a >= 0"},
+        ArgumentCase{"setColor(255.5, 0, 0, 0)", "r < 256 && g < 256 && b < 256 && a < 256"},
+        ArgumentCase{"setFogColor(0, 256, 0)", "r < 256 && g < 256 && b < 256\n"},
+        ArgumentCase{"setFogColor(0, 0, -0.6)", "r >= 0 && g >= 0 && b >= 0\n"},
+        ArgumentCase{"setFogColor(1, 2, 3, 4)", "argc == 3"},
+        ArgumentCase{"createCube(1, 2, 3)", "argc == 7"},
+        ArgumentCase{"isCollidingPoint()", "argc == 3"},
+        ArgumentCase{"draw2DWorld(1)", "argc == 0"},
+        ArgumentCase{"draw3DModel(5)", "modelp != 0"},
+        ArgumentCase{"unload2DSprite('x')", "spritep != 0"},
+        ArgumentCase{"playSound(nil)", "soundp != 0"},
+        ArgumentCase{"getCurrentObjectPosition()", "currentObject != NULL"}));
+
+TEST_F(ScriptFixture, FogColourComponentsAreRoundedToNearest) {
+    runLoop("setFogColor(2.5, 2.6, 3.5)");
+    EXPECT_EQ(fogColour, Colour(2, 3, 4, 255));
+    runLoop("setFogColor(255, 0, 0.4)");
+    EXPECT_EQ(fogColour, Colour(255, 0, 0, 255));
+    fogColour = Colour(255, 255, 255, 255);
+}
 
 // The saved-game block of the global variables.
 class GlobalsBlockTest : public ScriptFixture {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ScriptHost.h"
+#include "ScriptProcessValues.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ protected:
     }
     // Writes world.lua and loads it.
     ScriptHandle* load(const std::string& source) {
+        delete handle;
         testsupport::writeFile(dir.file("world.lua"), source);
         handle = loadScript(nullptr, nullptr);
         return handle;

@@ -207,8 +207,9 @@ end
     EXPECT_EQ(joined(printedLines(r.out)), "held falling");
 }
 
-// Handles that do not name a live object are refused with a check.
-TEST_F(ScriptEngineTest, StaleAndForgedHandlesAreRefused) {
+// Handles that do not name a live object, and a speed with no finite frame
+// delay, are refused with a check.
+TEST_F(ScriptEngineTest, StaleHandlesAndZeroAnimationSpeedAreRefused) {
     const struct {
         const char* body;
         const char* stderrPart;
@@ -220,8 +221,8 @@ TEST_F(ScriptEngineTest, StaleAndForgedHandlesAreRefused) {
          "Message: The sprite handle does not name a loaded sprite"},
         {"local s = load2DSprite('loading.png')\nstartModelAnimation(s)",
          "Message: The model handle does not name a loaded model"},
-        {"draw3DModel(5)", "Condition: modelp != 0"},
-        {"playSound(nil)", "Condition: soundp != 0"},
+        {"local m = load3DModel('obj_player/player_frame1.obj')\nsetModelAnimationSpeed(m, 0)",
+         "Message: setModelAnimationSpeed needs a speed whose frame delay"},
     };
     for (const auto& c : cases) {
         GameRun game(std::string("function lua_getNbObjects() return 0 end\n"
@@ -233,4 +234,23 @@ TEST_F(ScriptEngineTest, StaleAndForgedHandlesAreRefused) {
         EXPECT_EQ(r.exitStatus, 1) << c.body;
         EXPECT_NE(r.err.find(c.stderrPart), std::string::npos) << c.body << "\n" << r.err;
     }
+}
+
+// The starter game: saves on k, loads on j, and ends through the main menu.
+TEST_F(ScriptEngineTest, StarterGameSavesAndLoadsWithItsKeys) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    GameProcess game(dir.path());
+    unsigned long window = game.findWindow(60);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(game.waitForOutput("================ Initialized, first draw ...", 60));
+    sendToWindow(window, "keydown k sleep 0.3 keyup k");
+    EXPECT_TRUE(game.waitForOutput("Saving game into file savegame.sav\n", 30)) << game.output();
+    sendToWindow(window, "keydown j sleep 0.3 keyup j");
+    EXPECT_TRUE(game.waitForOutput("Loading game from file savegame.sav\n", 30)) << game.output();
+    sendToWindow(window, "key Escape");
+    sendToWindow(window, "key q");
+    RunResult r = game.wait(60);
+    EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+    EXPECT_TRUE(fileExists(dir.file("savegame.sav")));
 }

@@ -1,0 +1,331 @@
+// The world scene with the starter world of the game folder, in a real
+// window: start-up (world file, loading screen, player, skybox), collision
+// queries, the player falling onto the ground, the camera orbit, key
+// routing and the 3D and 2D passes read back from the frame buffer.
+// The world container's singletons allow one world per process, so one
+// scene serves every test of this program.
+#include "Camera.h"
+#include "DeviceManager.h"
+#include "Font.h"
+#include "FrameClock.h"
+#include "GLManager.h"
+#include "Image.h"
+#include "IndexedWorld.h"
+#include "Player.h"
+#include "Scene2D.h"
+#include "Scene3D.h"
+#include "ScriptHost.h"
+#include "SoundCache.h"
+#include "SpriteManager.h"
+#include "TestSupport.h"
+#include "World.h"
+#include "WorldIndexator.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::string wavOfSilence() {
+    auto u32 = [](uint32_t v) {
+        std::string s(4, '\0');
+        for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+        return s;
+    };
+    auto u16 = [](uint16_t v) {
+        return std::string{static_cast<char>(v & 255), static_cast<char>(v >> 8)};
+    };
+    const uint32_t samples = 800;
+    return "RIFF" + u32(36 + samples * 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) +
+           u32(8000) + u32(16000) + u16(2) + u16(16) + "data" + u32(samples * 2) +
+           std::string(samples * 2, '\0');
+}
+
+// A red box figure, 33 units tall in the file (about 10 at the player's
+// scale of 0.3), standing on its origin.
+std::string boxFigure() {
+    return "mtllib figure.mtl\nusemtl red\n"
+           "v -10 0 -10\nv 10 0 -10\nv 10 0 10\nv -10 0 10\n"
+           "v -10 33 -10\nv 10 33 -10\nv 10 33 10\nv -10 33 10\n"
+           "vt 0 0\n"
+           "f 1/1 2/1 3/1 4/1\nf 8/1 7/1 6/1 5/1\nf 4/1 3/1 7/1 8/1\n"
+           "f 2/1 1/1 5/1 6/1\nf 1/1 4/1 8/1 5/1\nf 3/1 2/1 6/1 7/1\n";
+}
+
+class SceneEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
+        testsupport::copyGameFolder(dir.path());
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        ASSERT_TRUE(testsupport::fileExists("world.dat")) << "the starter world is built";
+        // Our own small figure and sounds, whatever the game folder holds.
+        for (int i = 1; i <= 5; ++i)
+            testsupport::writeFile(dir.file("obj_player/player_frame" + std::to_string(i) + ".obj"),
+                                   boxFigure());
+        testsupport::writeFile(dir.file("obj_player/figure.mtl"),
+                               "newmtl red\nKa 1 0 0\nKd 1 0 0\n");
+        testsupport::writeFile(dir.file("sound/walk.wav"), wavOfSilence());
+        testsupport::writeFile(dir.file("sound/jump.wav"), wavOfSilence());
+
+        DeviceManager::create("blockscape-scene-test", "", 800, 600, false);
+        deviceManager->config.load("config.xml");
+        if (!GLManager::spriteManager) GLManager::spriteManager = new SpriteManager("whiteTexture.png");
+        sound = new SoundCache("blockscape-scene-test");
+        font = new Font();
+        ::testing::internal::CaptureStdout();
+        world = new World(*font, *sound);
+        startupOutput = ::testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override {
+        delete world;
+        delete sound;
+        font->releaseImage();
+        delete font;
+        DeviceManager::destroy();
+    }
+    testsupport::TempDir dir;
+    SoundCache* sound = nullptr;
+    Font* font = nullptr;
+    World* world = nullptr;
+    std::string startupOutput;
+};
+
+SceneEnvironment* environment = nullptr;
+
+World& world() { return *environment->world; }
+Player& player() { return *environment->world->player; }
+Camera& camera() { return *GLManager::scene3D->camera; }
+
+// Runs frames until the player stands (at most 10 s of game time).
+void settle() {
+    framePeriodMicros = 10000;
+    for (int i = 0; i < 1000 && !player().onGround; ++i) world().update(nullptr);
+    for (int i = 0; i < 50; ++i) world().update(nullptr);
+}
+
+struct Frame {
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * 800 + x) * 3]; }
+};
+
+// One frame as a game script draws it, read back from the back buffer.
+Frame drawFrame(Colour clear) {
+    deviceManager->clearWithColour(clear);
+    world().placeCamera();
+    world().draw();
+    GLManager::scene2D->apply();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glCullFace(GL_FRONT);
+    world().draw2D(0);
+    glFinish();
+    Frame f;
+    f.rgb.resize(800 * 600 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, f.rgb.data());
+    return f;
+}
+
+bool same(const unsigned char* p, Colour c) { return p[0] == c.r && p[1] == c.g && p[2] == c.b; }
+
+TEST(Scene, StartsWithWorldLoadingScreenPlayerAndSkybox) {
+    const std::string& out = environment->startupOutput;
+    size_t at = 0;
+    for (const char* line : {"==== Loading world from file 'world.dat'", "==== Loading world done",
+                             "==== Loading player", "==== Player loaded", "==== Loading skybox",
+                             "==== Skybox loaded"}) {
+        size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << out;
+        at = found;
+    }
+    EXPECT_FLOAT_EQ(GLManager::scene3D->fieldOfView, 90.f);
+    EXPECT_FALSE(world().editorMode);
+    EXPECT_FLOAT_EQ(world().viewDistance, 1500.f);
+    EXPECT_EQ(world().sceneFogColour, Colour(255, 255, 255, 255));
+    EXPECT_EQ(SpriteManager::imageUseCount("loading.png"), 0) << "the loading sprite is handed back";
+    EXPECT_EQ(SpriteManager::imageUseCount("skybox/top.png"), 1);
+
+    // The loading screen shows the loading picture centred in the window.
+    deviceManager->clearWithColour(Colour(10, 20, 30, 255));
+    world().drawLoadingScreen();
+    glFinish();
+    unsigned char shown[3];
+    glReadPixels(400, 300, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, shown);
+    EXPECT_EQ(SpriteManager::imageUseCount("loading.png"), 0);
+    Image loading(deviceManager, "loading.png");
+    ASSERT_NE(loading.data, nullptr);
+    const unsigned char* centre =
+        loading.data.get() +
+        (size_t(loading.height / 2) * loading.width + loading.width / 2) * loading.bytesPerPixel();
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(shown[k], centre[k], 12) << k;
+}
+
+TEST(Scene, CollisionIsTheEndPointInASolidCube) {
+    // Below the starter world's ground is solid; above it is air.
+    EXPECT_TRUE(world().collidesPoint(Vector3f(3.f, -5.f, 3.f)));
+    EXPECT_FALSE(world().collidesPoint(Vector3f(3.f, 50.f, 3.f)));
+
+    // A collidable and a walk-through box high above the ground, in one region.
+    IndexedWorld& container = *world().indexedWorld;
+    const CubeFaceNames dirt{"dirt.png", "dirt.png", "dirt.png", "dirt.png", "dirt.png", "dirt.png"};
+    const int solid = container.addCubeType(dirt, {true, true, true}, true);
+    const int ghost = container.addCubeType(dirt, {true, true, true}, false);
+    ASSERT_TRUE(container.addZone(Vector3f(10.f, 10.f, 10.f), Vector3f(85.f, 645.f, 85.f), solid));
+    ASSERT_TRUE(container.addZone(Vector3f(10.f, 10.f, 10.f), Vector3f(105.f, 645.f, 85.f), ghost));
+
+    struct Case {
+        Vector3f to;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{85.f, 645.f, 85.f}, true},   {{80.f, 640.f, 90.f}, true},  // on the box's corner
+        {{105.f, 645.f, 85.f}, false}, {{95.5f, 645.f, 85.f}, false},
+        {{3.f, -5.f, 3.f}, true},      {{1.0e6f, 0.f, 0.f}, false},  // outside the table
+    };
+    const Int3 tableBefore = worldIndexator->tableRegionSize;
+    const Vector3f from(1.f, 2.f, 3.f);
+    for (const Case& c : cases) {
+        Vector3f out(9.f, 9.f, 9.f);
+        EXPECT_EQ(world().collidesSegment(from, c.to, out), c.hit) << c.to.x() << "," << c.to.y();
+        EXPECT_EQ(out, c.hit ? from : Vector3f(9.f, 9.f, 9.f));
+        EXPECT_EQ(world().collidesPoint(c.to), c.hit);
+    }
+    EXPECT_EQ(worldIndexator->tableRegionSize, tableBefore) << "queries never grow the table";
+
+    // The first hit along a segment, searched around the camera.
+    camera().position = Vector3f(85.f, 645.f, 85.f);
+    worldIndexator->activeDistance = world().viewDistance;
+    Vector3f hit(9.f, 9.f, 9.f);
+    ASSERT_TRUE(world().firstHitOnSegment(Vector3f(200.f, 645.f, 85.f), Vector3f(60.f, 645.f, 85.f),
+                                          hit));
+    EXPECT_GE(hit.x(), 80.f);
+    EXPECT_LE(hit.x(), 81.f);
+    EXPECT_FALSE(world().firstHitOnSegment(Vector3f(200.f, 700.f, 85.f),
+                                           Vector3f(60.f, 700.f, 85.f), hit));
+}
+
+TEST(Scene, PlayerFallsOntoTheGroundAndTheCameraOrbitsIt) {
+    player().setPosition(Vector3f(3.f, 50.f, 3.f));
+    player().onGround = false;
+    camera().setRotation(Vector3f(0.f, 0.f, 0.f));
+    settle();
+    ASSERT_TRUE(player().onGround);
+    const Vector3f standing = player().getPosition();
+    EXPECT_GE(standing.y(), 0.f);
+    EXPECT_LT(standing.y(), 0.05f);
+    world().update(nullptr);
+    EXPECT_EQ(player().getPosition(), standing);
+
+    EXPECT_FLOAT_EQ(GLManager::scene3D->farDistance, 3000.f);
+    EXPECT_TRUE(GLManager::scene3D->lightEnabled[0]);
+    EXPECT_FLOAT_EQ(GLManager::scene3D->lightPosition[0][0], standing.x() - 3000.f);
+    EXPECT_FLOAT_EQ(GLManager::scene3D->lightPosition[0][1], standing.y() + 20.f + 10000.f);
+    EXPECT_FLOAT_EQ(GLManager::scene3D->lightRange[0], -1.f);
+
+    world().placeCamera();
+    const Vector3f eye = camera().position;
+    EXPECT_NEAR(eye.x(), standing.x(), 1e-3f);
+    EXPECT_NEAR(eye.y(), standing.y() + 10.f, 1e-3f);
+    EXPECT_NEAR(eye.z(), standing.z() + 30.f, 1e-3f);
+}
+
+TEST(Scene, ThreeDPassDrawsSkyGroundAndFigure) {
+    player().setPosition(Vector3f(3.f, 30.f, 3.f));
+    player().onGround = false;
+    camera().setRotation(Vector3f(-10.f, 0.f, 0.f));
+    settle();
+    const Colour clear(10, 20, 30, 255);
+    player().cameraDistance = 30.f;
+    const Frame withFigure = drawFrame(clear);
+    // The skybox fills the top of the view; the ground the bottom.
+    EXPECT_FALSE(same(withFigure.at(400, 590), clear));
+    EXPECT_FALSE(same(withFigure.at(400, 10), clear));
+    EXPECT_FALSE(same(withFigure.at(10, 300), clear));
+
+    // At distance 1 or less the figure is not drawn (a first-person view).
+    player().cameraDistance = 1.f;
+    const Frame firstPerson = drawFrame(clear);
+    player().cameraDistance = 30.f;
+    int redder = 0;
+    for (int y = 150; y < 300; ++y)
+        for (int x = 340; x < 460; ++x) {
+            const unsigned char* a = withFigure.at(x, y);
+            const unsigned char* b = firstPerson.at(x, y);
+            if (a[0] > a[1] + 60 && a[0] > a[2] + 60 && !(b[0] > b[1] + 60 && b[0] > b[2] + 60))
+                ++redder;
+        }
+    EXPECT_GT(redder, 500) << "the red figure stands below the middle of the view";
+}
+
+TEST(Scene, FullScreenMarkHidesTheWorldAndStopsThePlayer) {
+    const Colour clear(10, 20, 30, 255);
+    fullscreenSpriteMark = true;
+    drawFrame(clear);  // its 2D pass takes the mark
+    EXPECT_TRUE(world().hidden3D);
+    fullscreenSpriteMark = false;
+    deviceManager->clearWithColour(clear);
+    world().placeCamera();
+    world().draw();
+    glFinish();
+    unsigned char p[3];
+    for (const Int2& at : {Int2(400, 590), Int2(400, 10), Int2(400, 250)}) {
+        glReadPixels(at.x(), at.y(), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+        EXPECT_TRUE(same(p, clear)) << at.x() << "," << at.y();
+    }
+    player().setPosition(Vector3f(3.f, 50.f, 3.f));
+    world().update(nullptr);
+    EXPECT_EQ(player().getPosition(), Vector3f(3.f, 50.f, 3.f));
+
+    // The next 2D pass without the mark shows the world again.
+    drawFrame(clear);
+    EXPECT_FALSE(world().hidden3D);
+    world().update(nullptr);
+    EXPECT_LT(player().getPosition().y(), 50.f);
+    settle();
+}
+
+TEST(Scene, KeysToggleEditorModeOrGoToThePlayer) {
+    player().cameraDistance = 30.f;
+    world().onKey('p', 0);
+    EXPECT_FLOAT_EQ(player().cameraDistance, 35.f);
+    world().onKey('A', 0);
+    EXPECT_TRUE(world().editorMode);
+    world().onKey('p', 0);  // the editor's now
+    EXPECT_FLOAT_EQ(player().cameraDistance, 35.f);
+    // In editor mode the player stands still.
+    player().setPosition(Vector3f(3.f, 50.f, 3.f));
+    world().update(nullptr);
+    EXPECT_EQ(player().getPosition(), Vector3f(3.f, 50.f, 3.f));
+    world().onKey('a', 0);
+    EXPECT_FALSE(world().editorMode);
+    world().onKey('O', 0);
+    EXPECT_FLOAT_EQ(player().cameraDistance, 30.f);
+    // Mouse events reach the player's mouse look outside editor mode.
+    world().onMouseEvent(MouseEvent{400, 300, 4, MOUSE_PRESSED}, 0);
+    EXPECT_FLOAT_EQ(player().cameraDistance, 35.f);
+    settle();
+}
+
+TEST(Scene, ReverseMouseYSwitchIsReported) {
+    ::testing::internal::CaptureStdout();
+    world().setReverseMouseY(true);
+    world().setReverseMouseY(false);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "isReverseMouseYCamera: 1\nisReverseMouseYCamera: 0\n");
+    EXPECT_FALSE(player().isReverseMouseYCamera);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    environment = new SceneEnvironment();
+    ::testing::AddGlobalTestEnvironment(environment);
+    return RUN_ALL_TESTS();
+}

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <set>
 
 using testsupport::readFile;
 using testsupport::TempDir;
@@ -216,6 +217,30 @@ TEST_F(WorldFile, RegionsGoToTheirAbsoluteIndexWhateverTheFileOrigin) {
     EXPECT_EQ(worldIndexator->tableRegionOrigin, Int3(-1, -1, -1));
     WorldRegion* r = worldIndexator->getRegion(worldIndexator->toLocalIndex(Vector3f(1, 2, 3)));
     EXPECT_EQ(r->customObjects.size(), 1u);
+}
+
+TEST_F(WorldFile, StarterWorldOfTheGameFolderLoadsWithItsContent) {
+    world->loadWorldFrom(std::string(BLOCKSCAPE_GAME_DIR) + "/world.dat");
+    EXPECT_EQ(world->getNbCubeType(), 13);
+    EXPECT_TRUE(worldIndexator->tableRegionOrigin <= Int3(-1, -1, -1));
+    int zones = 0;
+    std::set<int> objectTypes;
+    for (WorldRegion* r : worldIndexator->tableRegions) {
+        for (const CubeZone& z : r->zones) {
+            ++zones;
+            EXPECT_TRUE(z.hasValidType());
+            // Every zone lies in the region that holds it, above ground level 0.
+            EXPECT_EQ(worldIndexator->toLocalIndex(z.position),
+                      worldIndexator->toLocalIndex(z.position - z.size * 0.49f));
+            EXPECT_GE(z.position.y() - z.size.y() * 0.5f, 0.f);
+        }
+        for (const CustomObject& o : r->customObjects) objectTypes.insert(o.id);
+    }
+    EXPECT_GT(zones, 100);
+    EXPECT_EQ(objectTypes, (std::set<int>{0, 1}));
+    // Solid ground under the origin, air above it.
+    EXPECT_TRUE(worldIndexator->collidesWithPoint(Vector3f(-15.f, 55.f, -15.f)));
+    EXPECT_FALSE(worldIndexator->collidesWithPoint(Vector3f(-15.f, 65.f, -15.f)));
 }
 
 using WorldFileDeathTest = WorldFile;

@@ -4,6 +4,7 @@
 #include "WorldTestSupport.h"
 
 #include "DeviceManager.h"
+#include "Image.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "TestSupport.h"
@@ -232,6 +233,25 @@ TEST_F(WorldMesh, CubeTypeTexturesFollowTheCamera) {
     CaptureStdout();
     world->removeLastCubeType();
     EXPECT_EQ(GetCapturedStdout(), "");
+}
+
+TEST_F(WorldMesh, RedefinedTypeHasItsNewTexturesAtOnce) {
+    cubeInRegion(Int3(0, 0, 0), solid);
+    WorldRegion* r = worldIndexator->getRegion(worldIndexator->toLocalIndex(centreOf(Int3(0, 0, 0))));
+    r->buildMesh();
+    CubeType* type = cubeTypeManager->cubeTypes[size_t(solid)];
+    CaptureStdout();
+    type->redefine({"snow.png", "dirt.png", "brick.png", "brick.png", "brick.png", "brick.png"},
+                   {false, false, false}, false);
+    GetCapturedStdout();
+    EXPECT_TRUE(type->texturesLoaded());
+    EXPECT_NE(type->textureShadow, nullptr);
+    EXPECT_EQ(type->textureFace[FACE_TOP]->images[0]->name, "cube_textures/snow.png");
+    EXPECT_EQ(type->textureFaceShadowed[FACE_FRONT]->images[0]->name,
+              "cube_shadowed_textures/brick.png");
+    EXPECT_FALSE(type->repeatTexture);
+    EXPECT_FALSE(type->collidable);
+    EXPECT_FALSE(worldIndexator->collidesWithPoint(centreOf(Int3(0, 0, 0))));
 }
 
 TEST_F(WorldMesh, RegionsAreMeshedOneShellRegionPerFrame) {

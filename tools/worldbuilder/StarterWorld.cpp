@@ -8,9 +8,17 @@
 
 namespace {
 
-// Fills the cubes lo..hi-1 (cube coordinates) with one type, cut along
-// region borders so that every zone lies in one region.
+// Height of the ground's surface in cubes. Everything is built on it so
+// that the whole world lies in regions of non-negative height, which are
+// the ones drawn without "render_under_water".
+const int GROUND = 6;
+
+// Fills the cubes lo..hi-1 (cube coordinates, y counted from the ground's
+// surface) with one type, cut along region borders so that every zone lies
+// in one region.
 void fillBox(IndexedWorld& world, Int3 lo, Int3 hi, int type) {
+    lo.setY(lo.y() + GROUND);
+    hi.setY(hi.y() + GROUND);
     const int step = world.getCubesPerRegion();
     const float cube = world.getSizeOneCube();
     auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
@@ -152,7 +160,8 @@ void buildStarterWorld(IndexedWorld& world) {
 
     // Custom objects: types 0 and 1, a cube above the ground.
     auto objectAt = [&](int x, int z, int type) {
-        world.addObject(Vector3f((float(x) + 0.5f) * cube, 0.5f * cube, (float(z) + 0.5f) * cube),
+        world.addObject(Vector3f((float(x) + 0.5f) * cube, (float(GROUND) + 0.5f) * cube,
+                                 (float(z) + 0.5f) * cube),
                         type);
     };
     objectAt(2, 2, 0);

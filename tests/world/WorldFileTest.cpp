@@ -229,18 +229,17 @@ TEST_F(WorldFile, StarterWorldOfTheGameFolderLoadsWithItsContent) {
         for (const CubeZone& z : r->zones) {
             ++zones;
             EXPECT_TRUE(z.hasValidType());
-            // Every zone lies in the region that holds it, above ground level 0.
+            // Every zone lies in the region that holds it.
             EXPECT_EQ(worldIndexator->toLocalIndex(z.position),
                       worldIndexator->toLocalIndex(z.position - z.size * 0.49f));
-            EXPECT_GE(z.position.y() - z.size.y() * 0.5f, 0.f);
         }
         for (const CustomObject& o : r->customObjects) objectTypes.insert(o.id);
     }
     EXPECT_GT(zones, 100);
     EXPECT_EQ(objectTypes, (std::set<int>{0, 1}));
     // Solid ground under the origin, air above it.
-    EXPECT_TRUE(worldIndexator->collidesWithPoint(Vector3f(-15.f, 55.f, -15.f)));
-    EXPECT_FALSE(worldIndexator->collidesWithPoint(Vector3f(-15.f, 65.f, -15.f)));
+    EXPECT_TRUE(worldIndexator->collidesWithPoint(Vector3f(-15.f, -5.f, -15.f)));
+    EXPECT_FALSE(worldIndexator->collidesWithPoint(Vector3f(-15.f, 5.f, -15.f)));
 }
 
 using WorldFileDeathTest = WorldFile;

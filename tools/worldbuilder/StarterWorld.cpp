@@ -8,10 +8,11 @@
 
 namespace {
 
-// Height of the ground's surface in cubes. Everything is built on it so
-// that the whole world lies in regions of non-negative height, which are
-// the ones drawn without "render_under_water".
-const int GROUND = 6;
+// Height of the ground's surface in cubes; everything is built on it. At 0
+// the ground itself lies in the regions of negative height, which are drawn
+// only with "render_under_water"; a positive value lifts it into view
+// without that setting.
+const int GROUND = 0;
 
 // Fills the cubes lo..hi-1 (cube coordinates, y counted from the ground's
 // surface) with one type, cut along region borders so that every zone lies

@@ -328,6 +328,9 @@ TEST_F(WorldFileDeathTest, AFailedSaveLeavesThePreviousFileIntact) {
                 "could not save world file '.*world.dat'.*previous file");
     EXPECT_EQ(readFile(path()), before);
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"world.dat"}));
+    // A folder that cannot take the temporary file.
+    EXPECT_EXIT(world->saveWorldTo(path("no-such-folder/world.dat")),
+                ::testing::ExitedWithCode(1), "fd != NULL.*no-such-folder/world.dat");
     // Without the limit the same save goes through.
     world->saveWorldTo(path());
     EXPECT_GT(readFile(path()).size(), 400u * 56);

@@ -4,17 +4,20 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 WorldFileReader::WorldFileReader(const std::string& parFilename) : name(parFilename) {
     FILE* fd = std::fopen(name.c_str(), "rb");
     CK_CHECK_MSG(fd != NULL, "cannot open world file '" + name + "'");
     // The whole file is read at once: loading then works from memory, and
     // every count can be checked against the bytes really there.
-    long size = -1;
-    if (std::fseek(fd, 0, SEEK_END) == 0) size = std::ftell(fd);
-    std::rewind(fd);
-    if (size > 0) {
-        data.resize(static_cast<size_t>(size));
+    struct stat info;
+    if (fstat(fileno(fd), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(fd);
+        CK_FAIL_MSG("world file '" + name + "' is not a regular file");
+    }
+    if (info.st_size > 0) {
+        data.resize(static_cast<size_t>(info.st_size));
         data.resize(std::fread(data.data(), 1, data.size(), fd));
     }
     // Whatever the size query said, read on to the real end of the file.

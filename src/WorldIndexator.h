@@ -88,3 +88,8 @@ private:
 };
 
 extern WorldIndexator* worldIndexator;
+
+// Right end of the progress bar in a 2D area of the given width, after
+// `cell` of a loop over `total` cells (x outermost): filling from the left
+// while loading, emptying toward the left while clearing.
+int64_t progressBarEnd(bool loading, const Int3& cell, const Int3& total, int64_t width);

@@ -149,6 +149,14 @@ void WorldIndexator::drawRegionBox(const Int3& local) {
     glColor4fv(previous);
 }
 
+int64_t progressBarEnd(bool loading, const Int3& cell, const Int3& total, int64_t W) {
+    int64_t sx = total.x(), sy = total.y(), sz = total.z();
+    int64_t i = cell.x(), j = cell.y(), k = cell.z();
+    int64_t cells = sx * sy * sz;
+    return loading ? (k + sz * (j + sy * i)) * (W - 20) / cells + 10
+                   : W - (sz * sy * i + k + sz * j) * (W - 20) / cells - 10;
+}
+
 void WorldIndexator::beginLoadingProgress() {
     progressClock = platform::monotonicMicros();
     if (!canDraw()) return;
@@ -167,11 +175,7 @@ void WorldIndexator::progressStep(bool loading, const Int3& cell, const Int3& to
 
     Scene2D* scene = GLManager::scene2D;
     int64_t W = scene->spaceSize.x(), H = scene->spaceSize.y();
-    int64_t sx = total.x(), sy = total.y(), sz = total.z();
-    int64_t i = cell.x(), j = cell.y(), k = cell.z();
-    int64_t cells = sx * sy * sz;
-    int64_t p = loading ? (k + sz * (j + sy * i)) * (W - 20) / cells + 10
-                        : W - (sz * sy * i + k + sz * j) * (W - 20) / cells - 10;
+    int64_t p = progressBarEnd(loading, cell, total, W);
     glDisable(GL_TEXTURE_2D);
     glColor4ub(currentColour.r, currentColour.g, currentColour.b, currentColour.a);
     glBegin(GL_LINE_LOOP);

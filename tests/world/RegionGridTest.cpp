@@ -299,6 +299,24 @@ TEST_F(RegionGrid, CubesPerRegionFollowsTheEdges) {
     EXPECT_EQ(worldIndexator->sizeOneRegion, 160.f);
 }
 
+TEST(RegionProgressBar, FillsWhileLoadingAndEmptiesWhileClearing) {
+    struct Case {
+        bool loading;
+        Int3 cell;
+        int64_t end;
+    };
+    // A 2 x 3 x 4 loop (24 cells) in an 820-wide area: 800 units of bar.
+    const Case cases[] = {
+        {true, Int3(0, 0, 0), 10},          {true, Int3(0, 0, 1), 10 + 800 / 24},
+        {true, Int3(0, 1, 0), 10 + 4 * 800 / 24}, {true, Int3(1, 2, 3), 10 + 23 * 800 / 24},
+        {false, Int3(0, 0, 0), 810},        {false, Int3(1, 0, 0), 810 - 12 * 800 / 24},
+        {false, Int3(1, 2, 3), 810 - 23 * 800 / 24},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(progressBarEnd(c.loading, c.cell, Int3(2, 3, 4), 820), c.end)
+            << c.loading << " " << c.cell.x() << c.cell.y() << c.cell.z();
+}
+
 using RegionGridDeathTest = RegionGrid;
 
 TEST_F(RegionGridDeathTest, RefusesToGrowBeyondItsBounds) {

@@ -298,6 +298,8 @@ TEST_F(WorldFileDeathTest, DamagedFilesEndWithAReportNamingTheFile) {
     }
     EXPECT_EXIT(world->loadWorldFrom(path("missing.dat")), ::testing::ExitedWithCode(1),
                 "fd != NULL.*missing.dat");
+    EXPECT_EXIT(world->loadWorldFrom(dir.path()), ::testing::ExitedWithCode(1),
+                "is not a regular file");
 }
 
 TEST_F(WorldFileDeathTest, EveryTruncationIsReportedAsDamage) {

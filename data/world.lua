@@ -92,8 +92,8 @@ function lua_loop()
   draw2DWorld()
 
   setColor(255, 255, 255, 255)
-  drawText("Move: e d s f, arrows turn, space jumps.  a: editor  Esc: menu", 10, 10)
-  drawText("k: save game   j: load game", 10, 40)
+  drawText("e d s f: move, arrows: turn, space: jump", 10, 10)
+  drawText("a: editor   Esc: menu   k: save   j: load", 10, 40)
   drawText("Frame: " .. getPeriodDuration() .. " us", 10, 70)
   if getTime() < messageUntil then
     drawTextCenter(message)

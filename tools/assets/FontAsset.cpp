@@ -5,6 +5,7 @@
 // a double quote) are bridged by a nearly invisible pixel of alpha 1.
 // The strip has power-of-two sides so loading never rescales (and smears) it.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Assets.h"
@@ -17,6 +18,8 @@ namespace {
 const int kHeight = 32;
 const int kGap = 4;          // transparent columns after each glyph
 const float kShadow = 0.55f; // opacity of the shadow one pixel down-right
+const char* const kWidestLine = "Engine made by Tolvaren, version 0.24";
+const int kWidestLineLimit = 560;
 
 struct Glyph {
     int width = 0, height = 0, left = 0, top = 0;
@@ -43,18 +46,25 @@ void makeFont(const std::string& dir, const std::string& fonts) {
     TextRenderer text(fonts + "DejaVuSans-Bold.ttf");
     FT_Face face = text.face();
 
-    // Largest size whose tallest glyph plus shadow fits the strip height.
-    int size = 26, top = 0, bottom = 0;
+    // Largest size whose tallest glyph plus shadow fits the strip height and
+    // whose text is not too wide: the engine spaces glyphs 4 columns apart
+    // (its cells add margins to the ink), so a line of its credit text at
+    // scale 1 has to fit the 800-pixel window from x = 155.
+    int size = 24, top = 0, bottom = 0;
     for (; size > 8; --size) {
         text.setPixelSize(size);
         top = 0;
         bottom = 0;
+        int ink[128] = {};
         for (char c = '!'; c <= '~'; ++c) {
             Glyph g = renderGlyph(face, c);
             top = std::max(top, g.top);
             bottom = std::max(bottom, g.height - g.top);
+            ink[int(c)] = g.width + 1;  // with its shadow column
         }
-        if (top + bottom + 1 <= kHeight - 2) break;
+        int lineWidth = 0;
+        for (char c : std::string(kWidestLine)) lineWidth += c == ' ' ? 16 : ink[int(c)] + 4;
+        if (top + bottom + 1 <= kHeight - 2 && lineWidth <= kWidestLineLimit) break;
     }
     int baseline = 1 + top + (kHeight - 2 - (top + bottom + 1)) / 2;
 

@@ -16,6 +16,11 @@ Skybox::Skybox(float parSize) : size(parSize, parSize, parSize) {
     for (int i = 0; i < 6; ++i) {
         sprites[i] = GLManager::spriteManager->createSprite(faceFiles[i], 1);
         textures[i] = sprites[i]->getTextureId();
+        // Clamped, not repeated: with repeat, filtering at a face's edge mixes
+        // in the opposite edge (ground into sky) and draws the cube's edges.
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 }
 

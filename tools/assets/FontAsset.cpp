@@ -43,7 +43,7 @@ Glyph renderGlyph(FT_Face face, char c) {
 }  // namespace
 
 void makeFont(const std::string& dir, const std::string& fonts) {
-    TextRenderer text(fonts + "DejaVuSans-Bold.ttf");
+    TextRenderer text(fonts + "DejaVuSansCondensed-Bold.ttf");
     FT_Face face = text.face();
 
     // Largest size whose tallest glyph plus shadow fits the strip height and

@@ -155,4 +155,37 @@ bool screenshot(const std::string& pngPath) {
     return runCommand("import -window root '" + pngPath + "' 2>/dev/null") == 0;
 }
 
+bool windowScreenshot(unsigned long windowId, const std::string& pngPath) {
+    return runCommand("import -window " + std::to_string(windowId) + " '" + pngPath +
+                      "' 2>/dev/null") == 0;
+}
+
+static Pixel parsePixel(const std::string& text) {
+    Pixel p{-1, -1, -1};
+    // "r,g,b" from ImageMagick's %[fx:...] output
+    std::sscanf(text.c_str(), "%d,%d,%d", &p.r, &p.g, &p.b);
+    return p;
+}
+
+Pixel pixelAt(const std::string& pngPath, int x, int y) {
+    return averageColour(pngPath, x, y, 1, 1);
+}
+
+Pixel averageColour(const std::string& pngPath, int x, int y, int width, int height) {
+    std::string out;
+    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "+" +
+                                 std::to_string(x) + "+" + std::to_string(y);
+    runCommand("convert '" + pngPath + "' -crop " + geometry +
+                   " +repage -scale 1x1! -format "
+                   "'%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:",
+               &out);
+    return parsePixel(out);
+}
+
+int sendToWindow(unsigned long windowId, const std::string& commands) {
+    const std::string w = std::to_string(windowId);
+    return runCommand("xdotool mousemove --window " + w + " 400 300 windowfocus --sync " + w +
+                      " " + commands + " 2>/dev/null");
+}
+
 }  // namespace testsupport

@@ -61,5 +61,14 @@ struct Pixel {
     int r, g, b;
 };
 bool screenshot(const std::string& pngPath);
+// Screenshot of one window (its own pixels, window coordinates).
+bool windowScreenshot(unsigned long windowId, const std::string& pngPath);
+// The pixel of a PNG file at (x, y), read through ImageMagick.
+Pixel pixelAt(const std::string& pngPath, int x, int y);
+// Average colour of a rectangle of a PNG file.
+Pixel averageColour(const std::string& pngPath, int x, int y, int width, int height);
+// Sends xdotool commands to a window after pointing at it and focusing it
+// (without a window manager keys go to the window under the pointer).
+int sendToWindow(unsigned long windowId, const std::string& xdotoolCommands);
 
 }  // namespace testsupport

@@ -1,0 +1,118 @@
+// The real program in a copy of the game folder under the virtual display:
+// start-up and shutdown lines, the main menu over the game with the mouse
+// pointer, quitting from the menu, full-screen start.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace testsupport;
+
+namespace {
+
+const char* const kInitialized = "================ Initialized, first draw ...";
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int brightness(const Pixel& p) { return p.r + p.g + p.b; }
+
+}  // namespace
+
+TEST(Engine, EscapeShowsTheMainMenuAndItsQuitButtonEndsTheProgram) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    GameProcess game(dir.path());
+    ASSERT_TRUE(game.waitForOutput(kInitialized, 120)) << game.output();
+    const unsigned long win = game.findWindow(20);
+    ASSERT_NE(win, 0u);
+    pause(1500);
+    const std::string before = dir.file("before.png");
+    ASSERT_TRUE(windowScreenshot(win, before));
+
+    ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
+    pause(1500);
+    const std::string menu = dir.file("menu.png");
+    ASSERT_TRUE(windowScreenshot(win, menu));
+    // Keep the picture for people reading the test log.
+    runCommand("cp '" + menu + "' " BLOCKSCAPE_GAME_DIR "/../main-menu-test.png");
+
+    // The game behind the menu is darkened; the buttons are drawn over
+    // their click areas; the pointer sits where the mouse is (400, 300).
+    EXPECT_LT(brightness(averageColour(menu, 600, 500, 100, 80)),
+              brightness(averageColour(before, 600, 500, 100, 80)));
+    const Pixel button = averageColour(menu, 60, 160, 80, 50);
+    const Pixel gap = averageColour(menu, 60, 225, 80, 20);
+    EXPECT_NE(brightness(button), brightness(gap)) << "a button is drawn over its click area";
+    const Pixel pointer = averageColour(menu, 401, 301, 6, 6);
+    const Pixel beside = averageColour(menu, 440, 340, 6, 6);
+    EXPECT_NE(brightness(pointer), brightness(beside)) << "the mouse pointer is drawn";
+
+    ASSERT_EQ(runCommand("xdotool mousemove --window " + std::to_string(win) +
+                         " 100 380 click 1"),
+              0);
+    const RunResult r = game.wait(30);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    const size_t init = r.out.find("================ Initializing ...");
+    const size_t done = r.out.find(kInitialized);
+    EXPECT_EQ(init, 0u);
+    EXPECT_NE(done, std::string::npos);
+    EXPECT_LT(init, done);
+}
+
+TEST(Engine, OptionsMenuAndKeysMoveBetweenMenus) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    GameProcess game(dir.path());
+    ASSERT_TRUE(game.waitForOutput(kInitialized, 120)) << game.output();
+    const unsigned long win = game.findWindow(20);
+    ASSERT_NE(win, 0u);
+    const std::string w = std::to_string(win);
+    // Escape, the options button, the settings "on" column of the reverse
+    // mouse row, any key back to the main menu, then q quits.
+    ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
+    pause(400);
+    runCommand("xdotool mousemove --window " + w + " 100 280 click 1");
+    pause(400);
+    runCommand("xdotool mousemove --window " + w + " 400 375 click 1");
+    pause(400);
+    runCommand("xdotool mousemove --window " + w + " 300 375 click 1");
+    pause(400);
+    runCommand("xdotool mousemove --window " + w + " 100 300 key x");
+    pause(400);
+    runCommand("xdotool key q");
+    const RunResult r = game.wait(30);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    const size_t on = r.out.find("isReverseMouseYCamera: 1\n");
+    const size_t off = r.out.find("isReverseMouseYCamera: 0\n");
+    EXPECT_NE(on, std::string::npos) << r.out;
+    EXPECT_NE(off, std::string::npos) << r.out;
+    EXPECT_LT(on, off);
+}
+
+TEST(Engine, FullscreenStartCoversTheScreen) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    GameProcess game(dir.path(), {"--fullscreen"});
+    ASSERT_TRUE(game.waitForOutput("Rescaling to (1280,1024)", 120)) << game.output();
+    const unsigned long win = game.findWindow(20);
+    ASSERT_NE(win, 0u);
+    sendToWindow(win, "key Escape");
+    pause(300);
+    runCommand("xdotool key q");
+    const RunResult r = game.wait(30);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+}
+
+TEST(Engine, MissingConfigurationEndsWithTheFatalReport) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    std::remove(dir.file("config.xml").c_str());
+    GameProcess game(dir.path());
+    const RunResult r = game.wait(60);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("ERROR : The program aborted unexpectedly"), std::string::npos);
+    EXPECT_NE(r.err.find("Message: XMLSimple::XMLSimple : file missing"), std::string::npos);
+    EXPECT_NE(r.out.find("================ Initializing ..."), std::string::npos);
+}

@@ -5,6 +5,8 @@
 #include "KeyboardManager.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
+#include "SpriteManager.h"
+#include "VBO.h"
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
@@ -44,11 +46,17 @@ GLManager::GLManager() {
     scene2D->scale = Vector2f(1.f, 1.f);
     scene2D->followWindowSize = true;
     scene2D->apply();
+    spriteManager = new SpriteManager("whiteTexture.png");
     scene3D = new Scene3D();
     keyboard = new KeyboardManager();
 }
 
 GLManager::~GLManager() {
+    if (spriteManager) {
+        spriteManager->cleanup();
+        delete spriteManager;
+        spriteManager = nullptr;
+    }
     delete scene2D;
     scene2D = nullptr;
     delete scene3D;

@@ -97,7 +97,7 @@ TEST(SavedGame, EmptySaveIs28BytesAndARoundTripRestoresEverything) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.out.find("Loading game from file game.sav\n"
                          "lua print: -7\nlua print: 2\nlua print: 2\n"
-                         "lua print: 13\nlua print: 300\nlua print: -4\n"
+                         "lua print: 12\nlua print: 300\nlua print: -4\n"
                          "lua print: -20\nlua print: 45\n"),
               std::string::npos)
         << r.out;

@@ -1,5 +1,4 @@
 #include "GLManager.h"
-#include "VBO.h"
 
 #include "FailCheck.h"
 #include "KeyboardManager.h"

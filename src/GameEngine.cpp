@@ -17,6 +17,7 @@
 #include "World.h"
 #include "WorldIndexator.h"
 #include "CubeZone.h"
+#include "CustomObjectScript.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -68,6 +69,10 @@ void GameEngine::reloadScript() {
 void GameEngine::unloadScript() {
     if (!script) return;
     callScriptFunction(script, "lua_onUninitGame");
+    // Every loaded custom object type gets its unload call from this
+    // script (the handle the last world update gave the custom objects).
+    markCustomObjectTypesIdle();
+    unloadIdleCustomObjectTypes();
     scriptGlobals.clear();
     delete script;
     script = nullptr;

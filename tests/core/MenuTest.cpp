@@ -54,7 +54,9 @@ TEST(Menus, OptionsMenuClickAreas) {
             EXPECT_EQ(click.width, c.w) << c.x << "," << c.y;
             EXPECT_EQ(click.height, c.h) << c.x << "," << c.y;
         }
-        if (c.action != MenuAction::None) EXPECT_EQ(click.on, c.on) << c.x << "," << c.y;
+        if (c.action != MenuAction::None) {
+            EXPECT_EQ(click.on, c.on) << c.x << "," << c.y;
+        }
     }
 }
 

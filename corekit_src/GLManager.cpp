@@ -128,6 +128,13 @@ void GLManager::initVertexBufferSupport() {
 
 void GLManager::enterFullscreen() {
     glutFullScreen();
+    // The full-screen request is carried out by the window manager; with
+    // none running, the window is made to cover the screen directly.
+    if (!platform::windowManagerRunning()) {
+        int w = 0, h = 0;
+        platform::screenSize(w, h);
+        if (w > 0 && h > 0) platform::placeCurrentWindow(0, 0, w, h);
+    }
     fullscreenEntered = true;
 }
 

@@ -43,6 +43,12 @@ bool hasCurrentWindow();
 // shows it. Returns false when there is no current window.
 bool placeCurrentWindow(int x, int y, int width, int height);
 
+// Size of the screen in pixels.
+void screenSize(int& width, int& height);
+
+// True when a window manager announces itself on the display (EWMH).
+bool windowManagerRunning();
+
 // X window id of the current GL window (0 when none).
 unsigned long currentWindowId();
 

@@ -124,6 +124,40 @@ bool placeCurrentWindow(int x, int y, int width, int height) {
     return true;
 }
 
+void screenSize(int& width, int& height) {
+    width = height = 0;
+    Display* dpy = glXGetCurrentDisplay();
+    const bool own = (dpy == nullptr);
+    if (own) dpy = XOpenDisplay(nullptr);
+    if (!dpy) return;
+    width = DisplayWidth(dpy, DefaultScreen(dpy));
+    height = DisplayHeight(dpy, DefaultScreen(dpy));
+    if (own) XCloseDisplay(dpy);
+}
+
+bool windowManagerRunning() {
+    Display* dpy = glXGetCurrentDisplay();
+    const bool own = (dpy == nullptr);
+    if (own) dpy = XOpenDisplay(nullptr);
+    if (!dpy) return false;
+    Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", True);
+    bool found = false;
+    if (check != None) {
+        Atom type;
+        int format;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success &&
+            data) {
+            found = count == 1;
+            XFree(data);
+        }
+    }
+    if (own) XCloseDisplay(dpy);
+    return found;
+}
+
 unsigned long currentWindowId() {
     return glXGetCurrentDisplay() ? static_cast<unsigned long>(glXGetCurrentDrawable()) : 0;
 }

@@ -17,7 +17,13 @@ namespace {
 std::string scriptWith(const std::string& frames) {
     return "function lua_onInitGame() end\n"
            "function lua_onUninitGame() end\n"
-           "function lua_getNbObjects() return 0 end\n"
+           "function lua_getNbObjects() return 2 end\n"
+           // The starter world holds custom objects of types 0 and 1.
+           // (no standard library: each callback is named in full).
+           "function lua_load_0() end function lua_manage_0() end\n"
+           "function lua_draw_0() end function lua_unload_0() end\n"
+           "function lua_load_1() end function lua_manage_1() end\n"
+           "function lua_draw_1() end function lua_unload_1() end\n"
            "frame = 0\n"
            "function lua_loop()\n"
            "  frame = frame + 1\n" +
@@ -67,7 +73,7 @@ TEST(SavedGame, EmptySaveIs28BytesAndARoundTripRestoresEverything) {
                                   "  if frame == 3 then quitGame() end\n"));
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const std::string saved = readFile(dir.file("game.sav"));
-    ASSERT_EQ(saved.size(), 28u + 2 * 9u + 4u);
+    ASSERT_EQ(saved.size(), 28u + (4u + 5u + 4u) + (4u + 4u + 4u));
     EXPECT_FLOAT_EQ(floatAt(saved, 0), 12.5f);
     EXPECT_FLOAT_EQ(floatAt(saved, 4), 300.f);
     EXPECT_FLOAT_EQ(floatAt(saved, 8), -4.f);

@@ -97,6 +97,9 @@ void VBO::draw() {
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
     vboBindBuffer(GL_ARRAY_BUFFER_ARB, texCoordBuffer);
     glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+    // Whatever was drawn before (a model's untextured material, say) may
+    // have switched texturing off; these buffers are always textured.
+    glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(quads ? GL_QUADS : GL_TRIANGLES, 0, vertexCount);
     glDisableClientState(GL_VERTEX_ARRAY);

@@ -1,0 +1,265 @@
+// The script functions and custom objects in the real program: a game
+// folder whose world.lua is a test script, run under the display of the
+// test environment, with the console read back.
+#include "IndexedWorld.h"
+#include "TestSupport.h"
+#include "XMLSimple.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+std::string testScript(const std::string& name) {
+    return readFile(std::string(BLOCKSCAPE_TEST_SOURCE_DIR) + "/script/lua/" + name);
+}
+
+// A copy of the game folder running `script` as its game script.
+struct GameRun {
+    explicit GameRun(const std::string& script) {
+        copyGameFolder(dir.path());
+        writeFile(dir.file("world.lua"), script);
+    }
+    RunResult run(double timeoutSeconds = 120) {
+        GameProcess game(dir.path());
+        return game.wait(timeoutSeconds);
+    }
+    // Replaces the world file by one holding only custom objects.
+    void writeWorldWithObjects(const std::vector<std::pair<Vector3f, int32_t>>& objects) {
+        XMLSimple config;
+        config.load(dir.file("config.xml"));
+        IndexedWorld world(static_cast<float>(config.getDouble("size_one_cube")),
+                           config.getInt("size_one_region"));
+        for (const auto& o : objects) world.addObject(o.first, o.second);
+        world.saveWorldTo(dir.file("world.dat"));
+    }
+    TempDir dir;
+};
+
+// The values the script printed, in order ("lua print: " lines).
+std::vector<std::string> printedLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    std::string line;
+    const std::string prefix = "lua print: ";
+    while (std::getline(in, line))
+        if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line.substr(prefix.size()));
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += (s.empty() ? "" : " ") + l;
+    return s;
+}
+
+bool hasDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+}  // namespace
+
+class ScriptEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!hasDisplay()) GTEST_SKIP() << "needs an X display";
+    }
+};
+
+TEST_F(ScriptEngineTest, ScriptCallingEveryFunctionRunsAndQuitsCleanly) {
+    GameRun game(testScript("all_functions.lua"));
+    RunResult r = game.run();
+    EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+    std::vector<std::string> printed = printedLines(r.out);
+    EXPECT_EQ(joined(printed), "frames run all done") << r.out << r.err;
+}
+
+// Two objects of type 1 near the start; the player goes far away at frame
+// 20 and comes back at frame 40; the game ends at frame 60.
+TEST_F(ScriptEngineTest, CustomObjectTypesLoadAndUnloadWithTheirObjects) {
+    GameRun game(R"(
+frame = 0
+function lua_getNbObjects() return 2 end
+function lua_onInitGame() setPlayerMovementNone() end
+function lua_onUninitGame() print("uninit") end
+function lua_load_1() print("load") end
+function lua_manage_1()
+  local x, y, z = getCurrentObjectPosition()
+  print(x)
+end
+function lua_draw_1() print("draw") end
+function lua_unload_1() print("unload") end
+function lua_loop()
+  frame = frame + 1
+  print("frame")
+  if frame == 20 then setPlayerPosition(100000, 0, 100000) end
+  if frame == 40 then setPlayerPosition(0, 0, 0) end
+  if frame == 60 then quitGame() end
+  clearBackground()
+  draw3DWorld()
+  draw2DWorld()
+end
+)");
+    game.writeWorldWithObjects({{Vector3f(20.f, 5.f, 20.f), 1}, {Vector3f(41.f, 5.f, 20.f), 1}});
+    RunResult r = game.run();
+    ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
+
+    // Split the calls into frames: what happened before each "frame" line
+    // belongs to that frame's update, the rest to its drawing.
+    std::vector<std::string> frames;
+    std::string current;
+    for (const std::string& line : printedLines(r.out)) {
+        if (line == "frame") {
+            frames.push_back(current);
+            current.clear();
+        }
+        current += (current.empty() ? "" : " ") + line;
+    }
+    frames.push_back(current);  // the last frame's drawing and the shutdown
+    ASSERT_EQ(frames.size(), 61u);
+
+    auto expectFrame = [&](size_t i, const std::string& expected) {
+        EXPECT_EQ(frames[i], expected) << "frame boundary " << i;
+    };
+    expectFrame(0, "load 20 41");
+    for (size_t i = 1; i < 20; ++i) expectFrame(i, "frame draw draw 20 41");
+    expectFrame(20, "frame unload");         // frame 20 moved away before drawing
+    for (size_t i = 21; i < 40; ++i) expectFrame(i, "frame");
+    expectFrame(40, "frame load draw draw 20 41");  // drawn again, then managed
+    for (size_t i = 41; i < 60; ++i) expectFrame(i, "frame draw draw 20 41");
+    expectFrame(60, "frame draw draw uninit unload");
+}
+
+TEST_F(ScriptEngineTest, SavedGameRestoresPlayerCameraAndGlobals) {
+    GameRun game(R"(
+frame = 0
+function lua_getNbObjects() return 0 end
+function lua_onInitGame() end
+function lua_onUninitGame() end
+function lua_loop()
+  frame = frame + 1
+  if frame == 1 then
+    setPlayerMovementNone()
+    setPlayerPosition(12, 34, 56)
+    setCameraAngleAndDistance(10, 20, 30)
+    setGlobalVar("coins", 7)
+    saveGame("test.sav")
+  end
+  if frame == 3 then
+    setPlayerMovementWalk()
+    setPlayerPosition(0, 0, 0)
+    setCameraAngleAndDistance(0, 0, 30)
+    setGlobalVar("coins", 1)
+    setGlobalVar("other", 5)
+    loadGame("test.sav")
+  end
+  if frame == 5 then
+    local x, y, z = getPlayerPosition()
+    print(x) print(y) print(z)
+    print(getPlayerMovementType())
+    local pitch, yaw = getCameraAngleAndDistance()
+    print(pitch) print(yaw)
+    print(getGlobalVar("coins")) print(getGlobalVar("other"))
+    loadGame("no such file.sav")
+  end
+  if frame == 7 then quitGame() end
+  clearBackground()
+  draw3DWorld()
+  draw2DWorld()
+end
+)");
+    game.writeWorldWithObjects({});
+    RunResult r = game.run();
+    ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
+    EXPECT_EQ(joined(printedLines(r.out)), "12 34 56 3 10 20 7 0");
+    EXPECT_EQ(readFile(game.dir.file("test.sav")).size(), 24u + 4u + 4u + 5u + 4u);
+    EXPECT_NE(r.out.find("Saving game into file test.sav\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Loading game from file test.sav\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("Loading game from file no such file.sav"), std::string::npos);
+}
+
+// While the script draws a full-screen picture before the 2D pass, the
+// world draws no 3D and the player stands still (no gravity).
+TEST_F(ScriptEngineTest, FullScreenPictureHoldsTheWorld) {
+    GameRun game(R"(
+frame = 0
+function lua_getNbObjects() return 0 end
+function lua_onInitGame() picture = load2DSprite("loading.png") end
+function lua_onUninitGame() unload2DSprite(picture) end
+function lua_loop()
+  frame = frame + 1
+  if frame == 1 then setPlayerPosition(0, 5000, 0) end
+  clearBackground()
+  draw3DWorld()
+  if frame <= 30 then drawSpriteFullscreenStretched(picture) end
+  draw2DWorld()
+  if frame == 30 or frame == 60 then
+    local x, y, z = getPlayerPosition()
+    if y == 5000 then print("held") else print("falling") end
+  end
+  if frame == 60 then quitGame() end
+end
+)");
+    game.writeWorldWithObjects({});
+    RunResult r = game.run();
+    ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
+    EXPECT_EQ(joined(printedLines(r.out)), "held falling");
+}
+
+// Handles that do not name a live object, and a speed with no finite frame
+// delay, are refused with a check.
+TEST_F(ScriptEngineTest, StaleHandlesAndZeroAnimationSpeedAreRefused) {
+    const struct {
+        const char* body;
+        const char* stderrPart;
+    } cases[] = {
+        {"local m = load3DModel('obj_player/player_frame1.obj')\n"
+         "unload3DModel(m)\ndraw3DModel(m)",
+         "Message: The model handle does not name a loaded model"},
+        {"local s = load2DSprite('loading.png')\nunload2DSprite(s)\nunload2DSprite(s)",
+         "Message: The sprite handle does not name a loaded sprite"},
+        {"local s = load2DSprite('loading.png')\nstartModelAnimation(s)",
+         "Message: The model handle does not name a loaded model"},
+        {"local m = load3DModel('obj_player/player_frame1.obj')\nsetModelAnimationSpeed(m, 0)",
+         "Message: setModelAnimationSpeed needs a speed whose frame delay"},
+    };
+    for (const auto& c : cases) {
+        GameRun game(std::string("function lua_getNbObjects() return 0 end\n"
+                                 "function lua_onInitGame() end\n"
+                                 "function lua_onUninitGame() end\n"
+                                 "function lua_loop()\n") +
+                     c.body + "\nquitGame()\nend\n");
+        game.writeWorldWithObjects({});
+        RunResult r = game.run();
+        EXPECT_EQ(r.exitStatus, 1) << c.body;
+        EXPECT_NE(r.err.find(c.stderrPart), std::string::npos) << c.body << "\n" << r.err;
+    }
+}
+
+// The starter game: saves on k, loads on j, and ends through the main menu.
+// Windows of other tests may cover the game's for a moment, so a key that
+// shows no effect is sent again.
+TEST_F(ScriptEngineTest, StarterGameSavesAndLoadsWithItsKeys) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    GameProcess game(dir.path());
+    unsigned long window = game.findWindow(60);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(game.waitForOutput("================ Initialized, first draw ...", 60));
+    auto pressUntil = [&](const char* key, const std::string& expected) {
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            sendToWindow(window, std::string("keydown ") + key + " sleep 0.3 keyup " + key);
+            if (game.waitForOutput(expected, 5)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(pressUntil("k", "Saving game into file savegame.sav\n")) << game.output();
+    EXPECT_TRUE(pressUntil("j", "Loading game from file savegame.sav\n")) << game.output();
+    EXPECT_TRUE(fileExists(dir.file("savegame.sav")));
+    sendToWindow(window, "key Escape sleep 0.3 key q");
+    RunResult r = game.wait(60);
+    EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+}

@@ -17,7 +17,8 @@ int script_print(lua_State* lua) {
         text = std::to_string(static_cast<long long>(
             reinterpret_cast<intptr_t>(lua_touserdata(lua, 1))));
     } else if (lua_isnumber(lua, 1)) {
-        text = std::to_string(scriptToInteger(lua, 1));
+        text = std::to_string(
+            static_cast<long long>(roundHalfEven64(static_cast<double>(lua_tonumber(lua, 1)))));
     } else if (lua_isstring(lua, 1)) {
         size_t length = 0;
         const char* s = lua_tolstring(lua, 1, &length);

@@ -45,6 +45,14 @@ int32_t roundHalfEven(double value) {
     return static_cast<int32_t>(r);
 }
 
+int64_t roundHalfEven64(double value) {
+    if (std::isnan(value)) return 0;
+    double r = std::nearbyint(value);
+    if (r >= 9223372036854775807.0) return INT64_MAX;
+    if (r <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(r);
+}
+
 int32_t scriptToInteger(lua_State* lua, int index) {
     return roundHalfEven(static_cast<double>(lua_tonumber(lua, index)));
 }

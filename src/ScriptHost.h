@@ -62,6 +62,8 @@ void forgetCurrentObject(const CustomObject* object);
 // the 32-bit range saturate.
 int32_t scriptToInteger(lua_State* lua, int index);
 int32_t roundHalfEven(double value);
+// The same over the interpreter's full integer range (64 bits).
+int64_t roundHalfEven64(double value);
 
 // Set by the script's full-screen sprite drawing; the world's 2D pass
 // takes it (and skips its 3D drawing while it holds it), then it is cleared.

@@ -131,7 +131,8 @@ TEST_F(ScriptFixture, PrintWritesOneLinePerValue) {
         {"2.5", "2"},    {"2.6", "3"},         {"3.5", "4"},          {"12.7", "13"},
         {"3.9", "4"},    {"'3.9'", "4"},       {"'abc'", "abc"},      {"-0.5", "0"},
         {"nil", "nil"},  {"true", "boolean"},  {"{}", "table"},       {"print", "function"},
-        {"''", ""},      {"'a b'", "a b"},
+        {"''", ""},      {"'a b'", "a b"},     {"1e12 + 0.5", "1000000000000"},
+        {"-3e9", "-3000000000"},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStdout();
@@ -308,4 +309,13 @@ TEST_F(GlobalsBlockTest, ShortOrDamagedBlocksYieldDefaultsWithoutFailing) {
         loadBytes(c.bytes);
         EXPECT_EQ(scriptGlobals, c.expected) << c.what;
     }
+}
+
+TEST_F(ScriptFixture, PrintWritesAHandleAsItsAddress) {
+    load("function lua_loop() print(handle) end\n");
+    lua_pushlightuserdata(handle->lua, reinterpret_cast<void*>(static_cast<intptr_t>(0x1234)));
+    lua_setglobal(handle->lua, "handle");
+    testing::internal::CaptureStdout();
+    callScriptFunction(handle, "lua_loop");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "lua print: 4660\n");
 }

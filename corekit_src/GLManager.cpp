@@ -51,6 +51,9 @@ GLManager::GLManager() {
 }
 
 GLManager::~GLManager() {
+    // Let the driver finish queued drawing while everything it refers to is
+    // still alive; the window itself closes with the process.
+    if (platform::hasCurrentWindow()) glFinish();
     if (spriteManager) {
         spriteManager->cleanup();
         delete spriteManager;

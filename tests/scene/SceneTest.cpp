@@ -265,6 +265,7 @@ TEST(Scene, ThreeDPassDrawsSkyGroundAndFigure) {
 
 TEST(Scene, FullScreenMarkHidesTheWorldAndStopsThePlayer) {
     const Colour clear(10, 20, 30, 255);
+    framePeriodMicros = 10000;  // the player moves by the frame period
     fullscreenSpriteMark = true;
     drawFrame(clear);  // its 2D pass takes the mark
     EXPECT_TRUE(world().hidden3D);

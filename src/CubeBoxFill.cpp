@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-void (*editorStartCreation)(const Vector3f& worldPosition) = nullptr;
-bool (*editorPollCreation)(Int3& creationStart, Int3& creationEnd) = nullptr;
-
 // Adds one piece that lies inside one region as a zone.
 static bool addBoxPiece(IndexedWorld& world, const Int3& a, const Int3& b, int32_t cubeType) {
     Int3 positionMin(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::min(a.z(), b.z()));

@@ -1,8 +1,9 @@
 // Script functions: the world's point collision test and the script-driven
-// cube creation of the editor.
+// cube creation.
 #include "LuaArgs.h"
 #include "LuaFuncs.h"
 #include "CubeBoxFill.h"
+#include "CubeCreation.h"
 #include "ScriptProcessValues.h"
 #include "World.h"
 
@@ -24,7 +25,7 @@ int script_startCubeCreation(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
     Vector3f p(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
-    if (!creationWorld().editorMode && editorStartCreation) editorStartCreation(p);
+    if (!creationWorld().editorMode) cubeCreation.startCreation(p);
     return 0;
 }
 
@@ -34,7 +35,7 @@ int script_manageCubeCreation(lua_State* lua) {
     // Corners read 0 when no creation runs (or in editor mode).
     Int3 start(0, 0, 0), end(0, 0, 0);
     bool done = false;
-    if (!creationWorld().editorMode && editorPollCreation) done = editorPollCreation(start, end);
+    if (!creationWorld().editorMode) done = cubeCreation.pollCreation(start, end);
     pushFlag(lua, done);
     for (int a = 0; a < 3; ++a) pushNumber(lua, start[a]);
     for (int a = 0; a < 3; ++a) pushNumber(lua, end[a]);

@@ -1,6 +1,7 @@
 #include "World.h"
 
 #include "Camera.h"
+#include "CubeCreation.h"
 #include "CubeTypeManager.h"
 #include "CustomObjectScript.h"
 #include "DeviceManager.h"
@@ -217,13 +218,15 @@ bool World::waterAboveCamera(Colour& tint) const {
 
 // Editor hooks, as an idle editor answers them.
 int World::editorQuestionStep() const { return 0; }
-bool World::editorCreationActive() const { return false; }
-bool World::editorCreationKey(int) { return false; }
-bool World::editorCreationMouse(const MouseEvent&) { return false; }
+bool World::editorCreationActive() const { return cubeCreation.creationActive; }
+bool World::editorCreationKey(int key) { return cubeCreation.creationKey(key); }
+bool World::editorCreationMouse(const MouseEvent& event) {
+    return cubeCreation.creationMouse(event);
+}
 void World::editorHandleKey(int, int) {}
 void World::editorHandleMouse(const MouseEvent&, int) {}
 Vector3f World::editorCursorWorldPosition() const { return Vector3f(0.f, 0.f, 0.f); }
 void World::editorPlaceCamera() {}
 void World::editorDrawCursor() {}
-void World::editorDrawCreation() {}
+void World::editorDrawCreation() { cubeCreation.drawCreation(); }
 void World::editorDrawOverlay(int) {}

@@ -263,3 +263,44 @@ TEST_F(ScriptEngineTest, StarterGameSavesAndLoadsWithItsKeys) {
     RunResult r = game.wait(60);
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
 }
+
+// A script starts a cube creation; the arrow, page and space keys shape and
+// confirm the box, which the script then fills with cubes.
+TEST_F(ScriptEngineTest, ScriptDrivenCubeCreationMakesASolidBox) {
+    GameRun game(R"(
+frame = 0
+done = false
+function lua_getNbObjects() return 2 end
+function lua_onInitGame() end
+function lua_onUninitGame() end
+function lua_load_0() end function lua_manage_0() end function lua_draw_0() end function lua_unload_0() end
+function lua_load_1() end function lua_manage_1() end function lua_draw_1() end function lua_unload_1() end
+function lua_loop()
+  frame = frame + 1
+  if frame == 2 then
+    print(isCollidingPoint(-5, 505, 5))
+    startCubeCreation(0, 500, 0)
+    print("started")
+  end
+  local d, sx, sy, sz, ex, ey, ez = manageCubeCreation()
+  if d == 1 and not done then
+    print(sx) print(sy) print(sz) print(ex) print(ey) print(ez)
+    createCube(sx, sy, sz, ex, ey, ez, 0)
+    print(isCollidingPoint(-5, 505, 5))
+    done = true
+    quitGame()
+  end
+  clearBackground()
+  draw3DWorld()
+  draw2DWorld()
+end
+)");
+    GameProcess process(game.dir.path());
+    unsigned long window = process.findWindow(60);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(process.waitForOutput("lua print: started", 60));
+    sendToWindow(window, "key Right sleep 0.2 key Up sleep 0.2 key Page_Up sleep 0.2 key space");
+    RunResult r = process.wait(60);
+    ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
+    EXPECT_EQ(joined(printedLines(r.out)), "0 started 0 50 0 -1 51 1 1");
+}

@@ -1,8 +1,6 @@
 #include "ModelTestSupport.h"
 
 #include "DeviceManager.h"
-#include "GLManager.h"
-#include "SpriteManager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,7 +17,6 @@ public:
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
         DeviceManager::create("blockscape-model-test", "", 800, 600, false);
-        if (!GLManager::spriteManager) GLManager::spriteManager = new SpriteManager("whiteTexture.png");
     }
     // Also checks that every texture sprite of the models was handed back.
     void TearDown() override { DeviceManager::destroy(); }

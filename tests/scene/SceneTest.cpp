@@ -74,7 +74,6 @@ public:
 
         DeviceManager::create("blockscape-scene-test", "", 800, 600, false);
         deviceManager->config.load("config.xml");
-        if (!GLManager::spriteManager) GLManager::spriteManager = new SpriteManager("whiteTexture.png");
         sound = new SoundCache("blockscape-scene-test");
         font = new Font();
         ::testing::internal::CaptureStdout();

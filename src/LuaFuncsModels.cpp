@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-static int pushNewModel(lua_State* lua, const std::vector<std::string>& files,
-                        int32_t frameDelay) {
+// A new model of the frame files at scale 1, handed to the script.
+static Animated3DModel* pushNewModel(lua_State* lua, const std::vector<std::string>& files) {
     Animated3DModel* model = new Animated3DModel(files, 1.0f);
-    model->frameDelay = frameDelay;
     registerScriptHandle(HANDLE_MODEL, model);
     lua_pushlightuserdata(lua, model);
-    return 1;
+    return model;
 }
 
 int script_load3DModel(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    return pushNewModel(lua, {argText(lua, 1)}, 500);
+    pushNewModel(lua, {argText(lua, 1)});
+    return 1;
 }
 
 int script_load3DModelAnimated(lua_State* lua) {
@@ -30,7 +30,8 @@ int script_load3DModelAnimated(lua_State* lua) {
     int32_t delay = argTruncated(lua, 1);
     std::vector<std::string> files;
     for (int i = 2; i <= argc; ++i) files.push_back(argText(lua, i));
-    return pushNewModel(lua, files, delay);
+    pushNewModel(lua, files)->frameDelay = delay;
+    return 1;
 }
 
 int script_draw3DModel(lua_State* lua) {

@@ -226,7 +226,9 @@ bool World::editorCreationMouse(const MouseEvent& event) {
 void World::editorHandleKey(int, int) {}
 void World::editorHandleMouse(const MouseEvent&, int) {}
 Vector3f World::editorCursorWorldPosition() const { return Vector3f(0.f, 0.f, 0.f); }
-void World::editorPlaceCamera() {}
+// The editor orbits its cursor; without it the camera stays where it is and
+// only the view is built from it, so the 3D pass still has its projection.
+void World::editorPlaceCamera() { GLManager::scene3D->setupView(); }
 void World::editorDrawCursor() {}
 void World::editorDrawCreation() { cubeCreation.drawCreation(); }
 void World::editorDrawOverlay(int) {}

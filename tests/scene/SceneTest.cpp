@@ -298,10 +298,12 @@ TEST(Scene, KeysToggleEditorModeOrGoToThePlayer) {
     EXPECT_TRUE(world().editorMode);
     world().onKey('p', 0);  // the editor's now
     EXPECT_FLOAT_EQ(player().cameraDistance, 35.f);
-    // In editor mode the player stands still.
+    // In editor mode the player stands still and the 3D pass still draws.
     player().setPosition(Vector3f(3.f, 50.f, 3.f));
     world().update(nullptr);
     EXPECT_EQ(player().getPosition(), Vector3f(3.f, 50.f, 3.f));
+    const Colour clear(10, 20, 30, 255);
+    EXPECT_FALSE(same(drawFrame(clear).at(400, 590), clear));
     world().onKey('a', 0);
     EXPECT_FALSE(world().editorMode);
     world().onKey('O', 0);

@@ -174,6 +174,8 @@ const ReadCase kReadCases[] = {
      }},
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class ObjReadCases : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ObjReadCases, ReadsAsExpected) {
@@ -226,6 +228,8 @@ const BadFile kBadFiles[] = {
      "file.*glmReadMTL\\(\\) failed: can't open material file \"missing.mtl\"\\."},
     {"mtllib bad.mtl\n", "newmtl a\nmap_Kd nowhere.tga\n", "nowhere.tga"},
 };
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.expected; }
 
 class ObjBadFiles : public ::testing::TestWithParam<BadFile> {};
 

@@ -116,3 +116,29 @@ TEST(Engine, MissingConfigurationEndsWithTheFatalReport) {
     EXPECT_NE(r.err.find("Message: XMLSimple::XMLSimple : file missing"), std::string::npos);
     EXPECT_NE(r.out.find("================ Initializing ..."), std::string::npos);
 }
+
+TEST(Engine, ProblemDialogComesFirstAndTheProgramWaitsForIt) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    std::remove(dir.file("config.xml").c_str());
+    GameProcess game(dir.path(), {}, true);
+    std::string id;
+    for (int i = 0; i < 100 && id.empty(); ++i) {
+        runCommand("xdotool search --name '^Problem$' 2>/dev/null | head -n 1", &id);
+        if (id.empty()) pause(100);
+    }
+    ASSERT_FALSE(id.empty()) << "a window titled Problem appears";
+    id.erase(id.find_last_not_of("\n") + 1);
+    pause(300);
+    EXPECT_TRUE(game.running()) << "the program waits for the dialog";
+    EXPECT_EQ(readFile(dir.file(".stderr.txt")), "") << "the error line follows the dialog";
+    const std::string shot = dir.file("problem.png");
+    ASSERT_TRUE(windowScreenshot(std::stoul(id), shot));
+    EXPECT_LT(brightness(averageColour(shot, 20, 20, 200, 40)), 3 * 255) << "the text is drawn";
+    runCommand("xdotool mousemove --window " + id + " 10 10 windowfocus --sync " + id +
+               " key Return");
+    const RunResult r = game.wait(30);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("ERROR : The program aborted unexpectedly"), std::string::npos);
+    EXPECT_NE(r.err.find("Message: XMLSimple::XMLSimple : file missing\n"), std::string::npos);
+}

@@ -49,7 +49,8 @@ void copyGameFolder(const std::string& dir) {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-GameProcess::GameProcess(const std::string& dir, const std::vector<std::string>& args) {
+GameProcess::GameProcess(const std::string& dir, const std::vector<std::string>& args,
+                         bool showDialogs) {
     outPath = dir + "/.stdout.txt";
     errPath = dir + "/.stderr.txt";
     childPid = fork();
@@ -59,7 +60,10 @@ GameProcess::GameProcess(const std::string& dir, const std::vector<std::string>&
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
-        setenv("BLOCKSCAPE_NO_DIALOG", "1", 1);
+        if (showDialogs)
+            unsetenv("BLOCKSCAPE_NO_DIALOG");
+        else
+            setenv("BLOCKSCAPE_NO_DIALOG", "1", 1);
         std::vector<char*> argv;
         std::string bin = BLOCKSCAPE_BINARY;
         argv.push_back(const_cast<char*>(bin.c_str()));
@@ -71,41 +75,37 @@ GameProcess::GameProcess(const std::string& dir, const std::vector<std::string>&
 }
 
 GameProcess::~GameProcess() {
-    if (childPid > 0) {
-        int status;
-        if (waitpid(childPid, &status, WNOHANG) == 0) {
-            kill(childPid, SIGKILL);
-            waitpid(childPid, &status, 0);
-        }
+    if (childPid > 0 && !reap(false)) {
+        kill(childPid, SIGKILL);
+        reap(true);
     }
 }
 
-bool GameProcess::running() {
+bool GameProcess::reap(bool block) {
+    if (ended) return true;
     if (childPid <= 0) return false;
-    return kill(childPid, 0) == 0 && waitpid(childPid, nullptr, WNOHANG) == 0;
+    int status = 0;
+    if (waitpid(childPid, &status, block ? 0 : WNOHANG) == childPid) {
+        ended = true;
+        endStatus = status;
+    }
+    return ended;
 }
+
+bool GameProcess::running() { return childPid > 0 && !reap(false); }
 
 RunResult GameProcess::wait(double timeoutSeconds) {
     RunResult r;
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(static_cast<int>(timeoutSeconds * 1000));
-    int status = 0;
-    bool ended = false;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pid_t p = waitpid(childPid, &status, WNOHANG);
-        if (p == childPid) {
-            ended = true;
-            break;
-        }
+    while (!reap(false) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
     if (!ended) {
         kill(childPid, SIGKILL);
-        waitpid(childPid, &status, 0);
-    } else if (WIFEXITED(status)) {
-        r.exitStatus = WEXITSTATUS(status);
+        reap(true);
+    } else if (WIFEXITED(endStatus)) {
+        r.exitStatus = WEXITSTATUS(endStatus);
     }
-    childPid = -1;
     r.out = readFile(outPath);
     r.err = readFile(errPath);
     return r;

@@ -35,7 +35,9 @@ struct RunResult {
 
 class GameProcess {
 public:
-    GameProcess(const std::string& dir, const std::vector<std::string>& args = {});
+    // With showDialogs the fatal report's dialog is not switched off.
+    GameProcess(const std::string& dir, const std::vector<std::string>& args = {},
+                bool showDialogs = false);
     ~GameProcess();
     // Waits for the process to end (at most timeoutSeconds, then kills it).
     RunResult wait(double timeoutSeconds);
@@ -49,7 +51,12 @@ public:
     unsigned long findWindow(double timeoutSeconds);
 
 private:
+    // Reaps the child when it has ended; true once it has.
+    bool reap(bool block);
+
     int childPid = -1;
+    bool ended = false;
+    int endStatus = 0;  // wait status of the ended child
     std::string outPath, errPath;
 };
 

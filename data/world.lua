@@ -31,7 +31,8 @@ end
 
 function lua_onInitGame()
   setFogColor(176, 208, 255)
-  setCameraAngleAndDistance(20, 0, 40)
+  -- A negative pitch lifts the camera above the player, looking down.
+  setCameraAngleAndDistance(-20, 0, 40)
   setGlobalVar("games started", getGlobalVar("games started") + 1)
 end
 

@@ -16,20 +16,8 @@
 
 namespace {
 
-class GLEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        DeviceManager::create("blockscape-image-test", "", 320, 240, false);
-    }
-    void TearDown() override {
-        if (deviceManager != nullptr) DeviceManager::destroy();
-    }
-    testsupport::TempDir dir;
-};
-::testing::Environment* const glEnvironment =
-    ::testing::AddGlobalTestEnvironment(new GLEnvironment);
+::testing::Environment* const glEnvironment = ::testing::AddGlobalTestEnvironment(
+    new testsupport::WindowEnvironment("blockscape-image-test", 320, 240));
 
 struct Loaded {
     Bytes pixels;

@@ -16,33 +16,8 @@
 
 namespace {
 
-class InterfaceEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        DeviceManager::create("blockscape-interface-test", "", 320, 240, false);
-        if (GLManager::spriteManager == nullptr) {
-            GLManager::spriteManager = new SpriteManager("whiteTexture.png");
-            ownSpriteManager = true;
-        }
-    }
-    void TearDown() override {
-        if (ownSpriteManager) {
-            GLManager::spriteManager->cleanup();
-            delete GLManager::spriteManager;
-            GLManager::spriteManager = nullptr;
-        }
-        // Draws still queued would be compiled while the display closes at
-        // exit, after the driver's compiler is gone.
-        glFinish();
-        if (deviceManager != nullptr) DeviceManager::destroy();
-    }
-    testsupport::TempDir dir;
-    bool ownSpriteManager = false;
-};
-::testing::Environment* const interfaceEnvironment =
-    ::testing::AddGlobalTestEnvironment(new InterfaceEnvironment);
+::testing::Environment* const interfaceEnvironment = ::testing::AddGlobalTestEnvironment(
+    new testsupport::WindowEnvironment("blockscape-interface-test", 320, 240));
 
 }  // namespace
 

@@ -11,19 +11,7 @@ namespace modeltest {
 
 namespace {
 
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        DeviceManager::create("blockscape-model-test", "", 800, 600, false);
-    }
-    // Also checks that every texture sprite of the models was handed back.
-    void TearDown() override { DeviceManager::destroy(); }
-    testsupport::TempDir dir;
-};
-
-WindowEnvironment* environment = nullptr;
+testsupport::WindowEnvironment* environment = nullptr;
 
 }  // namespace
 
@@ -56,7 +44,7 @@ void writeTriangleObj(const std::string& name) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    modeltest::environment = new modeltest::WindowEnvironment();
+    modeltest::environment = new testsupport::WindowEnvironment("blockscape-model-test");
     ::testing::AddGlobalTestEnvironment(modeltest::environment);
     return RUN_ALL_TESTS();
 }

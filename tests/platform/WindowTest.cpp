@@ -22,18 +22,7 @@ namespace {
 
 // One window for the whole test program, created in a temporary folder so
 // that "extensions.txt" lands there.
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        DeviceManager::create("blockscape-window-test", "", 800, 600, false);
-    }
-    void TearDown() override { DeviceManager::destroy(); }
-    testsupport::TempDir dir;
-};
-
-WindowEnvironment* env = nullptr;
+testsupport::WindowEnvironment* env = nullptr;
 
 // Pumps frames until pred holds or about two seconds passed.
 template <typename Pred>
@@ -124,7 +113,7 @@ TEST(Window, NoticesAResizeOnTheNextFrame) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    env = new WindowEnvironment();
+    env = new testsupport::WindowEnvironment("blockscape-window-test");
     ::testing::AddGlobalTestEnvironment(env);
     return RUN_ALL_TESTS();
 }

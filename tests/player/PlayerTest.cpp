@@ -25,39 +25,18 @@
 
 namespace {
 
-std::string wavOfSilence() {
-    auto u32 = [](uint32_t v) {
-        std::string s(4, '\0');
-        for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-        return s;
-    };
-    auto u16 = [](uint16_t v) {
-        return std::string{static_cast<char>(v & 255), static_cast<char>(v >> 8)};
-    };
-    const uint32_t samples = 800;
-    std::string data(samples * 2, '\0');
-    return "RIFF" + u32(36 + samples * 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) +
-           u32(8000) + u32(16000) + u16(2) + u16(16) + "data" + u32(samples * 2) + data;
-}
-
-class PlayerEnvironment : public ::testing::Environment {
+class PlayerEnvironment : public testsupport::WindowEnvironment {
 public:
-    void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    PlayerEnvironment() : WindowEnvironment("blockscape-player-test") {}
+    void prepareFolder() override {
         for (int i = 1; i <= 5; ++i)
             testsupport::writeFile(dir.file("obj_player/player_frame" + std::to_string(i) + ".obj"),
                                    "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
-        testsupport::writeFile(dir.file("sound/walk.wav"), wavOfSilence());
-        testsupport::writeFile(dir.file("sound/jump.wav"), wavOfSilence());
-        DeviceManager::create("blockscape-player-test", "", 800, 600, false);
-        sound = new SoundCache("blockscape-player-test");
+        testsupport::writeFile(dir.file("sound/walk.wav"), testsupport::wavOfSilence());
+        testsupport::writeFile(dir.file("sound/jump.wav"), testsupport::wavOfSilence());
     }
-    void TearDown() override {
-        delete sound;
-        DeviceManager::destroy();
-    }
-    testsupport::TempDir dir;
+    void afterWindowOpens() override { sound = new SoundCache("blockscape-player-test"); }
+    void beforeWindowCloses() override { delete sound; }
     SoundCache* sound = nullptr;
 };
 

@@ -16,19 +16,8 @@
 
 namespace {
 
-class GLEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        DeviceManager::create("blockscape-render-test", "", 800, 600, false);
-    }
-    void TearDown() override { DeviceManager::destroy(); }
-    testsupport::TempDir dir;
-};
-
-const ::testing::Environment* const glEnv =
-    ::testing::AddGlobalTestEnvironment(new GLEnvironment());
+const ::testing::Environment* const glEnv = ::testing::AddGlobalTestEnvironment(
+    new testsupport::WindowEnvironment("blockscape-render-test"));
 
 }  // namespace
 

@@ -30,21 +30,6 @@
 
 namespace {
 
-std::string wavOfSilence() {
-    auto u32 = [](uint32_t v) {
-        std::string s(4, '\0');
-        for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-        return s;
-    };
-    auto u16 = [](uint16_t v) {
-        return std::string{static_cast<char>(v & 255), static_cast<char>(v >> 8)};
-    };
-    const uint32_t samples = 800;
-    return "RIFF" + u32(36 + samples * 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) +
-           u32(8000) + u32(16000) + u16(2) + u16(16) + "data" + u32(samples * 2) +
-           std::string(samples * 2, '\0');
-}
-
 // A red box figure, 33 units tall in the file (about 10 at the player's
 // scale of 0.3), standing on its origin.
 std::string boxFigure() {
@@ -56,23 +41,22 @@ std::string boxFigure() {
            "f 2/1 1/1 5/1 6/1\nf 1/1 4/1 8/1 5/1\nf 3/1 2/1 6/1 7/1\n";
 }
 
-class SceneEnvironment : public ::testing::Environment {
+class SceneEnvironment : public testsupport::WindowEnvironment {
 public:
-    void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
+    SceneEnvironment() : WindowEnvironment("blockscape-scene-test") {}
+    void prepareFolder() override {
         testsupport::copyGameFolder(dir.path());
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        ASSERT_TRUE(testsupport::fileExists("world.dat")) << "the starter world is built";
+        ASSERT_TRUE(testsupport::fileExists(dir.file("world.dat"))) << "the starter world is built";
         // Our own small figure and sounds, whatever the game folder holds.
         for (int i = 1; i <= 5; ++i)
             testsupport::writeFile(dir.file("obj_player/player_frame" + std::to_string(i) + ".obj"),
                                    boxFigure());
         testsupport::writeFile(dir.file("obj_player/figure.mtl"),
                                "newmtl red\nKa 1 0 0\nKd 1 0 0\n");
-        testsupport::writeFile(dir.file("sound/walk.wav"), wavOfSilence());
-        testsupport::writeFile(dir.file("sound/jump.wav"), wavOfSilence());
-
-        DeviceManager::create("blockscape-scene-test", "", 800, 600, false);
+        testsupport::writeFile(dir.file("sound/walk.wav"), testsupport::wavOfSilence());
+        testsupport::writeFile(dir.file("sound/jump.wav"), testsupport::wavOfSilence());
+    }
+    void afterWindowOpens() override {
         deviceManager->config.load("config.xml");
         sound = new SoundCache("blockscape-scene-test");
         font = new Font();
@@ -80,14 +64,12 @@ public:
         world = new World(*font, *sound);
         startupOutput = ::testing::internal::GetCapturedStdout();
     }
-    void TearDown() override {
+    void beforeWindowCloses() override {
         delete world;
         delete sound;
         font->releaseImage();
         delete font;
-        DeviceManager::destroy();
     }
-    testsupport::TempDir dir;
     SoundCache* sound = nullptr;
     Font* font = nullptr;
     World* world = nullptr;

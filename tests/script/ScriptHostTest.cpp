@@ -69,6 +69,16 @@ TEST_P(ScriptErrorTest, EndsTheProgramWithTheScriptErrorReport) {
         ::testing::ExitedWithCode(1), c.reportRegex);
 }
 
+// Readable test names for the case tables: the index, then the letters and
+// digits of the Lua text.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info, const char* text) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char* c = text ? text : "no_file"; *c && name.size() < 40; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Reports, ScriptErrorTest,
     ::testing::Values(
@@ -88,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "index local 't'"},
         ScriptErrorCase{"function lua_loop() assert(1) assert(0.6) assert(true) end\n", "lua_loop",
                         "Condition: lua_tointeger\\(lua, 1\\)\nMessage: An assert condition into "
-                        "lua script was false\\."}));
+                        "lua script was false\\."}),
+    [](const ::testing::TestParamInfo<ScriptErrorCase>& info) {
+        return caseName(info, info.param.script);
+    });
 
 TEST_F(ScriptFixture, AnErrorValueWithoutTextIsReportedByItsType) {
     load("function lua_loop() local t = {} t = t .. 1 end\n"
@@ -207,7 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"getGlobalVar(true)", "lua_isstring\\(lua, 1\\)"},
                       ArgumentCase{"addToGlobalVar('a', nil)", "lua_isnumber\\(lua, 2\\)"},
                       ArgumentCase{"loadGame(nil)", "lua_isstring\\(lua, index\\)"},
-                      ArgumentCase{"saveGame({})", "lua_isstring\\(lua, index\\)"}));
+                      ArgumentCase{"saveGame({})", "lua_isstring\\(lua, index\\)"}),
+    [](const ::testing::TestParamInfo<ArgumentCase>& info) {
+        return caseName(info, info.param.call);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, ScriptArgumentTest,
@@ -237,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"draw3DModel(5)", "modelp != 0"},
         ArgumentCase{"unload2DSprite('x')", "spritep != 0"},
         ArgumentCase{"playSound(nil)", "soundp != 0"},
-        ArgumentCase{"getCurrentObjectPosition()", "currentObject != NULL"}));
+        ArgumentCase{"getCurrentObjectPosition()", "currentObject != NULL"}),
+    [](const ::testing::TestParamInfo<ArgumentCase>& info) {
+        return caseName(info, info.param.call);
+    });
 
 TEST_F(ScriptFixture, FogColourComponentsAreRoundedToNearest) {
     runLoop("setFogColor(2.5, 2.6, 3.5)");

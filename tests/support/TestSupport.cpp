@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "DeviceManager.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,6 +28,37 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     if (dir.rfind("/tmp/blockscape-test-", 0) == 0) fs::remove_all(dir, ec);
+}
+
+WindowEnvironment::WindowEnvironment(std::string programName, int width, int height)
+    : program(std::move(programName)), windowWidth(width), windowHeight(height) {}
+
+void WindowEnvironment::SetUp() {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
+    prepareFolder();
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    DeviceManager::create(program, "", windowWidth, windowHeight, false);
+    afterWindowOpens();
+}
+
+void WindowEnvironment::TearDown() {
+    beforeWindowCloses();
+    if (deviceManager != nullptr) DeviceManager::destroy();
+}
+
+std::string wavOfSilence() {
+    auto u32 = [](uint32_t v) {
+        std::string s(4, '\0');
+        for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+        return s;
+    };
+    auto u16 = [](uint16_t v) {
+        return std::string{static_cast<char>(v & 255), static_cast<char>(v >> 8)};
+    };
+    const uint32_t samples = 800;
+    return "RIFF" + u32(36 + samples * 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) +
+           u32(8000) + u32(16000) + u16(2) + u16(16) + "data" + u32(samples * 2) +
+           std::string(samples * 2, '\0');
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

@@ -2,6 +2,8 @@
 // in a prepared game folder and reading its console, files and screenshots.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,29 @@ public:
 private:
     std::string dir;
 };
+
+// A real window with its GL context for a whole test program, opened in a
+// fresh temporary folder that becomes the working directory. Subclasses fill
+// the folder before the window opens and add what they need after it.
+class WindowEnvironment : public ::testing::Environment {
+public:
+    explicit WindowEnvironment(std::string programName, int width = 800, int height = 600);
+    void SetUp() override;
+    void TearDown() override;
+    TempDir dir;
+
+protected:
+    virtual void prepareFolder() {}
+    virtual void afterWindowOpens() {}
+    virtual void beforeWindowCloses() {}
+
+private:
+    std::string program;
+    int windowWidth, windowHeight;
+};
+
+// A short mono 16-bit WAV file of silence.
+std::string wavOfSilence();
 
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);

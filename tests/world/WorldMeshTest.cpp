@@ -63,9 +63,6 @@ protected:
             ASSERT_EQ(symlink((game + "/" + n).c_str(), dir.file(n).c_str()), 0) << n;
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
         DeviceManager::create("test_world", "", 320, 240, false);
-        // The window may come without its sprite manager in this build.
-        if (GLManager::spriteManager == nullptr)
-            GLManager::spriteManager = new SpriteManager("whiteTexture.png");
     }
     void SetUp() override {
         makeWorld(10.f, 16);  // regions of 160 units

@@ -142,3 +142,33 @@ TEST(Engine, ProblemDialogComesFirstAndTheProgramWaitsForIt) {
     EXPECT_NE(r.err.find("ERROR : The program aborted unexpectedly"), std::string::npos);
     EXPECT_NE(r.err.find("Message: XMLSimple::XMLSimple : file missing\n"), std::string::npos);
 }
+
+TEST(Engine, OptionsMenuScreenModes) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    GameProcess game(dir.path());
+    ASSERT_TRUE(game.waitForOutput(kInitialized, 120)) << game.output();
+    const unsigned long win = game.findWindow(20);
+    ASSERT_NE(win, 0u);
+    const std::string w = std::to_string(win);
+    ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
+    pause(400);
+    runCommand("xdotool mousemove --window " + w + " 100 280 click 1");  // options
+    pause(400);
+    // Full screen at 1024 x 768: the display may refuse the mode (a virtual
+    // display does), but the window is placed and resized all the same.
+    runCommand("xdotool mousemove --window " + w + " 100 175 click 1");
+    ASSERT_TRUE(game.waitForOutput("Rescaling to (1024,768)", 20)) << game.output();
+    // After a full-screen choice the windowed choice does nothing.
+    runCommand("xdotool mousemove --window " + w + " 100 125 click 1");
+    pause(600);
+    runCommand("xdotool mousemove --window " + w + " 230 30 click 1");  // back
+    pause(400);
+    runCommand("xdotool key q");
+    const RunResult r = game.wait(30);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("Set to fullscreen mode 1024x768\nFound window handle\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Set to windowed mode"), std::string::npos) << r.out;
+}

@@ -1,8 +1,9 @@
 #include "GameEngine.h"
 
 #include "CommandLine.h"
+#include "CubeZone.h"
+#include "CustomObjectScript.h"
 #include "DeviceManager.h"
-#include "FailCheck.h"
 #include "Font.h"
 #include "FrameClock.h"
 #include "KeyboardManager.h"
@@ -16,8 +17,6 @@
 #include "SpriteManager.h"
 #include "World.h"
 #include "WorldIndexator.h"
-#include "CubeZone.h"
-#include "CustomObjectScript.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>

@@ -135,7 +135,7 @@ TEST(Engine, ProblemDialogComesFirstAndTheProgramWaitsForIt) {
     const std::string shot = dir.file("problem.png");
     ASSERT_TRUE(windowScreenshot(std::stoul(id), shot));
     EXPECT_LT(brightness(averageColour(shot, 20, 20, 200, 40)), 3 * 255) << "the text is drawn";
-    runCommand("xdotool mousemove --window " + id + " 10 10 windowfocus --sync " + id +
+    runCommand("timeout 30 xdotool mousemove --window " + id + " 10 10 windowfocus --sync " + id +
                " key Return");
     const RunResult r = game.wait(30);
     EXPECT_EQ(r.exitStatus, 1);

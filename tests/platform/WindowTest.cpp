@@ -61,7 +61,7 @@ TEST(Window, ReceivesKeysWithTheirCodes) {
     pumpUntil([] { return true; });
     const std::string win = windowId();
     ASSERT_FALSE(win.empty());
-    testsupport::runCommand("xdotool mousemove --window " + win + " 400 300 windowfocus --sync " +
+    testsupport::runCommand("timeout 30 xdotool mousemove --window " + win + " 400 300 windowfocus --sync " +
                             win + " key a shift+b F1 Left Up Right Down Prior Next Home Shift_L");
     std::vector<int> keys;
     pumpUntil([&] { return keys.size() >= 9; }, &keys);

@@ -185,11 +185,12 @@ int runCommand(const std::string& command, std::string* output) {
 }
 
 bool screenshot(const std::string& pngPath) {
-    return runCommand("import -window root '" + pngPath + "' 2>/dev/null") == 0;
+    return runCommand("timeout 30 import -window root '" + pngPath + "' 2>/dev/null") == 0;
 }
 
 bool windowScreenshot(unsigned long windowId, const std::string& pngPath) {
-    return runCommand("import -window " + std::to_string(windowId) + " '" + pngPath +
+    // import can wait forever on a window that has gone; bound it.
+    return runCommand("timeout 30 import -window " + std::to_string(windowId) + " '" + pngPath +
                       "' 2>/dev/null") == 0;
 }
 
@@ -217,8 +218,9 @@ Pixel averageColour(const std::string& pngPath, int x, int y, int width, int hei
 
 int sendToWindow(unsigned long windowId, const std::string& commands) {
     const std::string w = std::to_string(windowId);
-    return runCommand("xdotool mousemove --window " + w + " 400 300 windowfocus --sync " + w +
-                      " " + commands + " 2>/dev/null");
+    // "--sync" waits for the focus to arrive, forever if the window goes.
+    return runCommand("timeout 30 xdotool mousemove --window " + w + " 400 300 windowfocus --sync " +
+                      w + " " + commands + " 2>/dev/null");
 }
 
 }  // namespace testsupport

@@ -100,7 +100,7 @@ TEST(Window, ReceivesClicksAndMotion) {
 TEST(Window, NoticesAResizeOnTheNextFrame) {
     const std::string win = windowId();
     ASSERT_FALSE(win.empty());
-    testsupport::runCommand("xdotool windowsize --sync " + win + " 640 480");
+    testsupport::runCommand("timeout 30 xdotool windowsize --sync " + win + " 640 480");
     ::testing::internal::CaptureStdout();
     const bool seen = pumpUntil([] { return GLManager::windowWidth == 640; });
     const std::string out = ::testing::internal::GetCapturedStdout();

@@ -39,11 +39,9 @@ int glutArgc = 1;
 }  // namespace
 
 GLManager::GLManager() {
+    // 640 x 480, scale 1, following the window; applying it here has no
+    // effect (no context yet), the window start-up applies it again.
     scene2D = new Scene2D();
-    scene2D->windowSize = Int2(640, 480);
-    scene2D->spaceSize = Int2(640, 480);
-    scene2D->scale = Vector2f(1.f, 1.f);
-    scene2D->followWindowSize = true;
     scene2D->apply();
     spriteManager = new SpriteManager("whiteTexture.png");
     scene3D = new Scene3D();
@@ -114,9 +112,7 @@ void GLManager::startWindow(const std::string& programPath, const std::string& t
 
     KeyboardManager::installCallbacks(keyboard);
 
-    scene2D->windowSize = Int2(windowWidth, windowHeight);
-    if (scene2D->followWindowSize) scene2D->spaceSize = scene2D->windowSize;
-    scene2D->apply();
+    scene2D->setWindowSize(Int2(windowWidth, windowHeight));
 
     if (fullscreen) enterFullscreen();
 
@@ -146,23 +142,21 @@ void GLManager::setFullscreenMode(int width, int height) {
     // A display that cannot change modes refuses; the window still covers
     // the screen at the requested size.
     platform::setDisplayMode(width, height);
-    if (platform::hasCurrentWindow()) {
-        std::cout << "Found window handle" << std::endl;
-        glutPositionWindow(0, 0);
-        glutReshapeWindow(width, height);
-        platform::placeCurrentWindow(0, 0, width, height);
-    }
+    placeWindow(0, 0, width, height);
 }
 
 void GLManager::setWindowedMode(int width, int height) {
     std::cout << "Set to windowed mode " << width << "x" << height << std::endl;
     platform::restoreDisplayMode();
-    if (platform::hasCurrentWindow()) {
-        std::cout << "Found window handle" << std::endl;
-        glutPositionWindow(10, 10);
-        glutReshapeWindow(width, height);
-        platform::placeCurrentWindow(10, 10, width, height);
-    }
+    placeWindow(10, 10, width, height);
+}
+
+void GLManager::placeWindow(int x, int y, int width, int height) {
+    if (!platform::hasCurrentWindow()) return;
+    std::cout << "Found window handle" << std::endl;
+    // Moved, resized and kept on top by the window system directly; the
+    // next size check sees the new size.
+    platform::placeCurrentWindow(x, y, width, height);
 }
 
 void GLManager::checkWindowSize() {
@@ -176,9 +170,7 @@ void GLManager::checkWindowSize() {
     glClear(GL_COLOR_BUFFER_BIT);
     glFlush();
     glutPostRedisplay();
-    scene2D->windowSize = Int2(w, h);
-    if (scene2D->followWindowSize) scene2D->spaceSize = scene2D->windowSize;
-    scene2D->apply();
+    scene2D->setWindowSize(Int2(w, h));
     if (h != 0) scene3D->aspectRatio = static_cast<float>(w) / static_cast<float>(h);
 }
 

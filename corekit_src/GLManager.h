@@ -29,6 +29,9 @@ public:
     void setWindowedMode(int width, int height);
     void checkWindowSize();
 
+    // Moves and resizes the window, above the others, when it exists.
+    void placeWindow(int x, int y, int width, int height);
+
     Colour getCurrentColour();
     void clearWithColour(Colour c);
 

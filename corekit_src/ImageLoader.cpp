@@ -1,6 +1,7 @@
 #include "ImageLoader.h"
 
 #include "FailCheck.h"
+#include "TightPixelRows.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -52,18 +53,13 @@ PixelBuffer scalePixels(const unsigned char* pixels, int32_t width, int32_t heig
                         bool isAlpha, int32_t newWidth, int32_t newHeight) {
     const int bpp = isAlpha ? 4 : 3;
     PixelBuffer out = allocatePixels(size_t(newWidth) * size_t(newHeight) * bpp, "");
-    // Rows are packed tightly: without alignment 1, rows whose length is
-    // not a multiple of 4 bytes would be read and written skewed.
-    GLint unpackAlignment = 4, packAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
-    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     const GLenum format = isAlpha ? GL_RGBA : GL_RGB;
-    int scaleres = gluScaleImage(format, width, height, GL_UNSIGNED_BYTE, pixels, newWidth,
+    int scaleres = 0;
+    {
+        TightPixelRows packed;
+        scaleres = gluScaleImage(format, width, height, GL_UNSIGNED_BYTE, pixels, newWidth,
                                  newHeight, GL_UNSIGNED_BYTE, out.get());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    }
     CK_CHECK(scaleres == 0);
     return out;
 }

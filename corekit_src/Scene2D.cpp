@@ -17,6 +17,12 @@ void Scene2D::apply() {
     glLoadIdentity();
 }
 
+void Scene2D::setWindowSize(const Int2& size) {
+    windowSize = size;
+    if (followWindowSize) spaceSize = windowSize;
+    apply();
+}
+
 Int2 Scene2D::toSpace(const Int2& p) const {
     if (followWindowSize) return p;
     return Int2(static_cast<int>(static_cast<float>(p.x()) * scale.x()),

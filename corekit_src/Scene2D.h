@@ -14,6 +14,9 @@ public:
 
     // Sets the orthographic projection for spaceSize and recomputes scale.
     void apply();
+    // Records a new window size (the space follows it when asked to) and
+    // applies the projection.
+    void setWindowSize(const Int2& size);
     // Window pixels to 2D-space units.
     Int2 toSpace(const Int2& windowPoint) const;
 

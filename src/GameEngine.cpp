@@ -196,12 +196,9 @@ void GameEngine::loadPendingGame() {
     const std::string name = pendingLoadGameFile;
     pendingLoadGameFile.clear();
     if (name.empty()) return;
-    FILE* probe = std::fopen(name.c_str(), "rb");
-    if (!probe) return;  // a game that cannot be opened is dropped silently
-    std::fclose(probe);
-    std::cout << "Loading game from file " << name << std::endl;
     FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return;
+    if (!f) return;  // a game that cannot be opened is dropped silently
+    std::cout << "Loading game from file " << name << std::endl;
     world->player->loadState(f);
     readScriptGlobals(f);
     std::fclose(f);

@@ -23,18 +23,12 @@ void timeOfDay(int64_t& seconds, int64_t& micros);
 // Skipped when BLOCKSCAPE_NO_DIALOG=1 is set or no display can be opened.
 void showProblemDialog(const std::string& caption, const std::string& text);
 
-// True when dialogs would be shown (a display exists, not disabled).
-bool dialogsEnabled();
-
 // Changes the screen to width x height at 32 bits per pixel through XRandR.
 // Returns false when the display refuses or has no such mode.
 bool setDisplayMode(int width, int height);
 
 // Restores the screen mode in use before the first setDisplayMode.
 void restoreDisplayMode();
-
-// Refresh rate of the current screen mode in Hz, 0 when unknown.
-int currentRefreshRate();
 
 // True when a GL window is current (the engine's window exists).
 bool hasCurrentWindow();

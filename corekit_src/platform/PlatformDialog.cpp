@@ -14,7 +14,9 @@
 
 namespace platform {
 
-bool dialogsEnabled() {
+// True when dialogs are shown: a display is named and they are not switched
+// off for tests.
+static bool dialogsEnabled() {
     const char* off = std::getenv("BLOCKSCAPE_NO_DIALOG");
     if (off && std::strcmp(off, "1") == 0) return false;
     const char* disp = std::getenv("DISPLAY");

@@ -16,6 +16,25 @@ namespace platform {
 
 namespace {
 
+// The display to talk to: the GL window's own connection when there is one,
+// otherwise a connection opened for the call and closed with this object.
+class DisplayConnection {
+public:
+    DisplayConnection() : dpy(glXGetCurrentDisplay()), own(dpy == nullptr) {
+        if (own) dpy = XOpenDisplay(nullptr);
+    }
+    ~DisplayConnection() {
+        if (own && dpy) XCloseDisplay(dpy);
+    }
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+    Display* get() const { return dpy; }
+
+private:
+    Display* dpy;
+    bool own;
+};
+
 struct SavedMode {
     bool valid = false;
     SizeID size = 0;
@@ -23,7 +42,7 @@ struct SavedMode {
 };
 SavedMode savedMode;
 
-bool applySize(Display* dpy, int width, int height, SizeID* chosen) {
+bool applySize(Display* dpy, int width, int height) {
     Window root = DefaultRootWindow(dpy);
     int eventBase = 0, errorBase = 0;
     if (!XRRQueryExtension(dpy, &eventBase, &errorBase)) return false;
@@ -46,7 +65,6 @@ bool applySize(Display* dpy, int width, int height, SizeID* chosen) {
         Status st = XRRSetScreenConfig(dpy, conf, root, static_cast<SizeID>(found), rotation,
                                        CurrentTime);
         ok = (st == RRSetConfigSuccess);
-        if (chosen) *chosen = static_cast<SizeID>(found);
     }
     XRRFreeScreenConfigInfo(conf);
     XSync(dpy, False);
@@ -56,18 +74,17 @@ bool applySize(Display* dpy, int width, int height, SizeID* chosen) {
 }  // namespace
 
 bool setDisplayMode(int width, int height) {
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy) return false;
+    DisplayConnection display;
+    if (!display.get()) return false;
     // 32 bits per pixel is the only depth the engine asks for; XRandR keeps
     // the depth of the screen, which is 24/32 on every usable display.
-    bool ok = applySize(dpy, width, height, nullptr);
-    XCloseDisplay(dpy);
-    return ok;
+    return applySize(display.get(), width, height);
 }
 
 void restoreDisplayMode() {
     if (!savedMode.valid) return;
-    Display* dpy = XOpenDisplay(nullptr);
+    DisplayConnection display;
+    Display* dpy = display.get();
     if (!dpy) return;
     Window root = DefaultRootWindow(dpy);
     XRRScreenConfiguration* conf = XRRGetScreenInfo(dpy, root);
@@ -76,23 +93,6 @@ void restoreDisplayMode() {
         XRRFreeScreenConfigInfo(conf);
     }
     XSync(dpy, False);
-    XCloseDisplay(dpy);
-}
-
-int currentRefreshRate() {
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy) return 0;
-    int rate = 0;
-    int eventBase = 0, errorBase = 0;
-    if (XRRQueryExtension(dpy, &eventBase, &errorBase)) {
-        XRRScreenConfiguration* conf = XRRGetScreenInfo(dpy, DefaultRootWindow(dpy));
-        if (conf) {
-            rate = XRRConfigCurrentRate(conf);
-            XRRFreeScreenConfigInfo(conf);
-        }
-    }
-    XCloseDisplay(dpy);
-    return rate;
 }
 
 bool hasCurrentWindow() {
@@ -126,19 +126,16 @@ bool placeCurrentWindow(int x, int y, int width, int height) {
 
 void screenSize(int& width, int& height) {
     width = height = 0;
-    Display* dpy = glXGetCurrentDisplay();
-    const bool own = (dpy == nullptr);
-    if (own) dpy = XOpenDisplay(nullptr);
+    DisplayConnection display;
+    Display* dpy = display.get();
     if (!dpy) return;
     width = DisplayWidth(dpy, DefaultScreen(dpy));
     height = DisplayHeight(dpy, DefaultScreen(dpy));
-    if (own) XCloseDisplay(dpy);
 }
 
 bool windowManagerRunning() {
-    Display* dpy = glXGetCurrentDisplay();
-    const bool own = (dpy == nullptr);
-    if (own) dpy = XOpenDisplay(nullptr);
+    DisplayConnection display;
+    Display* dpy = display.get();
     if (!dpy) return false;
     Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", True);
     bool found = false;
@@ -154,7 +151,6 @@ bool windowManagerRunning() {
             XFree(data);
         }
     }
-    if (own) XCloseDisplay(dpy);
     return found;
 }
 

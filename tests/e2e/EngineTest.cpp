@@ -18,6 +18,13 @@ void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 int brightness(const Pixel& p) { return p.r + p.g + p.b; }
 
+// A left click at a window point, then time for the game to take it.
+void clickAt(unsigned long win, int x, int y, int settleMs = 400) {
+    runCommand("xdotool mousemove --window " + std::to_string(win) + " " + std::to_string(x) +
+               " " + std::to_string(y) + " click 1");
+    pause(settleMs);
+}
+
 }  // namespace
 
 TEST(Engine, EscapeShowsTheMainMenuAndItsQuitButtonEndsTheProgram) {
@@ -73,12 +80,9 @@ TEST(Engine, OptionsMenuAndKeysMoveBetweenMenus) {
     // mouse row, any key back to the main menu, then q quits.
     ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
     pause(400);
-    runCommand("xdotool mousemove --window " + w + " 100 280 click 1");
-    pause(400);
-    runCommand("xdotool mousemove --window " + w + " 400 375 click 1");
-    pause(400);
-    runCommand("xdotool mousemove --window " + w + " 300 375 click 1");
-    pause(400);
+    clickAt(win, 100, 280);
+    clickAt(win, 400, 375);
+    clickAt(win, 300, 375);
     runCommand("xdotool mousemove --window " + w + " 100 300 key x");
     pause(400);
     runCommand("xdotool key q");
@@ -150,20 +154,16 @@ TEST(Engine, OptionsMenuScreenModes) {
     ASSERT_TRUE(game.waitForOutput(kInitialized, 120)) << game.output();
     const unsigned long win = game.findWindow(20);
     ASSERT_NE(win, 0u);
-    const std::string w = std::to_string(win);
     ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
     pause(400);
-    runCommand("xdotool mousemove --window " + w + " 100 280 click 1");  // options
-    pause(400);
+    clickAt(win, 100, 280);  // options
     // Full screen at 1024 x 768: the display may refuse the mode (a virtual
     // display does), but the window is placed and resized all the same.
-    runCommand("xdotool mousemove --window " + w + " 100 175 click 1");
+    clickAt(win, 100, 175, 0);
     ASSERT_TRUE(game.waitForOutput("Rescaling to (1024,768)", 20)) << game.output();
     // After a full-screen choice the windowed choice does nothing.
-    runCommand("xdotool mousemove --window " + w + " 100 125 click 1");
-    pause(600);
-    runCommand("xdotool mousemove --window " + w + " 230 30 click 1");  // back
-    pause(400);
+    clickAt(win, 100, 125, 600);
+    clickAt(win, 230, 30);  // back
     runCommand("xdotool key q");
     const RunResult r = game.wait(30);
     EXPECT_EQ(r.exitStatus, 0) << r.err;

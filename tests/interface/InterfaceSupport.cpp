@@ -2,6 +2,7 @@
 
 #include "DeviceManager.h"
 #include "GLManager.h"
+#include "ImageFiles.h"
 #include "Scene2D.h"
 #include "SpriteManager.h"
 #include "TestSupport.h"
@@ -11,7 +12,6 @@
 #include <png.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -23,24 +23,8 @@ namespace {
 
 void writeTestPng(const std::string& path, int width, int height, int channels,
                   const std::vector<unsigned char>& pixels) {
-    FILE* fp = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(fp, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        std::fclose(fp);
-        FAIL() << "libpng could not write " << path;
-    }
-    png_init_io(png, fp);
-    png_set_IHDR(png, info, width, height, 8,
-                 channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(pixels.data() + size_t(y) * width * channels));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(fp);
+    writePng(path, width, height, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, 8,
+             pixels);
 }
 
 void writeFlatPng(const std::string& path, int width, int height) {

@@ -184,10 +184,6 @@ int runCommand(const std::string& command, std::string* output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool screenshot(const std::string& pngPath) {
-    return runCommand("timeout 30 import -window root '" + pngPath + "' 2>/dev/null") == 0;
-}
-
 bool windowScreenshot(unsigned long windowId, const std::string& pngPath) {
     // import can wait forever on a window that has gone; bound it.
     return runCommand("timeout 30 import -window " + std::to_string(windowId) + " '" + pngPath +
@@ -199,10 +195,6 @@ static Pixel parsePixel(const std::string& text) {
     // "r,g,b" from ImageMagick's %[fx:...] output
     std::sscanf(text.c_str(), "%d,%d,%d", &p.r, &p.g, &p.b);
     return p;
-}
-
-Pixel pixelAt(const std::string& pngPath, int x, int y) {
-    return averageColour(pngPath, x, y, 1, 1);
 }
 
 Pixel averageColour(const std::string& pngPath, int x, int y, int width, int height) {

@@ -88,16 +88,13 @@ private:
 // Runs a shell command, returns its exit status and standard output.
 int runCommand(const std::string& command, std::string* output = nullptr);
 
-// The 8-bit RGB pixel at (x, y) of a PNG screenshot of the whole screen.
+// An 8-bit RGB colour read from a screenshot.
 struct Pixel {
     int r, g, b;
 };
-bool screenshot(const std::string& pngPath);
 // Screenshot of one window (its own pixels, window coordinates).
 bool windowScreenshot(unsigned long windowId, const std::string& pngPath);
-// The pixel of a PNG file at (x, y), read through ImageMagick.
-Pixel pixelAt(const std::string& pngPath, int x, int y);
-// Average colour of a rectangle of a PNG file.
+// Average colour of a rectangle of a PNG file, read through ImageMagick.
 Pixel averageColour(const std::string& pngPath, int x, int y, int width, int height);
 // Sends xdotool commands to a window after pointing at it and focusing it
 // (without a window manager keys go to the window under the pointer).

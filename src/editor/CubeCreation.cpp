@@ -1,0 +1,92 @@
+#include "editor/CubeCreation.h"
+
+#include "world/CubeZone.h"
+#include "DeviceManager.h"
+#include "GLManager.h"
+#include "Scene3D.h"
+
+#include <GL/gl.h>
+
+CubeCreation cubeCreation;
+
+Int3 CubeCreation::cursorStep(int key, int viewQuadrant) {
+    if (key == KEY_PAGE_UP) return Int3(0, 1, 0);
+    if (key == KEY_PAGE_DOWN) return Int3(0, -1, 0);
+    // Steps of the right, left, up and down arrows, by quadrant.
+    static const Int3 steps[4][4] = {
+        {Int3(-1, 0, 0), Int3(1, 0, 0), Int3(0, 0, 1), Int3(0, 0, -1)},
+        {Int3(0, 0, -1), Int3(0, 0, 1), Int3(-1, 0, 0), Int3(1, 0, 0)},
+        {Int3(1, 0, 0), Int3(-1, 0, 0), Int3(0, 0, -1), Int3(0, 0, 1)},
+        {Int3(0, 0, 1), Int3(0, 0, -1), Int3(1, 0, 0), Int3(-1, 0, 0)},
+    };
+    int q = ((viewQuadrant % 4) + 4) % 4;
+    switch (key) {
+    case KEY_RIGHT: return steps[q][0];
+    case KEY_LEFT: return steps[q][1];
+    case KEY_UP: return steps[q][2];
+    case KEY_DOWN: return steps[q][3];
+    default: return Int3(0, 0, 0);
+    }
+}
+
+void CubeCreation::startCreation(const Vector3f& worldPosition) {
+    if (creationActive) return;
+    creationActive = true;
+    creationConfirmed = false;
+    float cube = getSizeOneCube();
+    Int3 c(static_cast<int32_t>(worldPosition.x() / cube),
+           static_cast<int32_t>(worldPosition.y() / cube),
+           static_cast<int32_t>(worldPosition.z() / cube));
+    creationStart = c;
+    creationEnd = c;
+}
+
+bool CubeCreation::creationKey(int key) {
+    if (!creationActive) return false;
+    creationEnd = creationEnd + cursorStep(key, viewQuadrant);
+    if (key == ' ') creationConfirmed = true;
+    return true;
+}
+
+bool CubeCreation::creationMouse(const MouseEvent& event) {
+    if (!creationActive) return false;
+    if (event.state == MOUSE_DRAGGED || event.state == MOUSE_MOVED)
+        GLManager::scene3D->dragRotate(Int2(event.x, event.y), true);
+    return true;
+}
+
+bool CubeCreation::pollCreation(Int3& start, Int3& end) {
+    if (!creationActive) return false;
+    start = creationStart;
+    end = creationEnd;
+    if (!creationConfirmed) return false;
+    creationActive = false;
+    return true;
+}
+
+// A wire box of the given size centred at a world position.
+static void wireBox(const Vector3f& centre, const Vector3f& size) {
+    glPushMatrix();
+    glLoadMatrixf(GLManager::scene3D->viewMatrix);
+    glTranslatef(centre.x(), centre.y(), centre.z());
+    drawBox(nullptr, false, size, Vector3f(1.f, 1.f, 1.f));
+    glPopMatrix();
+}
+
+void CubeCreation::drawCreation() const {
+    if (!creationActive) return;
+    Colour before = deviceManager->getCurrentColour();
+    glColor4ub(255, 0, 0, 255);
+    float cube = getSizeOneCube();
+    float marker = cube * 0.25f;
+    Vector3f start(creationStart.x() * cube, creationStart.y() * cube, creationStart.z() * cube);
+    Vector3f end(creationEnd.x() * cube, creationEnd.y() * cube, creationEnd.z() * cube);
+    wireBox(end, Vector3f(marker, marker, marker));
+    wireBox(start, Vector3f(marker, marker, marker));
+    wireBox((start + end) * 0.5f, end - start);
+    glColor4ub(before.r, before.g, before.b, before.a);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_CULL_FACE);
+    glPolygonMode(GL_BACK, GL_LINE);
+    glPolygonMode(GL_FRONT, GL_FILL);
+}

@@ -1,0 +1,260 @@
+#include "engine/GameEngine.h"
+
+#include "engine/CommandLine.h"
+#include "world/CubeZone.h"
+#include "script/CustomObjectScript.h"
+#include "DeviceManager.h"
+#include "Font.h"
+#include "FrameClock.h"
+#include "KeyboardManager.h"
+#include "player/Player.h"
+#include "Scene2D.h"
+#include "script/ScriptGlobals.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptProcessValues.h"
+#include "SoundCache.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "world/World.h"
+#include "world/WorldIndexator.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+
+int runGame(const std::vector<std::string>& args) {
+    const bool fullscreen = fullscreenRequested(args);
+    GameEngine engine(args.empty() ? std::string() : args[0], fullscreen);
+    while (engine.running) engine.frame();
+    engine.shutdown();
+    return 0;
+}
+
+GameEngine::GameEngine(const std::string& programPath, bool fullscreen) {
+    running = true;
+    mainMenuShown = false;
+    optionsMenuShown = false;
+    script = nullptr;
+    std::cout << "================ Initializing ..." << std::endl;
+    DeviceManager::create(programPath, "", 800, 600, fullscreen);
+    deviceManager->config.load("config.xml");
+    sound = new SoundCache(programPath);
+    font = new Font();
+    GLManager::scene2D->followWindowSize = true;
+    glutSetCursor(GLUT_CURSOR_NONE);
+    mainMenuSprite = GLManager::spriteManager->createSprite("menus/main_menu.png", 1);
+    optionsMenuSprite = GLManager::spriteManager->createSprite("menus/options_menu.png", 1);
+    menuMouseSprite = GLManager::spriteManager->createSprite("menus/menu_mouse.png", 1);
+    mainMenuSprite->position = Int2(0, 0);
+    optionsMenuSprite->position = Int2(0, 0);
+    world = new World(*font, *sound);
+    reloadScript();
+    std::cout << "================ Initialized, first draw ..." << std::endl;
+}
+
+void GameEngine::reloadScript() {
+    std::cout << "==== Reload script file" << std::endl;
+    unloadScript();
+    script = loadScript(sound, font);
+    currentWorld = world;
+    callScriptFunction(script, "lua_onInitGame");
+    std::cout << "==== Script file reloaded" << std::endl;
+}
+
+void GameEngine::unloadScript() {
+    if (!script) return;
+    callScriptFunction(script, "lua_onUninitGame");
+    // Every loaded custom object type gets its unload call from this
+    // script (the handle the last world update gave the custom objects).
+    markCustomObjectTypesIdle();
+    unloadIdleCustomObjectTypes();
+    scriptGlobals.clear();
+    delete script;
+    script = nullptr;
+}
+
+void GameEngine::shutdown() {
+    unloadScript();
+    GLManager::spriteManager->deleteSprite(mainMenuSprite);
+    GLManager::spriteManager->deleteSprite(optionsMenuSprite);
+    GLManager::spriteManager->deleteSprite(menuMouseSprite);
+    mainMenuSprite = optionsMenuSprite = menuMouseSprite = nullptr;
+    delete world;
+    world = nullptr;
+    currentWorld = nullptr;
+    delete sound;
+    sound = nullptr;
+    delete font;  // releases its image ("Freeing image '...'")
+    font = nullptr;
+    DeviceManager::destroy();
+}
+
+int GameEngine::questionStep() const { return world ? world->editorQuestionStep() : 0; }
+
+void GameEngine::handleKey(int k) {
+    const int key = (k >= 0 && k <= 255) ? std::tolower(k) : k;
+    if (mainMenuShown) {
+        if (key == KEY_ESCAPE && questionStep() <= 0) {
+            mainMenuShown = false;
+            optionsMenuShown = false;
+        }
+        if (key == 'q') running = false;
+    } else if (optionsMenuShown) {
+        optionsMenuShown = false;
+        mainMenuShown = true;
+    } else {
+        if (questionStep() <= 0 && key == KEY_ESCAPE) {
+            mainMenuShown = true;
+            optionsMenuShown = false;
+        }
+        world->onKey(k, getNbObjects(script));
+    }
+}
+
+void GameEngine::handleMouseEvent(int x, int y, int button, int state) {
+    if (mainMenuShown && state == MOUSE_PRESSED) {
+        switch (mainMenuClick(x, y).action) {
+            case MenuAction::Resume: mainMenuShown = false; break;
+            case MenuAction::OpenOptions:
+                mainMenuShown = false;
+                optionsMenuShown = true;
+                break;
+            case MenuAction::Quit: running = false; break;
+            default: break;
+        }
+    } else if (optionsMenuShown && state == MOUSE_PRESSED) {
+        applyOptionsClick(optionsMenuClick(x, y));
+    } else if (!mainMenuShown && !optionsMenuShown) {
+        world->onMouseEvent(MouseEvent{x, y, button, state}, getNbObjects(script));
+    }
+}
+
+void GameEngine::applyOptionsClick(const MenuClick& click) {
+    switch (click.action) {
+        case MenuAction::BackToMainMenu:
+            optionsMenuShown = false;
+            mainMenuShown = true;
+            break;
+        case MenuAction::WindowedMode:
+            if (!GLManager::fullscreenEntered) deviceManager->setWindowedMode(800, 600);
+            break;
+        case MenuAction::FullscreenDesktop:
+            deviceManager->enterFullscreen();
+            break;
+        case MenuAction::FullscreenMode:
+            deviceManager->setFullscreenMode(click.width, click.height);
+            GLManager::fullscreenEntered = true;
+            break;
+        case MenuAction::DrawDistanceLess:
+            world->viewDistance = drawDistanceLess(world->viewDistance);
+            break;
+        case MenuAction::DrawDistanceMore:
+            world->viewDistance = drawDistanceMore(world->viewDistance);
+            break;
+        case MenuAction::StaticShadows:
+            staticShadowsEnabled = click.on;
+            if (worldIndexator) worldIndexator->discardAllMeshes();
+            break;
+        case MenuAction::ReverseMouseY:
+            world->setReverseMouseY(click.on);
+            break;
+        case MenuAction::ProgressiveLoading:
+            if (worldIndexator) worldIndexator->setProgressiveLoading(click.on);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameEngine::frame() {
+    frameStep();
+
+    // Keys. A key may change the menu state for the keys after it.
+    for (int32_t k : GLManager::keyboard->typedKeys) handleKey(k);
+
+    for (const MouseEvent& e : mouseState.events) handleMouseEvent(e.x, e.y, e.button, e.state);
+
+    currentWorld = world;
+    world->update(script);
+
+    loadPendingGame();
+    savePendingGame();
+
+    world->sceneFogColour = fogColour;
+    callScriptFunction(script, "lua_loop");
+
+    drawOverlays();
+
+    if (quitRequested) running = false;
+}
+
+void GameEngine::loadPendingGame() {
+    const std::string name = pendingLoadGameFile;
+    pendingLoadGameFile.clear();
+    if (name.empty()) return;
+    FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return;  // a game that cannot be opened is dropped silently
+    std::cout << "Loading game from file " << name << std::endl;
+    world->player->loadState(f);
+    readScriptGlobals(f);
+    std::fclose(f);
+}
+
+void GameEngine::savePendingGame() {
+    const std::string name = pendingSaveGameFile;
+    pendingSaveGameFile.clear();
+    if (name.empty()) return;
+    std::cout << "Saving game into file " << name << std::endl;
+    // Written beside the target and renamed over it once complete, so a
+    // failed save never destroys the previous one.
+    const std::string tmp = name + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "w+b");
+    if (!f) {
+        std::cout << "Could not save the game: cannot create file " << tmp << std::endl;
+        return;
+    }
+    world->player->saveState(f);
+    writeScriptGlobals(f);
+    bool ok = std::fflush(f) == 0 && !std::ferror(f);
+    ok = (fsync(fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), name.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        std::cout << "Could not save the game into file " << name
+                  << " (the previous save is kept)" << std::endl;
+    }
+}
+
+void GameEngine::drawOverlays() {
+    const bool menu = mainMenuShown || optionsMenuShown;
+    if (menu || world->editorMode) {
+        // The overlays are 2D whatever state the script's frame left.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_FOG);
+        GLManager::scene2D->apply();
+    }
+    if (menu) {
+        glColor4ub(0, 0, 0, 128);
+        glDisable(GL_TEXTURE_2D);
+        GLManager::scene2D->drawRect(Int2(0, 0), GLManager::scene2D->spaceSize, true);
+        glColor4ub(currentColour.r, currentColour.g, currentColour.b, currentColour.a);
+    }
+    if (mainMenuShown) {
+        mainMenuSprite->draw();
+        const Colour saved = deviceManager->getCurrentColour();
+        glColor4ub(currentColour.r, currentColour.g, currentColour.b, currentColour.a);
+        font->drawText(1.f, 1.f, kCreditLine, 155, 100);
+        font->drawText(1.f, 1.f, fpsText(framePeriodMicros), 155, 100 + font->lineHeight());
+        glColor4ub(saved.r, saved.g, saved.b, saved.a);
+    }
+    if (optionsMenuShown) optionsMenuSprite->draw();
+    if (menu || world->editorMode) {
+        menuMouseSprite->position = Int2(mouseState.spaceX, mouseState.spaceY);
+        menuMouseSprite->draw();
+    }
+}

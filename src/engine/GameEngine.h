@@ -1,0 +1,53 @@
+// The engine object: owns the world scene, the font, the sound cache, the
+// game script and the menu sprites; creates them in a fixed order at
+// start-up, runs one frame per main-loop iteration (input, world update,
+// saved games, the script's frame, menu overlays) and tears down in reverse.
+// Relies on the device manager, the sprite manager, the world scene and the
+// script host.
+#pragma once
+
+#include "engine/GameMenus.h"
+
+#include <string>
+#include <vector>
+
+class World;
+class Font;
+class SoundCache;
+class ScriptHandle;
+class Sprite;
+
+class GameEngine {
+public:
+    GameEngine(const std::string& programPath, bool fullscreen);
+    GameEngine(const GameEngine&) = delete;
+    GameEngine& operator=(const GameEngine&) = delete;
+
+    void frame();
+    void shutdown();
+    void reloadScript();
+    void unloadScript();
+
+    World* world = nullptr;
+    bool running = true;
+    bool mainMenuShown = false;
+    bool optionsMenuShown = false;
+    Font* font = nullptr;
+    SoundCache* sound = nullptr;
+    ScriptHandle* script = nullptr;
+    Sprite* mainMenuSprite = nullptr;
+    Sprite* optionsMenuSprite = nullptr;
+    Sprite* menuMouseSprite = nullptr;
+
+private:
+    void handleKey(int key);
+    void handleMouseEvent(int x, int y, int button, int state);
+    void applyOptionsClick(const MenuClick& click);
+    void loadPendingGame();
+    void savePendingGame();
+    void drawOverlays();
+    int questionStep() const;
+};
+
+// Constructs the engine, runs frames while it runs, shuts it down; 0.
+int runGame(const std::vector<std::string>& args);

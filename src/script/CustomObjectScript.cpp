@@ -1,0 +1,99 @@
+#include "script/CustomObjectScript.h"
+
+#include "Animated3DModel.h"
+#include "world/CustomObject.h"
+#include "FailCheck.h"
+#include "GLManager.h"
+#include "player/Player.h"
+#include "Scene3D.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptProcessValues.h"
+#include "world/World.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+
+std::vector<int32_t> customObjectIsUsed;
+bool customObjectDrawMarker = false;
+CustomObject* currentObject = nullptr;
+float distanceToPlayer = 0.f;
+
+void setCurrentObject(CustomObject* object) {
+    currentObject = object;
+    Vector3f player(0.f, 0.f, 0.f);
+    if (currentWorld && currentWorld->player && currentWorld->player->model)
+        player = currentWorld->player->model->position;
+    float dx = object->position.x() - player.x();
+    float dy = object->position.y() - player.y();
+    float dz = object->position.z() - player.z();
+    distanceToPlayer = std::sqrt(dz * dz + dy * dy + dx * dx);
+}
+
+void forgetCurrentObject(const CustomObject* object) {
+    if (object && object == currentObject) currentObject = nullptr;
+}
+
+void installCustomObjectScript() {
+    customObjectManage = manageCustomObject;
+    customObjectDraw = drawCustomObject;
+    customObjectForget = forgetCurrentObject;
+}
+
+void callCustomObjectFunction(const char* baseName, int32_t id) {
+    // The longest name, "lua_unload_2147483647", is 21 characters.
+    char name[256];
+    std::snprintf(name, sizeof(name), "%s_%d", baseName, static_cast<int>(id));
+    CK_CHECK_MSG(customObjectScript != NULL, "No script is loaded for the custom objects.");
+    callScriptFunction(customObjectScript, name);
+}
+
+void markCustomObjectTypesIdle() {
+    for (int32_t& state : customObjectIsUsed)
+        if (state == 2) state = 1;
+}
+
+void unloadIdleCustomObjectTypes() {
+    for (size_t n = 0; n < customObjectIsUsed.size(); ++n) {
+        if (customObjectIsUsed[n] != 1) continue;
+        callCustomObjectFunction("lua_unload", static_cast<int32_t>(n));
+        customObjectIsUsed[n] = 0;
+    }
+}
+
+// Makes the state array cover the object's type.
+static void coverType(int32_t id) {
+    CK_CHECK_MSG(id >= 0, "A custom object has a negative type number.");
+    if (static_cast<size_t>(id) < customObjectIsUsed.size()) return;
+    customObjectIsUsed.resize(static_cast<size_t>(id) + 1, 0);
+    CK_CHECK(customObjectIsUsed[id] == 0);
+}
+
+void manageCustomObject(CustomObject& object) {
+    int32_t id = object.id;
+    coverType(id);
+    setCurrentObject(&object);
+    if (customObjectIsUsed[id] == 0) {
+        callCustomObjectFunction("lua_load", id);
+        customObjectIsUsed[id] = 1;
+    }
+    customObjectIsUsed[id] = 2;
+    callCustomObjectFunction("lua_manage", id);
+}
+
+void drawCustomObject(CustomObject& object) {
+    int32_t id = object.id;
+    coverType(id);
+    glPushMatrix();
+    glLoadMatrixf(GLManager::scene3D->viewMatrix);
+    glTranslatef(object.position.x(), object.position.y(), object.position.z());
+    if (customObjectDrawMarker)
+        drawBox(nullptr, false, Vector3f(5.f, 5.f, 5.f), Vector3f(1.f, 1.f, 1.f));
+    if (customObjectIsUsed[id] == 0) {
+        callCustomObjectFunction("lua_load", id);
+        customObjectIsUsed[id] = 1;
+    }
+    callCustomObjectFunction("lua_draw", id);
+    glPopMatrix();
+}

@@ -1,0 +1,57 @@
+// Helpers shared by the script functions: reading arguments from the
+// interpreter's stack with the engine's conversions and checks, pushing
+// results, and the registry of live handles (models, sprites, sounds) that
+// the script holds, so that a stale or forged handle is refused.
+// Relies on Lua 5.1 and the fatal report (FailCheck).
+#pragma once
+
+#include "FailCheck.h"
+#include "script/ScriptHost.h"
+
+#include <lua.hpp>
+
+#include <string>
+
+// A check whose reported condition is `text` rather than the expression.
+#define SCRIPT_CHECK_AS(cond, text, msg)                                       \
+    do {                                                                       \
+        if (!(cond))                                                           \
+            failCheck(__DATE__, checkSourceName(__FILE__).c_str(), text,       \
+                      __LINE__, __TIME__, msg);                                \
+    } while (0)
+
+// A number argument: numeric texts convert, anything else reads as 0.
+inline double argNumber(lua_State* lua, int index) {
+    return static_cast<double>(lua_tonumber(lua, index));
+}
+inline float argFloat(lua_State* lua, int index) {
+    return static_cast<float>(lua_tonumber(lua, index));
+}
+// A number argument truncated toward zero (saturating at the int32 range).
+int32_t argTruncated(lua_State* lua, int index);
+// An integer argument: rounded to nearest, halves to even.
+inline int32_t argInteger(lua_State* lua, int index) { return scriptToInteger(lua, index); }
+// A text argument; numbers are accepted as texts. Anything else fails.
+std::string argText(lua_State* lua, int index);
+
+// The raw address of a userdata argument, or 0 for any other value.
+void* argPointer(lua_State* lua, int index);
+
+// Handle registry.
+enum ScriptHandleKind { HANDLE_MODEL, HANDLE_SPRITE, HANDLE_SOUND };
+void registerScriptHandle(ScriptHandleKind kind, void* p);
+void unregisterScriptHandle(ScriptHandleKind kind, void* p);
+bool isLiveScriptHandle(ScriptHandleKind kind, void* p);
+
+class Animated3DModel;
+class Sprite;
+class Sound_Abstract;
+// Handle arguments: must be a non-null userdata that names a live object of
+// the kind, else the program ends ("modelp != 0", "spritep != 0",
+// "soundp != 0", then the registry check).
+Animated3DModel* argModel(lua_State* lua, int index);
+Sprite* argSprite(lua_State* lua, int index);
+Sound_Abstract* argSound(lua_State* lua, int index);
+
+inline void pushNumber(lua_State* lua, double v) { lua_pushnumber(lua, static_cast<lua_Number>(v)); }
+inline void pushFlag(lua_State* lua, bool b) { lua_pushnumber(lua, b ? 1 : 0); }

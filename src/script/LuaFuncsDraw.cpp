@@ -1,0 +1,180 @@
+// Script functions: sprites, text, the drawing matrix, colours, full-screen
+// pictures, clearing, and the world's 3D and 2D drawing passes.
+#include "DeviceManager.h"
+#include "Font.h"
+#include "GLManager.h"
+#include "script/LuaArgs.h"
+#include "script/LuaFuncs.h"
+#include "Scene2D.h"
+#include "Scene3D.h"
+#include "script/ScriptProcessValues.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "world/World.h"
+#include "platform/Platform.h"
+
+#include <GL/gl.h>
+
+bool fullscreenSpriteMark = false;
+
+int script_load2DSprite(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    Sprite* sprite = GLManager::spriteManager->createSprite(argText(lua, 1), 1);
+    registerScriptHandle(HANDLE_SPRITE, sprite);
+    lua_pushlightuserdata(lua, sprite);
+    return 1;
+}
+
+int script_draw2DSprite(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 3);
+    Sprite* sprite = argSprite(lua, 1);
+    sprite->position = Int2(argTruncated(lua, 2), argTruncated(lua, 3));
+    sprite->draw();
+    return 0;
+}
+
+int script_unload2DSprite(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    Sprite* sprite = argSprite(lua, 1);
+    unregisterScriptHandle(HANDLE_SPRITE, sprite);
+    GLManager::spriteManager->deleteSprite(sprite);
+    return 0;
+}
+
+static Font& scriptFontChecked() {
+    CK_CHECK_MSG(scriptFont != NULL, "The script was loaded without a font.");
+    return *scriptFont;
+}
+
+int script_drawText(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 3);
+    std::string text = argText(lua, 1);
+    scriptFontChecked().drawText(1.0f, 1.0f, text, argTruncated(lua, 2), argTruncated(lua, 3));
+    return 0;
+}
+
+int script_drawTextCenter(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    std::string text = argText(lua, 1);
+    Font& font = scriptFontChecked();
+    int w = font.textWidth(-1, text, 1.0f);
+    int h = font.lineHeight();
+    const Int2& space = GLManager::scene2D->spaceSize;
+    font.drawText(1.0f, 1.0f, text, (space.x() - w) / 2, (space.y() - h) / 2);
+    return 0;
+}
+
+int script_move3DPosition(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 3);
+    glTranslatef(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
+    return 0;
+}
+
+int script_setCurrentPosition(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 3);
+    glLoadMatrixf(GLManager::scene3D->viewMatrix);
+    glTranslatef(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
+    return 0;
+}
+
+int script_rotatePosition(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 3);
+    rotateXYZ(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
+    return 0;
+}
+
+int script_setColor(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 4);
+    int32_t r = argInteger(lua, 1), g = argInteger(lua, 2), b = argInteger(lua, 3),
+            a = argInteger(lua, 4);
+    CK_CHECK(r < 256 && g < 256 && b < 256 && a < 256);
+    CK_CHECK(r >= 0 && g >= 0 && b >= 0 && a >= 0);
+    glColor4ub(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b),
+               static_cast<GLubyte>(a));
+    return 0;
+}
+
+int script_setFogColor(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 3);
+    int32_t r = argInteger(lua, 1), g = argInteger(lua, 2), b = argInteger(lua, 3);
+    CK_CHECK(r < 256 && g < 256 && b < 256);
+    CK_CHECK(r >= 0 && g >= 0 && b >= 0);
+    fogColour = Colour(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                       255);
+    return 0;
+}
+
+// Draws the sprite at its scaled size in the middle of the 2D space, on
+// black, and marks the frame as a full-screen picture.
+static void drawCentredOnBlack(Sprite* sprite, bool stretch) {
+    deviceManager->clearWithColour(Colour(0, 0, 0, 255));
+    const Int2& space = GLManager::scene2D->spaceSize;
+    if (stretch) sprite->fitInto(space.x(), space.y());
+    Int2 size = sprite->scaledSize();
+    sprite->position = Int2(space.x() / 2 - size.x() / 2, space.y() / 2 - size.y() / 2);
+    sprite->draw();
+    if (stretch) sprite->scale = Vector2f(1.0f, 1.0f);
+    fullscreenSpriteMark = true;
+}
+
+int script_drawSpriteFullscreen(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    drawCentredOnBlack(argSprite(lua, 1), false);
+    return 0;
+}
+
+int script_drawSpriteFullscreenStretched(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    drawCentredOnBlack(argSprite(lua, 1), true);
+    return 0;
+}
+
+int script_clearBackground(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 0);
+    deviceManager->clearWithColour(fogColour);
+    return 0;
+}
+
+static World& scriptWorld() {
+    CK_CHECK(currentWorld != NULL);
+    return *currentWorld;
+}
+
+int script_draw2DWorld(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 0);
+    int64_t start = platform::monotonicMicros();
+    GLManager::scene2D->apply();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glCullFace(GL_FRONT);
+    scriptWorld().draw2D(getNbObjects(scriptHandleOf(lua)));
+    fullscreenSpriteMark = false;
+    pushNumber(lua, static_cast<double>(platform::monotonicMicros() - start));
+    return 1;
+}
+
+int script_draw3DWorld(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 0);
+    int64_t start = platform::monotonicMicros();
+    World& world = scriptWorld();
+    world.placeCamera();
+    world.draw();
+    pushNumber(lua, static_cast<double>(platform::monotonicMicros() - start));
+    return 1;
+}

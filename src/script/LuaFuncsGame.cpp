@@ -1,0 +1,100 @@
+// Script functions: console output and checks, time, the global variable
+// store, saved games and quitting.
+#include "script/LuaArgs.h"
+#include "script/LuaFuncs.h"
+#include "FrameClock.h"
+#include "script/ScriptGlobals.h"
+#include "script/ScriptProcessValues.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+int script_print(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    std::string text;
+    if (lua_isuserdata(lua, 1)) {
+        text = std::to_string(static_cast<long long>(
+            reinterpret_cast<intptr_t>(lua_touserdata(lua, 1))));
+    } else if (lua_isnumber(lua, 1)) {
+        text = std::to_string(
+            static_cast<long long>(roundHalfEven64(static_cast<double>(lua_tonumber(lua, 1)))));
+    } else if (lua_isstring(lua, 1)) {
+        size_t length = 0;
+        const char* s = lua_tolstring(lua, 1, &length);
+        text.assign(s, length);
+    } else {
+        // nil, booleans, tables and functions have no text: show the type.
+        text = lua_typename(lua, lua_type(lua, 1));
+    }
+    std::printf("lua print: %s\n", text.c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+int script_assert(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    SCRIPT_CHECK_AS(scriptToInteger(lua, 1) != 0, "lua_tointeger(lua, 1)",
+                    "An assert condition into lua script was false.");
+    return 0;
+}
+
+int script_getPeriodDuration(lua_State* lua) {
+    pushNumber(lua, static_cast<double>(static_cast<int64_t>(framePeriodMicros)));
+    return 1;
+}
+
+int script_setGlobalVar(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 2);
+    CK_CHECK(lua_isstring(lua, 1));
+    CK_CHECK(lua_isnumber(lua, 2));
+    setScriptGlobal(argText(lua, 1), argTruncated(lua, 2));
+    return 0;
+}
+
+int script_getGlobalVar(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    CK_CHECK(lua_isstring(lua, 1));
+    pushNumber(lua, getScriptGlobal(argText(lua, 1)));
+    return 1;
+}
+
+int script_addToGlobalVar(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 2);
+    CK_CHECK(lua_isstring(lua, 1));
+    CK_CHECK(lua_isnumber(lua, 2));
+    pushNumber(lua, addToScriptGlobal(argText(lua, 1), argTruncated(lua, 2)));
+    return 1;
+}
+
+int script_getTime(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 0);
+    pushNumber(lua, elapsedMilliseconds());
+    return 1;
+}
+
+int script_quitGame(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 0);
+    quitRequested = true;
+    return 0;
+}
+
+int script_loadGame(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    pendingLoadGameFile = argText(lua, 1);
+    return 0;
+}
+
+int script_saveGame(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    pendingSaveGameFile = argText(lua, 1);
+    return 0;
+}

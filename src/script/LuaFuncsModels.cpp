@@ -1,0 +1,81 @@
+// Script functions: 3D models loaded, drawn, animated and unloaded by the
+// script. Every model handed out is recorded as a live handle until it is
+// unloaded.
+#include "Animated3DModel.h"
+#include "script/LuaArgs.h"
+#include "script/LuaFuncs.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// A new model of the frame files at scale 1, handed to the script.
+static Animated3DModel* pushNewModel(lua_State* lua, const std::vector<std::string>& files) {
+    Animated3DModel* model = new Animated3DModel(files, 1.0f);
+    registerScriptHandle(HANDLE_MODEL, model);
+    lua_pushlightuserdata(lua, model);
+    return model;
+}
+
+int script_load3DModel(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    pushNewModel(lua, {argText(lua, 1)});
+    return 1;
+}
+
+int script_load3DModelAnimated(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc >= 2);
+    int32_t delay = argTruncated(lua, 1);
+    std::vector<std::string> files;
+    for (int i = 2; i <= argc; ++i) files.push_back(argText(lua, i));
+    pushNewModel(lua, files)->frameDelay = delay;
+    return 1;
+}
+
+int script_draw3DModel(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    argModel(lua, 1)->draw();
+    return 0;
+}
+
+int script_unload3DModel(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    Animated3DModel* model = argModel(lua, 1);
+    unregisterScriptHandle(HANDLE_MODEL, model);
+    delete model;
+    return 0;
+}
+
+int script_setModelAnimationSpeed(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 2);
+    Animated3DModel* model = argModel(lua, 1);
+    float speed = argFloat(lua, 2);
+    // A speed of 0 (or one so small that the delay overflows) has no finite
+    // frame delay.
+    float delay = 100000.0f / speed;
+    CK_CHECK_MSG(speed != 0 && std::isfinite(delay) && delay < 2147483520.0f &&
+                     delay > -2147483520.0f,
+                 "setModelAnimationSpeed needs a speed whose frame delay 100000 / speed is a "
+                 "32-bit number of milliseconds (not 0).");
+    model->frameDelay = static_cast<int32_t>(delay);
+    return 0;
+}
+
+int script_stopModelAnimation(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    argModel(lua, 1)->isAnimating = false;
+    return 0;
+}
+
+int script_startModelAnimation(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    argModel(lua, 1)->isAnimating = true;
+    return 0;
+}

@@ -1,0 +1,108 @@
+// Script functions: the player (position, speeds, movement type), the
+// camera around it, and the world's editor mode.
+#include "Animated3DModel.h"
+#include "Camera.h"
+#include "GLManager.h"
+#include "script/LuaArgs.h"
+#include "script/LuaFuncs.h"
+#include "player/Player.h"
+#include "Scene3D.h"
+#include "script/ScriptProcessValues.h"
+#include "world/World.h"
+
+static Player& scriptPlayer() {
+    CK_CHECK(currentWorld != NULL);
+    CK_CHECK(currentWorld->player != NULL);
+    return *currentWorld->player;
+}
+
+int script_isEditorMode(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 0);
+    CK_CHECK(currentWorld != NULL);
+    pushFlag(lua, currentWorld->editorMode);
+    return 1;
+}
+
+int script_getDistanceToPlayer(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 0);
+    pushNumber(lua, distanceToPlayer);
+    return 1;
+}
+
+int script_setPlayerPosition(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 3);
+    scriptPlayer().model->position = Vector3f(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
+    return 0;
+}
+
+int script_getPlayerPosition(lua_State* lua) {
+    CK_CHECK(lua_gettop(lua) == 0);
+    const Vector3f& p = scriptPlayer().model->position;
+    pushNumber(lua, p.x());
+    pushNumber(lua, p.y());
+    pushNumber(lua, p.z());
+    return 3;
+}
+
+int script_setPlayerSpeed(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 3);
+    Player& player = scriptPlayer();
+    player.forwardSpeed = argFloat(lua, 1) * 0.01f;
+    player.verticalSpeed = argFloat(lua, 2) * 0.01f;
+    player.sideSpeed = argFloat(lua, 3) * 0.01f;
+    return 0;
+}
+
+int script_getPlayerSpeed(lua_State* lua) {
+    CK_CHECK(lua_gettop(lua) == 0);
+    Player& player = scriptPlayer();
+    pushNumber(lua, player.forwardSpeed * 100.0f);
+    pushNumber(lua, player.verticalSpeed * 100.0f);
+    pushNumber(lua, player.sideSpeed * 100.0f);
+    return 3;
+}
+
+int script_setCameraAngleAndDistance(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 3);
+    Camera* camera = GLManager::scene3D->camera;
+    camera->setAngleX(argFloat(lua, 1));
+    camera->setAngleY(argFloat(lua, 2));
+    scriptPlayer().cameraDistance = argFloat(lua, 3);
+    return 0;
+}
+
+int script_getCameraAngleAndDistance(lua_State* lua) {
+    CK_CHECK(lua_gettop(lua) == 0);
+    Camera* camera = GLManager::scene3D->camera;
+    pushNumber(lua, camera->angleX);
+    pushNumber(lua, camera->angleY);
+    pushNumber(lua, scriptPlayer().cameraDistance);
+    return 3;
+}
+
+static int setMovement(lua_State* lua, int32_t type) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 0);
+    Player& player = scriptPlayer();
+    player.mvtType = type;
+    player.forwardSpeed = 0.f;
+    player.verticalSpeed = 0.f;
+    player.sideSpeed = 0.f;
+    return 0;
+}
+
+int script_setPlayerMovementWalk(lua_State* lua) { return setMovement(lua, MVT_TYPE_WALK); }
+int script_setPlayerMovementCar(lua_State* lua) { return setMovement(lua, MVT_TYPE_CAR); }
+int script_setPlayerMovementFly(lua_State* lua) { return setMovement(lua, MVT_TYPE_FLY); }
+int script_setPlayerMovementNone(lua_State* lua) { return setMovement(lua, MVT_TYPE_NONE); }
+
+int script_getPlayerMovementType(lua_State* lua) {
+    CK_CHECK(lua_gettop(lua) == 0);
+    pushNumber(lua, scriptPlayer().mvtType);
+    return 1;
+}

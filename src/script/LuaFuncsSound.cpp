@@ -1,0 +1,30 @@
+// Script functions: sounds from the engine's sound cache.
+#include "script/LuaArgs.h"
+#include "script/LuaFuncs.h"
+#include "SoundCache.h"
+#include "Sound_Abstract.h"
+
+int script_loadSound(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    std::string file = argText(lua, 1);
+    CK_CHECK_MSG(scriptSoundCache != NULL, "The script was loaded without a sound cache.");
+    Sound_Abstract* sound = scriptSoundCache->getSound(file);
+    registerScriptHandle(HANDLE_SOUND, sound);
+    lua_pushlightuserdata(lua, sound);
+    return 1;
+}
+
+int script_playSound(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    argSound(lua, 1)->play(false);
+    return 0;
+}
+
+int script_isPlayingSound(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    pushFlag(lua, argSound(lua, 1)->isPlaying());
+    return 1;
+}

@@ -1,0 +1,57 @@
+// Script functions: the world's point collision test and the script-driven
+// cube creation.
+#include "script/LuaArgs.h"
+#include "script/LuaFuncs.h"
+#include "editor/CubeBoxFill.h"
+#include "editor/CubeCreation.h"
+#include "script/ScriptProcessValues.h"
+#include "world/World.h"
+
+int script_isCollidingPoint(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 3);
+    CK_CHECK(currentWorld != NULL);
+    Vector3f p(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
+    pushFlag(lua, currentWorld->collidesPoint(p));
+    return 1;
+}
+
+static World& creationWorld() {
+    CK_CHECK(currentWorld != NULL);
+    return *currentWorld;
+}
+
+int script_startCubeCreation(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 3);
+    Vector3f p(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
+    if (!creationWorld().editorMode) cubeCreation.startCreation(p);
+    return 0;
+}
+
+int script_manageCubeCreation(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 0);
+    // Corners read 0 when no creation runs (or in editor mode).
+    Int3 start(0, 0, 0), end(0, 0, 0);
+    bool done = false;
+    if (!creationWorld().editorMode) done = cubeCreation.pollCreation(start, end);
+    pushFlag(lua, done);
+    for (int a = 0; a < 3; ++a) pushNumber(lua, start[a]);
+    for (int a = 0; a < 3; ++a) pushNumber(lua, end[a]);
+    return 7;
+}
+
+int script_createCube(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 7);
+    Int3 first(argInteger(lua, 1), argInteger(lua, 2), argInteger(lua, 3));
+    Int3 second(argInteger(lua, 4), argInteger(lua, 5), argInteger(lua, 6));
+    int32_t type = argInteger(lua, 7);
+    World& world = creationWorld();
+    if (world.editorMode) return 0;
+    if (first.x() == second.x() || first.y() == second.y() || first.z() == second.z()) return 0;
+    CK_CHECK(world.indexedWorld != NULL);
+    fillBoxWithCubes(*world.indexedWorld, second, first, type);
+    return 0;
+}

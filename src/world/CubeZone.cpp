@@ -1,0 +1,216 @@
+#include "world/CubeZone.h"
+
+#include "world/CubeTypeManager.h"
+#include "DeviceManager.h"
+#include "FailCheck.h"
+#include "GameRandom.h"
+#include "VBOSet.h"
+#include "world/WorldFileReader.h"
+#include "world/WorldFileWriter.h"
+
+#include <cmath>
+
+float sizeOneCubeCache = -1.0f;
+bool staticShadowsEnabled = true;
+
+float getSizeOneCube() {
+    if (sizeOneCubeCache < 0.f) {
+        CK_CHECK_MSG(deviceManager != NULL, "size_one_cube is read from the configuration");
+        sizeOneCubeCache = static_cast<float>(deviceManager->config.getDouble("size_one_cube"));
+        CK_CHECK_MSG(sizeOneCubeCache > 0.f, "size_one_cube must be positive");
+    }
+    return sizeOneCubeCache;
+}
+
+namespace {
+
+// Outward direction of each drawn face, half a world unit long.
+const Vector3f faceNormalHalf[6] = {
+    Vector3f(0.f, 0.5f, 0.f),  Vector3f(0.f, -0.5f, 0.f), Vector3f(0.f, 0.f, 0.5f),
+    Vector3f(0.f, 0.f, -0.5f), Vector3f(-0.5f, 0.f, 0.f), Vector3f(0.5f, 0.f, 0.f)};
+
+// Lift of the shadow triangles off their face, by shadow direction.
+const Vector3f shadowLift[6] = {Vector3f(-0.1f, 0.f, 0.f), Vector3f(0.1f, 0.f, 0.f),
+                                Vector3f(0.f, -0.1f, 0.f), Vector3f(0.f, 0.1f, 0.f),
+                                Vector3f(0.f, 0.f, -0.1f), Vector3f(0.f, 0.f, 0.1f)};
+
+const char* const shadowListField = "zone shadow list";
+
+}  // namespace
+
+CubeZone::CubeZone(const Vector3f& parSize, const Vector3f& parPosition, int32_t parId)
+    : id(parId), position(parPosition), size(parSize) {}
+
+bool CubeZone::hasValidType() const {
+    return id >= 0 && cubeTypeManager != nullptr && id < cubeTypeManager->getNbCubeType();
+}
+
+void CubeZone::computeFaces(CubeZoneFaces& faces) const {
+    float cube = getSizeOneCube();
+    CubeType* type = cubeTypeManager->getCubeType(id);
+
+    float sx = size.x() / cube, sy = size.y() / cube, sz = size.z() / cube;
+    if (!type->repeatTexture) sx = sy = sz = 1.f;
+    if (!type->keepTextureScale) {
+        sx *= 0.04f;
+        sy *= 0.04f;
+        sz *= 0.04f;
+    }
+
+    // One (u, v) shift per pair of opposite faces, v drawn before u.
+    float shiftU[3] = {0.f, 0.f, 0.f}, shiftV[3] = {0.f, 0.f, 0.f};
+    if (!type->fixedTextureOffset) {
+        const float uScale[3] = {sx, sx, sz};
+        const float vScale[3] = {sz, sy, sy};
+        for (int pair = 0; pair < 3; ++pair) {
+            shiftV[pair] = vScale[pair] * static_cast<float>(gameRand()) / 32767.f;
+            shiftU[pair] = uScale[pair] * static_cast<float>(gameRand()) / 32767.f;
+        }
+    }
+
+    float hx = size.x() * 0.5f, hy = size.y() * 0.5f, hz = size.z() * 0.5f;
+    const Vector3f corners[6][4] = {
+        {{-hx, hy, -hz}, {-hx, hy, hz}, {hx, hy, hz}, {hx, hy, -hz}},
+        {{-hx, -hy, -hz}, {hx, -hy, -hz}, {hx, -hy, hz}, {-hx, -hy, hz}},
+        {{-hx, -hy, hz}, {hx, -hy, hz}, {hx, hy, hz}, {-hx, hy, hz}},
+        {{-hx, hy, -hz}, {hx, hy, -hz}, {hx, -hy, -hz}, {-hx, -hy, -hz}},
+        {{-hx, -hy, -hz}, {-hx, -hy, hz}, {-hx, hy, hz}, {-hx, hy, -hz}},
+        {{hx, -hy, -hz}, {hx, hy, -hz}, {hx, hy, hz}, {hx, -hy, hz}}};
+    const Vector2f uv[6][4] = {{{0, sz}, {0, 0}, {sx, 0}, {sx, sz}},
+                               {{0, 0}, {sx, 0}, {sx, sz}, {0, sz}},
+                               {{0, 0}, {sx, 0}, {sx, sy}, {0, sy}},
+                               {{sx, sy}, {0, sy}, {0, 0}, {sx, 0}},
+                               {{0, 0}, {sz, 0}, {sz, sy}, {0, sy}},
+                               {{sz, 0}, {sz, sy}, {0, sy}, {0, 0}}};
+    for (int f = 0; f < 6; ++f) {
+        int pair = f / 2;
+        for (int c = 0; c < 4; ++c) {
+            faces.corners[f][c] = corners[f][c] + position;
+            float u = uv[f][c].x() + shiftU[pair];
+            float v = uv[f][c].y() + shiftV[pair];
+            faces.texCoords[f][c] = Vector2f(u, 1.f - v);
+        }
+    }
+}
+
+bool CubeZone::isFaceHidden(int face, const CubeZoneFaces& faces,
+                            const std::vector<CubeZone>& neighbours) const {
+    Vector3f testPoints[4];
+    for (int c = 0; c < 4; ++c)
+        testPoints[c] = position + (faces.corners[face][c] + faceNormalHalf[face] - position) *
+                                       0.9999f;
+    for (const CubeZone& other : neighbours) {
+        if (&other == this) continue;
+        bool coversAll = true;
+        for (int c = 0; c < 4 && coversAll; ++c) coversAll = other.containsPoint(testPoints[c]);
+        if (coversAll) return true;
+    }
+    return false;
+}
+
+void CubeZone::appendToMesh(VBOSet& mesh, const std::vector<CubeZone>& neighbours) const {
+    getSizeOneCube();
+    CK_CHECK(id >= 0);
+    // A zone whose type was removed afterwards is not drawn.
+    if (!hasValidType()) return;
+    CubeType* type = cubeTypeManager->getCubeType(id);
+
+    CubeZoneFaces faces;
+    computeFaces(faces);
+    for (int f = 0; f < 6; ++f) {
+        type->loadTextures();
+        unsigned int texture = type->faceTexture(f, faceFullyShadowed[shadowIndexOfFace[f]]);
+        if (isFaceHidden(f, faces, neighbours)) continue;
+        mesh.addQuad(faces.corners[f], texture, faces.texCoords[f]);
+    }
+
+    if (staticShadowsEnabled) {
+        type->inUse = true;
+        unsigned int shadowTexture = type->shadowTexture();
+        const Vector2f shadowUV[3] = {Vector2f(0.f, 0.f), Vector2f(1.f, 0.f),
+                                      Vector2f(0.f, 1.f)};
+        for (int i = 0; i < 6; ++i) {
+            const std::vector<Vector3f>& points = shadowTrianglesForEachFace[i];
+            // A trailing incomplete triangle is ignored.
+            for (size_t p = 0; p + 3 <= points.size(); p += 3) {
+                Vector3f tri[3];
+                for (int k = 0; k < 3; ++k) tri[k] = position + (shadowLift[i] + points[p + k]);
+                mesh.addTriangle(tri, shadowTexture, shadowUV);
+            }
+        }
+        mesh.batchFor(shadowTexture).drawLast = true;
+    }
+}
+
+bool CubeZone::containsPoint(const Vector3f& p) const {
+    CK_CHECK(id >= 0);
+    if (!hasValidType()) return false;
+    if (!cubeTypeManager->getCubeType(id)->collidable) return false;
+    for (int a = 0; a < 3; ++a) {
+        float half = size[a] * 0.5f;
+        if (!(position[a] - half <= p[a] && p[a] <= position[a] + half)) return false;
+    }
+    return true;
+}
+
+bool CubeZone::firstHitOnSegment(const Vector3f& from, const Vector3f& to, Vector3f& hit) const {
+    CK_CHECK(id >= 0);
+    if (!hasValidType()) return false;
+    if (!cubeTypeManager->getCubeType(id)->collidable) return false;
+    if (!(to.x() > from.x())) return false;
+    Vector3f d = to - from;
+    d = d / d.length();
+    // Any point of the box lies within this distance of `from`; walking
+    // farther cannot enter it any more.
+    double reach = double((position - from).length()) + double((size * 0.5f).length()) + 1.0;
+    const double maxSteps = double(1 << 24);
+    if (!std::isfinite(reach) || !std::isfinite(d.x())) return false;
+    double steps = reach < maxSteps ? std::ceil(reach) : maxSteps;
+    Vector3f q = from;
+    for (double i = 0; i <= steps; i += 1.0) {
+        if (containsPoint(q)) {
+            hit = q;
+            return true;
+        }
+        q += d;
+    }
+    return false;
+}
+
+void CubeZone::write(WorldFileWriter& out) const {
+    out.writeVector3f(position);
+    out.writeVector3f(size);
+    out.writeInt32(id);
+    out.writeUInt32(reserved);
+    for (int i = 0; i < 6; ++i) {
+        if (faceFullyShadowed[i]) {
+            out.writeInt32(-1);
+            continue;
+        }
+        const std::vector<Vector3f>& points = shadowTrianglesForEachFace[i];
+        out.writeInt32(static_cast<int32_t>(points.size()));
+        for (const Vector3f& p : points) out.writeVector3f(p);
+    }
+}
+
+CubeZone CubeZone::read(WorldFileReader& in) {
+    CubeZone z;
+    z.position = in.readVector3f("zone position");
+    z.size = in.readVector3f("zone size");
+    z.id = in.readInt32("zone cube type");
+    if (z.id < 0) in.damaged("zone with negative cube type " + std::to_string(z.id));
+    z.reserved = in.readUInt32("zone reserved field");
+    for (int i = 0; i < 6; ++i) {
+        int32_t count = in.readInt32(shadowListField);
+        if (count == -1) {
+            z.faceFullyShadowed[i] = true;
+            continue;
+        }
+        if (count <= 0) continue;
+        in.checkCount(count, 12, shadowListField);
+        std::vector<Vector3f>& points = z.shadowTrianglesForEachFace[i];
+        points.reserve(static_cast<size_t>(count));
+        for (int32_t k = 0; k < count; ++k) points.push_back(in.readVector3f("zone shadow point"));
+    }
+    return z;
+}

@@ -1,0 +1,124 @@
+#include "world/IndexedWorld.h"
+
+#include "DeviceManager.h"
+#include "FailCheck.h"
+#include "world/WorldFileReader.h"
+#include "world/WorldFileWriter.h"
+#include "world/WorldIndexator.h"
+#include "world/WorldRegion.h"
+
+#include <iostream>
+
+WorldResources* cotm = nullptr;
+std::string worldFileName = "world.dat";
+
+namespace {
+// Smallest cube type record: six empty names and four flag bytes.
+constexpr int64_t MIN_CUBE_TYPE_RECORD_BYTES = 6 * 4 + 4;
+}
+
+IndexedWorld::IndexedWorld(Font* font, SoundCache* sound) {
+    CK_CHECK(deviceManager != NULL);
+    int cubesPerRegion = deviceManager->config.getInt("size_one_region");
+    float cube = getSizeOneCube();
+    createSingletons(font, sound, cube * static_cast<float>(cubesPerRegion), true);
+    loadWorld();
+    createWater();
+}
+
+IndexedWorld::IndexedWorld(float parSizeOneCube, int parSizeOneRegion) {
+    CK_CHECK_MSG(parSizeOneCube > 0.f, "size_one_cube must be positive");
+    sizeOneCubeCache = parSizeOneCube;
+    createSingletons(nullptr, nullptr, parSizeOneCube * static_cast<float>(parSizeOneRegion),
+                     false);
+}
+
+void IndexedWorld::createSingletons(Font* font, SoundCache* sound, float sizeOneRegionUnits,
+                                    bool withWindow) {
+    CK_CHECK(cotm == NULL && cubeTypeManager == NULL && worldIndexator == NULL);
+    cotm = new WorldResources();
+    cotm->font = font;
+    cotm->sound = sound;
+    cubeTypeManager = new CubeTypeManager();
+    worldIndexator = new WorldIndexator(sizeOneRegionUnits, withWindow);
+}
+
+IndexedWorld::~IndexedWorld() {
+    CK_CHECK(cotm != NULL && cubeTypeManager != NULL && worldIndexator != NULL);
+    destroyWater();
+    delete worldIndexator;
+    delete cubeTypeManager;
+    delete cotm;
+    // Nothing may reach the destroyed world through the singletons.
+    worldIndexator = nullptr;
+    cubeTypeManager = nullptr;
+    cotm = nullptr;
+}
+
+void IndexedWorld::saveWorld() { saveWorldTo(worldFileName); }
+
+void IndexedWorld::loadWorld() { loadWorldFrom(worldFileName); }
+
+void IndexedWorld::saveWorldTo(const std::string& fileName) {
+    std::cout << "==== Saving world to file '" << fileName << "'" << std::endl;
+    WorldFileWriter out;
+    out.writeBytes("WORLD", 5);
+    out.writeInt32(1);
+    out.writeInt32(cubeTypeManager->getNbCubeType());
+    for (CubeType* type : cubeTypeManager->cubeTypes) {
+        type->inUse = true;
+        type->write(out);
+    }
+    worldIndexator->writeTable(out);
+    out.commit(fileName);
+    std::cout << "==== World saved to file" << std::endl;
+}
+
+void IndexedWorld::loadWorldFrom(const std::string& fileName) {
+    std::cout << "==== Loading world from file '" << fileName << "'" << std::endl;
+    WorldFileReader in(fileName);
+
+    char buf[6] = {0, 0, 0, 0, 0, 0};
+    in.readRaw(buf, 5);
+    CK_CHECK_MSG(std::string(buf) == std::string("WORLD"),
+                 "'" + fileName + "' is not a world file (no \"WORLD\" at its start)");
+    int32_t versionFile = -1;
+    if (in.bytesLeft() >= 4) versionFile = in.readInt32("version");
+    CK_CHECK_MSG(versionFile == 1, "world file '" + fileName + "' has version " +
+                                       std::to_string(versionFile) + "; this program reads 1");
+
+    cubeTypeManager->clearCubeTypes();
+    int32_t nbTypes = in.readInt32("cube type count");
+    in.checkCount(nbTypes, MIN_CUBE_TYPE_RECORD_BYTES, "cube type count");
+    for (int32_t i = 0; i < nbTypes; ++i) cubeTypeManager->appendCubeType(new CubeType(in));
+
+    worldIndexator->clearAllRegions();
+    worldIndexator->readTable(in);
+    std::cout << "==== Loading world done" << std::endl;
+}
+
+void IndexedWorld::clearAllRegions() { worldIndexator->clearAllRegions(); }
+
+bool IndexedWorld::addZone(const Vector3f& size, const Vector3f& centre, int32_t id) {
+    return worldIndexator->addCubeZone(CubeZone(size, centre, id));
+}
+
+void IndexedWorld::addObject(const Vector3f& position, int32_t id) {
+    bool res = worldIndexator->addCustomObject(CustomObject(position, id));
+    CK_CHECK(res);
+}
+
+float IndexedWorld::getSizeOneCube() { return ::getSizeOneCube(); }
+
+int IndexedWorld::getCubesPerRegion() { return worldIndexator->getCubesPerRegion(); }
+
+int IndexedWorld::addCubeType(const CubeFaceNames& names, const CubeTextureFlags& flags,
+                              bool collidable) {
+    return cubeTypeManager->addCubeType(names, flags, collidable);
+}
+
+CubeType* IndexedWorld::getCubeType(int index) { return cubeTypeManager->getCubeType(index); }
+
+int IndexedWorld::getNbCubeType() { return cubeTypeManager->getNbCubeType(); }
+
+void IndexedWorld::removeLastCubeType() { cubeTypeManager->removeLastCubeType(); }

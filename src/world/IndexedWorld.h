@@ -1,0 +1,69 @@
+// The container of one world: creates and owns the process-wide cube type
+// list (cubeTypeManager) and region grid (worldIndexator) and the water
+// surface, loads the world file when it is created, and saves or reloads it
+// when the editor asks. Also built without a window by the world tools and
+// tests (no file loaded, textures only when meshing).
+// Relies on CubeTypeManager, WorldIndexator, the world file reader and
+// writer, and the configuration of the device manager.
+#pragma once
+
+#include "BasicVector.h"
+#include "world/CubeTypeManager.h"
+
+#include <cstdint>
+#include <string>
+
+class Font;
+class SoundCache;
+class Water;
+
+// The two references the world scene passes at creation.
+struct WorldResources {
+    Font* font = nullptr;
+    SoundCache* sound = nullptr;
+};
+
+extern WorldResources* cotm;
+// The world file, in the working directory: "world.dat".
+extern std::string worldFileName;
+
+class IndexedWorld {
+public:
+    // The game's world: reads "size_one_region" and "size_one_cube" from the
+    // configuration, loads the world file, creates the water.
+    IndexedWorld(Font* font, SoundCache* sound);
+    // A world without window, file or water (world tools and tests).
+    IndexedWorld(float parSizeOneCube, int parSizeOneRegion);
+    ~IndexedWorld();
+    IndexedWorld(const IndexedWorld&) = delete;
+    IndexedWorld& operator=(const IndexedWorld&) = delete;
+
+    void saveWorld();
+    void loadWorld();
+    void saveWorldTo(const std::string& fileName);
+    void loadWorldFrom(const std::string& fileName);
+    void clearAllRegions();
+
+    bool addZone(const Vector3f& size, const Vector3f& centre, int32_t id);
+    void addObject(const Vector3f& position, int32_t id);
+    float getSizeOneCube();
+    int getCubesPerRegion();
+
+    int addCubeType(const CubeFaceNames& names, const CubeTextureFlags& flags, bool collidable);
+    CubeType* getCubeType(int index);
+    int getNbCubeType();
+    void removeLastCubeType();
+
+    // Draws the water surface between near and far (when enabled).
+    void drawWater(float near, float far);
+
+    // The water surface; owned, made after the world file is loaded.
+    Water* water = nullptr;
+
+private:
+    void createSingletons(Font* font, SoundCache* sound, float sizeOneRegionUnits,
+                          bool withWindow);
+    // Water hooks (IndexedWorldWater.cpp).
+    void createWater();
+    void destroyWater();
+};

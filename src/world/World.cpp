@@ -1,0 +1,234 @@
+#include "world/World.h"
+
+#include "Camera.h"
+#include "editor/CubeCreation.h"
+#include "world/CubeTypeManager.h"
+#include "script/CustomObjectScript.h"
+#include "DeviceManager.h"
+#include "GLManager.h"
+#include "world/IndexedWorld.h"
+#include "player/Player.h"
+#include "Scene2D.h"
+#include "Scene3D.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptProcessValues.h"
+#include "world/Skybox.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+#include "world/WorldIndexator.h"
+#include "world/WorldRegion.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+
+namespace {
+
+void setColour(const Colour& c) { glColor4ub(c.r, c.g, c.b, c.a); }
+
+}  // namespace
+
+World::World(Font& parFont, SoundCache& sound) : font(parFont) {
+    position = Vector3f(0.f, 0.f, 0.f);
+    editorMode = false;
+    indexedWorld = new IndexedWorld(&parFont, &sound);
+    hidden3D = false;
+    sceneFogColour = Colour(255, 255, 255, 255);
+    viewDistance = 1500.f;
+
+    showLoadingScreen();
+
+    GLManager::scene3D->fieldOfView = 90.f;
+    GLManager::scene3D->setLighting(true);
+
+    std::cout << "==== Loading player" << std::endl;
+    player = new Player(sound);
+    std::cout << "==== Player loaded" << std::endl;
+
+    std::cout << "==== Loading skybox" << std::endl;
+    skybox = new Skybox(GLManager::scene3D->farDistance - 1.f);
+    std::cout << "==== Skybox loaded" << std::endl;
+}
+
+World::~World() {
+    delete player;
+    player = nullptr;
+    delete skybox;
+    skybox = nullptr;
+    delete indexedWorld;
+    indexedWorld = nullptr;
+}
+
+void World::showLoadingScreen() {
+    drawLoadingScreen();
+    glutSwapBuffers();
+}
+
+void World::drawLoadingScreen() {
+    GLManager::scene2D->apply();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glCullFace(GL_FRONT);
+    setColour(currentColour);
+    Sprite* loading = GLManager::spriteManager->createSprite("loading.png", 2);
+    const Int2& space = GLManager::scene2D->spaceSize;
+    loading->position = Int2(space.x() / 2, space.y() / 2);
+    loading->draw();
+    GLManager::spriteManager->deleteSprite(loading);
+}
+
+bool World::collidesPoint(const Vector3f& point) {
+    return worldIndexator->collidesWithPoint(point);
+}
+
+bool World::collidesSegment(const Vector3f& from, const Vector3f& to, Vector3f& out) {
+    const bool r = collidesPoint(to);
+    if (r) out = from;
+    return r;
+}
+
+bool World::firstHitOnSegment(const Vector3f& a, const Vector3f& b, Vector3f& out) {
+    // Only the regions around the camera are searched, which bounds the
+    // work whatever the segment.
+    WorldIndexator& grid = *worldIndexator;
+    const Int3 centre = grid.toLocalIndex(GLManager::scene3D->camera->position);
+    const int32_t r = static_cast<int32_t>(grid.activeDistance / grid.sizeOneRegion);
+    Int3 lo, hi;
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::max(centre[k] - r, 0);
+        hi[k] = std::min(centre[k] + r, grid.tableRegionSize[k] - 1);
+    }
+    for (int32_t x = lo.x(); x <= hi.x(); ++x)
+        for (int32_t y = lo.y(); y <= hi.y(); ++y)
+            for (int32_t z = lo.z(); z <= hi.z(); ++z) {
+                WorldRegion* region = grid.getRegion(Int3(x, y, z));
+                for (const CubeZone& zone : region->zones)
+                    if (zone.firstHitOnSegment(b, a, out)) return true;
+            }
+    return false;
+}
+
+void World::update(ScriptHandle* script) {
+    Scene3D& scene = *GLManager::scene3D;
+    scene.farDistance = viewDistance * 2.f;
+
+    // The sun: far above and to one side of what the camera looks at.
+    const Vector3f focus = editorMode ? editorCursorWorldPosition()
+                                      : player->getPosition() + Vector3f(0.f, 20.f, 0.f);
+    scene.lightPosition[0][0] = focus.x() - 3000.f;
+    scene.lightPosition[0][1] = focus.y() + 10000.f;
+    scene.lightPosition[0][2] = focus.z() - 3000.f;
+    scene.lightRange[0] = -1.f;
+    scene.lightEnabled[0] = true;
+    glEnable(GL_LIGHT0);
+
+    customObjectScript = script;
+
+    cubeTypeManager->clearCubeTypeUseMarks();
+    markCustomObjectTypesIdle();
+    worldIndexator->updateRegions();
+    cubeTypeManager->releaseIdleCubeTypeTextures();
+    unloadIdleCustomObjectTypes();
+
+    if (!editorMode && !hidden3D && !editorCreationActive()) player->update(*this);
+}
+
+void World::placeCamera() {
+    if (editorMode) {
+        editorPlaceCamera();
+        return;
+    }
+    GLManager::scene3D->placeCameraAround(player->getPosition() + Vector3f(0.f, 10.f, 0.f),
+                                          player->cameraDistance);
+}
+
+void World::draw() {
+    glDisable(GL_FOG);
+    if (hidden3D) return;
+    Scene3D& scene = *GLManager::scene3D;
+
+    const float skySize = scene.farDistance - 1.f;
+    skybox->size = Vector3f(skySize, skySize, skySize);
+    skybox->draw();
+
+    setColour(currentColour);
+    scene.setLighting(true);
+    player->draw();
+    scene.setLighting(false);
+
+    scene.setFog(sceneFogColour, viewDistance - 400.f);
+
+    worldIndexator->activeDistance = viewDistance;
+    customObjectDrawMarker = editorMode;
+    worldIndexator->drawRegions(editorMode);
+
+    if (editorMode) editorDrawCursor();
+    else editorDrawCreation();
+
+    indexedWorld->drawWater(0.f, viewDistance * 2.f);
+    glDisable(GL_FOG);
+}
+
+void World::draw2D(int nbScriptObjectTypes) {
+    hidden3D = fullscreenSpriteMark;
+    Colour tint;
+    if (!hidden3D && deviceManager->config.getBool("enable_water") && waterAboveCamera(tint)) {
+        const Colour before = deviceManager->getCurrentColour();
+        setColour(tint);
+        GLManager::scene2D->drawRect(Int2(0, 0), GLManager::scene2D->spaceSize, true);
+        setColour(before);
+    }
+    setColour(currentColour);
+    if (editorMode) editorDrawOverlay(nbScriptObjectTypes);
+}
+
+void World::onKey(int key, int nbScriptObjectTypes) {
+    const int lower = (key >= 0 && key < 256) ? std::tolower(key) : key;
+    if (lower == 'a' && editorQuestionStep() < 1) editorMode = !editorMode;
+    if (editorMode) {
+        editorHandleKey(key, nbScriptObjectTypes);
+    } else if (!editorCreationKey(key)) {
+        player->onKey(key);
+    }
+}
+
+void World::onMouseEvent(const MouseEvent& event, int nbScriptObjectTypes) {
+    if (editorMode) {
+        editorHandleMouse(event, nbScriptObjectTypes);
+    } else if (!editorCreationMouse(event)) {
+        player->onMouseEvent(event);
+    }
+}
+
+void World::setReverseMouseY(bool reverse) {
+    player->isReverseMouseYCamera = reverse;
+    std::cout << "isReverseMouseYCamera: " << (reverse ? 1 : 0) << std::endl;
+}
+
+// Water hook: the water surface fills this in. Without a water surface the
+// camera is never under water.
+bool World::waterAboveCamera(Colour& tint) const {
+    (void)tint;
+    return false;
+}
+
+// Editor hooks, as an idle editor answers them.
+int World::editorQuestionStep() const { return 0; }
+bool World::editorCreationActive() const { return cubeCreation.creationActive; }
+bool World::editorCreationKey(int key) { return cubeCreation.creationKey(key); }
+bool World::editorCreationMouse(const MouseEvent& event) {
+    return cubeCreation.creationMouse(event);
+}
+void World::editorHandleKey(int, int) {}
+void World::editorHandleMouse(const MouseEvent&, int) {}
+Vector3f World::editorCursorWorldPosition() const { return Vector3f(0.f, 0.f, 0.f); }
+// The editor orbits its cursor; without it the camera stays where it is and
+// only the view is built from it, so the 3D pass still has its projection.
+void World::editorPlaceCamera() { GLManager::scene3D->setupView(); }
+void World::editorDrawCursor() {}
+void World::editorDrawCreation() { cubeCreation.drawCreation(); }
+void World::editorDrawOverlay(int) {}

@@ -1,0 +1,68 @@
+#include "world/WorldFileReader.h"
+
+#include "FailCheck.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+WorldFileReader::WorldFileReader(const std::string& parFilename) : name(parFilename) {
+    FILE* fd = std::fopen(name.c_str(), "rb");
+    CK_CHECK_MSG(fd != NULL, "cannot open world file '" + name + "'");
+    // The whole file is read at once: loading then works from memory, and
+    // every count can be checked against the bytes really there.
+    struct stat info;
+    if (fstat(fileno(fd), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(fd);
+        CK_FAIL_MSG("world file '" + name + "' is not a regular file");
+    }
+    if (info.st_size > 0) {
+        data.resize(static_cast<size_t>(info.st_size));
+        data.resize(std::fread(data.data(), 1, data.size(), fd));
+    }
+    // Whatever the size query said, read on to the real end of the file.
+    unsigned char chunk[1 << 16];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, fd)) > 0;)
+        data.insert(data.end(), chunk, chunk + n);
+    bool readError = std::ferror(fd) != 0;
+    std::fclose(fd);
+    if (readError) damaged("read error");
+}
+
+void WorldFileReader::damaged(const std::string& what) const {
+    CK_FAIL_MSG("World file '" + name + "' is damaged: " + what + " (at byte " +
+                std::to_string(offset) + " of " + std::to_string(data.size()) + ")");
+}
+
+void WorldFileReader::cutShort(size_t n, const char* what) const {
+    damaged(std::string(what) + " is cut short: " + std::to_string(n) + " bytes needed, " +
+            std::to_string(bytesLeft()) + " left");
+}
+
+std::string WorldFileReader::readText(int32_t n, const char* what) {
+    if (n < 0) damaged(std::string(what) + " has a negative length " + std::to_string(n));
+    need(static_cast<size_t>(n), what);
+    std::string s(reinterpret_cast<const char*>(data.data() + offset), static_cast<size_t>(n));
+    offset += static_cast<size_t>(n);
+    return s;
+}
+
+size_t WorldFileReader::readRaw(void* buf, size_t n) {
+    size_t k = n < bytesLeft() ? n : bytesLeft();
+    std::memcpy(buf, data.data() + offset, k);
+    offset += k;
+    return k;
+}
+
+void WorldFileReader::skip(int64_t n, const char* what) {
+    if (n <= 0) return;
+    need(static_cast<size_t>(n), what);
+    offset += static_cast<size_t>(n);
+}
+
+void WorldFileReader::checkCount(int64_t count, int64_t minRecordBytes, const char* what) {
+    if (count < 0) damaged(std::string(what) + ": negative count " + std::to_string(count));
+    if (minRecordBytes > 0 && count > int64_t(bytesLeft()) / minRecordBytes)
+        damaged(std::string(what) + ": count " + std::to_string(count) +
+                " cannot fit in the " + std::to_string(bytesLeft()) + " bytes left");
+}

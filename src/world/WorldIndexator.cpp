@@ -1,0 +1,321 @@
+#include "world/WorldIndexator.h"
+
+#include "DeviceManager.h"
+#include "FailCheck.h"
+#include "world/WorldRegion.h"
+#include "platform/Platform.h"
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+
+WorldIndexator* worldIndexator = nullptr;
+
+namespace {
+
+// Absolute region indices are kept within this bound so that index
+// arithmetic never overflows, even for points far outside any sane world.
+constexpr double ABSOLUTE_INDEX_LIMIT = double(1 << 30);
+
+Int3 minOf(const Int3& a, const Int3& b) {
+    return Int3(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::min(a.z(), b.z()));
+}
+
+Int3 maxOf(const Int3& a, const Int3& b) {
+    return Int3(std::max(a.x(), b.x()), std::max(a.y(), b.y()), std::max(a.z(), b.z()));
+}
+
+std::string text(const Int3& v) {
+    return "(" + std::to_string(v.x()) + ", " + std::to_string(v.y()) + ", " +
+           std::to_string(v.z()) + ")";
+}
+
+}  // namespace
+
+WorldIndexator::WorldIndexator(float parSizeOneRegion, bool parWithWindow)
+    : sizeOneRegion(parSizeOneRegion), withWindow(parWithWindow) {
+    CK_CHECK(parSizeOneRegion > 0.f);
+    if (withWindow) CK_CHECK(deviceManager);
+    buildEmptyTable();
+}
+
+WorldIndexator::~WorldIndexator() { destroyAllRegions(); }
+
+size_t WorldIndexator::cellOf(const Int3& l) const {
+    return size_t(l.x()) +
+           (size_t(l.y()) + size_t(l.z()) * size_t(tableRegionSize.y())) *
+               size_t(tableRegionSize.x());
+}
+
+void WorldIndexator::buildEmptyTable() {
+    size_t n = size_t(tableRegionSize.x()) * size_t(tableRegionSize.y()) *
+               size_t(tableRegionSize.z());
+    tableRegions.assign(n, nullptr);
+    for (WorldRegion*& r : tableRegions) r = new WorldRegion();
+}
+
+Int3 WorldIndexator::toAbsoluteIndex(const Vector3f& p) const {
+    Int3 r;
+    for (int a = 0; a < 3; ++a) {
+        double q = std::floor(p[a] / sizeOneRegion);
+        if (!(q > -ABSOLUTE_INDEX_LIMIT)) q = -ABSOLUTE_INDEX_LIMIT;  // also NaN
+        if (q > ABSOLUTE_INDEX_LIMIT) q = ABSOLUTE_INDEX_LIMIT;
+        r[a] = static_cast<int32_t>(q);
+    }
+    return r;
+}
+
+Int3 WorldIndexator::toLocalIndex(const Vector3f& p) const {
+    return toAbsoluteIndex(p) - tableRegionOrigin;
+}
+
+bool WorldIndexator::isInsideTable(const Int3& local) const {
+    return local >= Int3(0, 0, 0) && local < tableRegionSize;
+}
+
+WorldRegion* WorldIndexator::getRegion(const Int3& posIndex) {
+    CK_CHECK(posIndex >= Int3(0,0,0) && posIndex < tableRegionSize);
+    WorldRegion* wr = tableRegions[cellOf(posIndex)];
+    CK_CHECK(wr);
+    return wr;
+}
+
+int WorldIndexator::getCubesPerRegion() const {
+    return static_cast<int>(sizeOneRegion / getSizeOneCube());
+}
+
+bool WorldIndexator::findRegionForBox(const Vector3f& centre, const Vector3f& size,
+                                      Int3& result) {
+    Vector3f lo = centre - size * 0.5f;
+    Vector3f hi = centre + size * 0.5f;
+    Int3 L = toLocalIndex(lo);
+    Int3 H = toLocalIndex(hi);
+    bool found = false;
+    Int3 answer;
+    if (L == H) {
+        answer = L;
+        found = true;
+    }
+    // A box may touch a region border with a face: look a hundredth of a
+    // world unit around its corners for the region of the other corner.
+    const float offsets[3] = {-0.01f, 0.f, 0.01f};
+    for (int pass = 0; pass < 2 && !found; ++pass) {
+        const Vector3f& corner = pass == 0 ? hi : lo;
+        const Int3& wanted = pass == 0 ? L : H;
+        for (int i = 0; i < 3 && !found; ++i)
+            for (int j = 0; j < 3 && !found; ++j)
+                for (int k = 0; k < 3 && !found; ++k)
+                    if (toLocalIndex(corner + Vector3f(offsets[i], offsets[j], offsets[k])) ==
+                        wanted) {
+                        answer = wanted;
+                        found = true;
+                    }
+    }
+    if (!found) return false;
+    if (!isInsideTable(answer)) {
+        Int3 shift = growToInclude(answer + tableRegionOrigin);
+        answer = answer - shift;
+    }
+    result = answer;
+    return true;
+}
+
+Int3 WorldIndexator::growToInclude(const Int3& absoluteIndex) {
+    Int3 l = absoluteIndex - tableRegionOrigin;
+    Int3 modMax, modMin;
+    for (int a = 0; a < 3; ++a) {
+        modMax[a] = l[a] < tableRegionSize[a] ? 0 : l[a] - tableRegionSize[a] + 1;
+        modMin[a] = l[a] < 0 ? l[a] : 0;
+    }
+    CK_CHECK(modMin <= Int3(0,0,0));
+    resizeTable(modMin, modMax);
+    return modMin;
+}
+
+void WorldIndexator::resizeTable(const Int3& modMin, const Int3& modMax) {
+    Int3 oldSize = tableRegionSize;
+    // Refuse a table that could not be held in memory before allocating it.
+    int64_t total = 1;
+    Int3 newSize;
+    for (int a = 0; a < 3; ++a) {
+        int64_t s = int64_t(oldSize[a]) - modMin[a] + modMax[a];
+        if (s < 1 || s > MAX_REGIONS_PER_AXIS)
+            CK_FAIL_MSG(std::string("the region table cannot grow to ") + std::to_string(s) +
+                        " regions along " + "XYZ"[a] + " (limit " +
+                        std::to_string(MAX_REGIONS_PER_AXIS) +
+                        "): something is placed too far from the rest of the world");
+        newSize[a] = static_cast<int32_t>(s);
+        total *= s;
+    }
+    if (total > MAX_REGIONS_TOTAL)
+        CK_FAIL_MSG("the region table cannot grow to " + text(newSize) + " = " +
+                    std::to_string(total) + " regions (limit " +
+                    std::to_string(MAX_REGIONS_TOTAL) + " regions)");
+
+    std::vector<WorldRegion*> oldTable;
+    oldTable.swap(tableRegions);
+    tableRegionSize = newSize;
+    tableRegionOrigin = tableRegionOrigin + modMin;
+    tableRegions.assign(size_t(total), nullptr);
+
+    for (int32_t x = 0; x < oldSize.x(); ++x)
+        for (int32_t y = 0; y < oldSize.y(); ++y)
+            for (int32_t z = 0; z < oldSize.z(); ++z) {
+                size_t oldCell = size_t(x) + (size_t(y) + size_t(z) * size_t(oldSize.y())) *
+                                                 size_t(oldSize.x());
+                WorldRegion* wr = oldTable[oldCell];
+                CK_CHECK(wr != NULL);
+                Int3 n = Int3(x, y, z) - modMin;
+                if (isInsideTable(n)) {
+                    wr->discardMesh();
+                    tableRegions[cellOf(n)] = wr;
+                } else {
+                    delete wr;
+                }
+            }
+    for (WorldRegion*& r : tableRegions)
+        if (r == nullptr) r = new WorldRegion();
+}
+
+bool WorldIndexator::addCubeZone(const CubeZone& zone) {
+    Int3 index;
+    if (!findRegionForBox(zone.position, zone.size, index)) return false;
+    WorldRegion* wr = getRegion(index);
+    wr->discardMesh();
+    wr->zones.push_back(zone);
+    return true;
+}
+
+bool WorldIndexator::addCustomObject(const CustomObject& object) {
+    Int3 index;
+    if (!findRegionForBox(object.position, Vector3f(0.f, 0.f, 0.f), index)) return false;
+    WorldRegion* wr = getRegion(index);
+    wr->discardMesh();
+    wr->appendObject(object);
+    return true;
+}
+
+bool WorldIndexator::collidesWithPoint(const Vector3f& p) {
+    Int3 l = toLocalIndex(p);
+    if (!isInsideTable(l)) return false;
+    for (const CubeZone& zone : getRegion(l)->zones)
+        if (zone.containsPoint(p)) return true;
+    return false;
+}
+
+bool WorldIndexator::removeItemAt(const Vector3f& p) {
+    Int3 l = toLocalIndex(p);
+    if (!isInsideTable(l)) return false;
+    WorldRegion* wr = getRegion(l);
+    wr->discardMesh();
+    for (size_t i = 0; i < wr->zones.size(); ++i)
+        if (wr->zones[i].position == p) {
+            wr->removeZoneAt(i);
+            return true;
+        }
+    for (size_t i = 0; i < wr->customObjects.size(); ++i)
+        if (wr->customObjects[i].position == p) {
+            wr->removeObjectAt(i);
+            return true;
+        }
+    return false;
+}
+
+bool WorldIndexator::removeNearestItem(const Vector3f& p) {
+    Int3 l = toLocalIndex(p);
+    if (!isInsideTable(l)) return false;
+    WorldRegion* wr = getRegion(l);
+    wr->discardMesh();
+    // Among equal distances the later record wins.
+    if (!wr->zones.empty()) {
+        size_t best = 0;
+        float bestDistance = std::numeric_limits<float>::infinity();
+        for (size_t i = 0; i < wr->zones.size(); ++i) {
+            float d = (wr->zones[i].position - p).length();
+            if (d <= bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        wr->removeZoneAt(best);
+        return true;
+    }
+    if (!wr->customObjects.empty()) {
+        size_t best = 0;
+        float bestDistance = std::numeric_limits<float>::infinity();
+        for (size_t i = 0; i < wr->customObjects.size(); ++i) {
+            float d = (wr->customObjects[i].position - p).length();
+            if (d <= bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        wr->removeObjectAt(best);
+        return true;
+    }
+    return false;
+}
+
+void WorldIndexator::clearRegionAt(const Vector3f& p) {
+    Int3 l = toLocalIndex(p);
+    if (!isInsideTable(l)) return;
+    getRegion(l)->clearContent();
+}
+
+void WorldIndexator::destroyAllRegions() {
+    Int3 total = tableRegionSize;
+    progressClock = platform::monotonicMicros();
+    for (int32_t x = 0; x < total.x(); ++x)
+        for (int32_t y = 0; y < total.y(); ++y)
+            for (int32_t z = 0; z < total.z(); ++z) {
+                WorldRegion*& wr = tableRegions[cellOf(Int3(x, y, z))];
+                delete wr;
+                wr = nullptr;
+                progressStep(false, Int3(x, y, z), total);
+            }
+    tableRegions.clear();
+}
+
+void WorldIndexator::clearAllRegions() {
+    destroyAllRegions();
+    tableRegionOrigin = Int3(-1, -1, -1);
+    tableRegionSize = Int3(2, 2, 2);
+    buildEmptyTable();
+}
+
+void WorldIndexator::shrinkToUsedRegions() {
+    Int3 lo(-1, -1, -1), hi(0, 0, 0);
+    for (int32_t x = 0; x < tableRegionSize.x(); ++x)
+        for (int32_t y = 0; y < tableRegionSize.y(); ++y)
+            for (int32_t z = 0; z < tableRegionSize.z(); ++z)
+                if (tableRegions[cellOf(Int3(x, y, z))]->hasContent()) {
+                    Int3 g = Int3(x, y, z) + tableRegionOrigin;
+                    lo = minOf(lo, g);
+                    hi = maxOf(hi, g);
+                }
+    resizeTable(lo - tableRegionOrigin,
+                hi - tableRegionOrigin - tableRegionSize + Int3(1, 1, 1));
+}
+
+void WorldIndexator::discardAllMeshes() {
+    for (WorldRegion* wr : tableRegions) wr->discardMesh();
+}
+
+std::vector<CubeZone*> WorldIndexator::zonesNearColumn(const Int3& localIndex) {
+    std::vector<CubeZone*> result;
+    auto addZonesOf = [&](const Int3& l) {
+        for (CubeZone& z : getRegion(l)->zones) result.push_back(&z);
+    };
+    int32_t x = localIndex.x(), z = localIndex.z();
+    for (int32_t y = 0; y < tableRegionSize.y(); ++y) {
+        addZonesOf(Int3(x, y, z));
+        if (isInsideTable(Int3(x - 1, y, z))) addZonesOf(Int3(x - 1, y, z));
+        if (isInsideTable(Int3(x, y, z - 1))) addZonesOf(Int3(x, y, z - 1));
+    }
+    return result;
+}
+
+void WorldIndexator::setProgressiveLoading(bool on) {
+    std::cout << "Set optimizsation world load progressive: " << (on ? 1 : 0) << std::endl;
+    progressiveLoading = on;
+}

@@ -1,0 +1,95 @@
+// The region grid: space cut into cubic regions of equal size, kept in a
+// dense 3D table that grows on demand in any direction and that the editor
+// can shrink to the regions in use. Everything that works on the world by
+// position goes through it: placing and deleting zones and objects, the
+// collision point test, the per-frame update and drawing of the regions
+// around the camera (with one region meshed ahead per frame), and the region
+// table of the world file. Relies on WorldRegion, the cube type list, the
+// 3D scene (camera, lighting, boxes) and the fatal report.
+#pragma once
+
+#include "BasicVector.h"
+#include "world/CubeZone.h"
+#include "world/CustomObject.h"
+
+#include <cstdint>
+#include <vector>
+
+class WorldRegion;
+class WorldFileReader;
+class WorldFileWriter;
+
+class WorldIndexator {
+public:
+    // The table refuses to grow beyond these bounds (fatal report).
+    static constexpr int32_t MAX_REGIONS_PER_AXIS = 1024;
+    static constexpr int64_t MAX_REGIONS_TOTAL = int64_t(1) << 21;
+
+    // withWindow false: world tools and tests; no window, no progress bar.
+    explicit WorldIndexator(float parSizeOneRegion, bool withWindow = true);
+    // Destroys every region (with the progress bar).
+    ~WorldIndexator();
+    WorldIndexator(const WorldIndexator&) = delete;
+    WorldIndexator& operator=(const WorldIndexator&) = delete;
+
+    // Region index and table.
+    Int3 toAbsoluteIndex(const Vector3f& p) const;
+    Int3 toLocalIndex(const Vector3f& p) const;
+    bool isInsideTable(const Int3& local) const;
+    WorldRegion* getRegion(const Int3& posIndex);
+    bool findRegionForBox(const Vector3f& centre, const Vector3f& size, Int3& result);
+    Int3 growToInclude(const Int3& absoluteIndex);
+    void resizeTable(const Int3& modMin, const Int3& modMax);
+    int getCubesPerRegion() const;
+
+    // Content.
+    bool addCubeZone(const CubeZone& zone);
+    bool addCustomObject(const CustomObject& object);
+    bool collidesWithPoint(const Vector3f& p);
+    bool removeItemAt(const Vector3f& p);
+    bool removeNearestItem(const Vector3f& p);
+    void clearRegionAt(const Vector3f& p);
+    void clearAllRegions();
+    void shrinkToUsedRegions();
+    void discardAllMeshes();
+    std::vector<CubeZone*> zonesNearColumn(const Int3& localIndex);
+    void setProgressiveLoading(bool on);
+
+    // Per frame, around the camera of the 3D scene (or the given position).
+    void updateRegions();
+    void updateRegions(const Vector3f& cameraPosition);
+    void drawRegions(bool showBoxes);
+    void drawRegions(const Vector3f& cameraPosition, bool showBoxes);
+
+    // The table part of the world file: origin, size, every region's lists.
+    void writeTable(WorldFileWriter& out) const;
+    void readTable(WorldFileReader& in);
+
+    float sizeOneRegion;
+    Int3 tableRegionOrigin{-1, -1, -1};
+    Int3 tableRegionSize{2, 2, 2};
+    // Cell (x, y, z) at x + (y + z * size.y) * size.x; every cell holds a region.
+    std::vector<WorldRegion*> tableRegions;
+    float activeDistance = 0.f;
+    bool progressiveLoading = true;
+
+private:
+    size_t cellOf(const Int3& local) const;
+    void buildEmptyTable();
+    void destroyAllRegions();
+    // The progress bar of clearing and loading; draws at most every 0.1 s.
+    void progressStep(bool loading, const Int3& cell, const Int3& total);
+    void beginLoadingProgress();
+    void beginRegionDrawing();
+    void drawRegionBox(const Int3& local);
+
+    bool withWindow;
+    int64_t progressClock = 0;
+};
+
+extern WorldIndexator* worldIndexator;
+
+// Right end of the progress bar in a 2D area of the given width, after
+// `cell` of a loop over `total` cells (x outermost): filling from the left
+// while loading, emptying toward the left while clearing.
+int64_t progressBarEnd(bool loading, const Int3& cell, const Int3& total, int64_t width);

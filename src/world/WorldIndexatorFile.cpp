@@ -1,0 +1,102 @@
+// The region table part of the world file: the table's origin and size, then
+// for every cell (x outermost, z innermost) its zone list and object list,
+// each a count, an extra-byte count (written 0, skipped on reading) and the
+// records.
+#include "world/WorldIndexator.h"
+
+#include "world/WorldFileReader.h"
+#include "world/WorldFileWriter.h"
+#include "world/WorldRegion.h"
+
+#include <algorithm>
+
+namespace {
+
+// Smallest possible records: a zone without shadow points, an object, and
+// the two empty list headers of a region.
+constexpr int64_t MIN_ZONE_RECORD_BYTES = 12 + 12 + 4 + 4 + 6 * 4;
+constexpr int64_t OBJECT_RECORD_BYTES = 16;
+constexpr int64_t MIN_REGION_BYTES = 16;
+
+std::string text(const Int3& v) {
+    return "(" + std::to_string(v.x()) + ", " + std::to_string(v.y()) + ", " +
+           std::to_string(v.z()) + ")";
+}
+
+}  // namespace
+
+void WorldIndexator::writeTable(WorldFileWriter& out) const {
+    out.writeInt3(tableRegionOrigin);
+    out.writeInt3(tableRegionSize);
+    for (int32_t x = 0; x < tableRegionSize.x(); ++x)
+        for (int32_t y = 0; y < tableRegionSize.y(); ++y)
+            for (int32_t z = 0; z < tableRegionSize.z(); ++z) {
+                const WorldRegion* wr = tableRegions[cellOf(Int3(x, y, z))];
+                out.writeInt32(static_cast<int32_t>(wr->zones.size()));
+                out.writeInt32(0);
+                for (const CubeZone& zone : wr->zones) zone.write(out);
+                out.writeInt32(static_cast<int32_t>(wr->customObjects.size()));
+                out.writeInt32(0);
+                for (const CustomObject& object : wr->customObjects) object.write(out);
+            }
+}
+
+void WorldIndexator::readTable(WorldFileReader& in) {
+    Int3 origin = in.readInt3("region table origin");
+    Int3 size = in.readInt3("region table size");
+
+    // The table must end up holding both the file's box of regions and the
+    // regions -1 and 0 of every axis; check that before growing anything.
+    int64_t cells = 1, tableCells = 1;
+    for (int a = 0; a < 3; ++a) {
+        if (size[a] < 1 || size[a] > MAX_REGIONS_PER_AXIS)
+            in.damaged("region table size " + text(size) + " is not 1 to " +
+                       std::to_string(MAX_REGIONS_PER_AXIS) + " on every axis");
+        if (origin[a] < -(1 << 30) || origin[a] > (1 << 30))
+            in.damaged("region table origin " + text(origin) + " is out of range");
+        int64_t lo = std::min<int64_t>(origin[a], tableRegionOrigin[a]);
+        int64_t hi = std::max<int64_t>(int64_t(origin[a]) + size[a],
+                                       int64_t(tableRegionOrigin[a]) + tableRegionSize[a]);
+        if (hi - lo > MAX_REGIONS_PER_AXIS)
+            in.damaged("region table origin " + text(origin) + " and size " + text(size) +
+                       " give a table beyond " + std::to_string(MAX_REGIONS_PER_AXIS) +
+                       " regions along an axis");
+        cells *= size[a];
+        tableCells *= hi - lo;
+    }
+    if (tableCells > MAX_REGIONS_TOTAL)
+        in.damaged("region table origin " + text(origin) + " and size " + text(size) +
+                   " give more than " + std::to_string(MAX_REGIONS_TOTAL) + " regions");
+    in.checkCount(cells, MIN_REGION_BYTES, "region table");
+
+    if (!(origin >= tableRegionOrigin)) growToInclude(origin);
+    Int3 last = origin + size - Int3(1, 1, 1);
+    if (!(last < tableRegionOrigin + tableRegionSize)) growToInclude(last);
+
+    // Each file cell goes to the region of the same absolute index (for
+    // files the program writes, file cell and table cell are the same).
+    Int3 offset = origin - tableRegionOrigin;
+    beginLoadingProgress();
+    for (int32_t x = 0; x < size.x(); ++x)
+        for (int32_t y = 0; y < size.y(); ++y)
+            for (int32_t z = 0; z < size.z(); ++z) {
+                WorldRegion* wr = getRegion(Int3(x, y, z) + offset);
+                wr->discardMesh();
+
+                int32_t nbZones = in.readInt32("zone count");
+                int32_t extra = in.readInt32("zone list extra byte count");
+                in.checkCount(nbZones, MIN_ZONE_RECORD_BYTES, "zone count");
+                wr->zones.reserve(wr->zones.size() + size_t(nbZones));
+                for (int32_t i = 0; i < nbZones; ++i) wr->zones.push_back(CubeZone::read(in));
+                in.skip(extra, "zone list extra bytes");
+
+                int32_t nbObjects = in.readInt32("custom object count");
+                extra = in.readInt32("custom object list extra byte count");
+                in.checkCount(nbObjects, OBJECT_RECORD_BYTES, "custom object count");
+                for (int32_t i = 0; i < nbObjects; ++i)
+                    wr->appendObject(CustomObject::read(in));
+                in.skip(extra, "custom object list extra bytes");
+
+                progressStep(true, Int3(x, y, z), size);
+            }
+}

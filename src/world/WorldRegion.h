@@ -1,0 +1,46 @@
+// One cell of the region grid: the cube zones and custom objects that lie in
+// it, by value, in insertion order, and a vertex-buffer mesh of its zones
+// that is only a cache (any change discards it; it is rebuilt when next
+// drawn). Relies on CubeZone, CustomObject and VBOSet.
+#pragma once
+
+#include "world/CubeZone.h"
+#include "world/CustomObject.h"
+#include "VBOSet.h"
+
+#include <cstddef>
+#include <vector>
+
+class WorldRegion {
+public:
+    WorldRegion() = default;
+    ~WorldRegion();
+    WorldRegion(const WorldRegion&) = delete;
+    WorldRegion& operator=(const WorldRegion&) = delete;
+
+    // Builds the mesh when absent; (0, 0) when it already existed.
+    VBOCounts buildMesh();
+    // buildMesh, then draws the mesh and the custom objects.
+    VBOCounts draw();
+    // Per-frame step: marks the zones' cube types in use and runs every
+    // object's step; objects that moved go to movedObjects (and leave here).
+    void update(std::vector<CustomObject>& movedObjects);
+
+    void discardMesh();
+    bool hasContent() const { return !zones.empty() || !customObjects.empty(); }
+    // Appends an object, telling the script host first when the list is
+    // about to move to other memory.
+    void appendObject(const CustomObject& object);
+    void removeObjectAt(size_t index);
+    void removeZoneAt(size_t index);
+    // Removes every zone and object and discards the mesh.
+    void clearContent();
+
+    VBOSet* mesh = nullptr;
+    std::vector<CubeZone> zones;
+    std::vector<CustomObject> customObjects;
+    bool visited = false;
+
+private:
+    void forgetAllObjects();
+};

@@ -5,10 +5,10 @@
 // Needs a display and the game folder's cube textures.
 #include "DeviceManager.h"
 #include "GameRandom.h"
-#include "IndexedWorld.h"
+#include "world/IndexedWorld.h"
 #include "SpriteManager.h"
-#include "WorldIndexator.h"
-#include "WorldRegion.h"
+#include "world/WorldIndexator.h"
+#include "world/WorldRegion.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

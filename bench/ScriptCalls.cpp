@@ -1,8 +1,8 @@
 // Cost of the script host's calls: one callback from the engine, one engine
 // function from the script, and one custom object update pass.
-#include "CustomObject.h"
-#include "CustomObjectScript.h"
-#include "ScriptHost.h"
+#include "world/CustomObject.h"
+#include "script/CustomObjectScript.h"
+#include "script/ScriptHost.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>

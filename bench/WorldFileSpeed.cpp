@@ -3,10 +3,10 @@
 // flush to disk) and its in-memory part alone, loading, and the raw read of
 // the same file as the reference that loading is compared with.
 #include "GameRandom.h"
-#include "IndexedWorld.h"
-#include "WorldFileWriter.h"
-#include "WorldIndexator.h"
-#include "WorldRegion.h"
+#include "world/IndexedWorld.h"
+#include "world/WorldFileWriter.h"
+#include "world/WorldIndexator.h"
+#include "world/WorldRegion.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include "GLManager.h"
 #include "KeyboardManager.h"
 #include "Object3D.h"
-#include "Player.h"
+#include "player/Player.h"
 #include "Scene3D.h"
 #include "SoundCache.h"
 #include "TestSupport.h"

@@ -1,11 +1,11 @@
 // Custom objects driven by a script in-process: type load states, the
 // callbacks of the update passes, the current object and what removes it.
-#include "CustomObject.h"
-#include "CustomObjectScript.h"
-#include "ScriptGlobals.h"
-#include "ScriptHost.h"
+#include "world/CustomObject.h"
+#include "script/CustomObjectScript.h"
+#include "script/ScriptGlobals.h"
+#include "script/ScriptHost.h"
 #include "ScriptTestFixture.h"
-#include "WorldRegion.h"
+#include "world/WorldRegion.h"
 
 #include <vector>
 

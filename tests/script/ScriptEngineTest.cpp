@@ -1,7 +1,7 @@
 // The script functions and custom objects in the real program: a game
 // folder whose world.lua is a test script, run under the display of the
 // test environment, with the console read back.
-#include "IndexedWorld.h"
+#include "world/IndexedWorld.h"
 #include "TestSupport.h"
 #include "XMLSimple.h"
 

@@ -1,9 +1,9 @@
 // The script host in-process: loading, callbacks, error reports, the
 // integer conversion, print and assert, the global variable store and its
 // saved-game block.
-#include "LuaFuncs.h"
-#include "ScriptGlobals.h"
-#include "ScriptProcessValues.h"
+#include "script/LuaFuncs.h"
+#include "script/ScriptGlobals.h"
+#include "script/ScriptProcessValues.h"
 #include "ScriptTestFixture.h"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 // game script, loaded through the real host with no window, sound or font.
 #pragma once
 
-#include "ScriptHost.h"
-#include "ScriptProcessValues.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptProcessValues.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

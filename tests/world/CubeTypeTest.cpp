@@ -2,7 +2,7 @@
 // type, the world file record and removal.
 #include "WorldTestSupport.h"
 
-#include "WorldFileWriter.h"
+#include "world/WorldFileWriter.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;

@@ -3,7 +3,7 @@
 // tests of collision.
 #include "WorldTestSupport.h"
 
-#include "CubeZone.h"
+#include "world/CubeZone.h"
 
 using worldtest::HeadlessWorld;
 

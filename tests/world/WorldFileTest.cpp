@@ -3,7 +3,7 @@
 #include "WorldTestSupport.h"
 
 #include "TestSupport.h"
-#include "WorldFileWriter.h"
+#include "world/WorldFileWriter.h"
 #include "platform/Platform.h"
 
 #include <dirent.h>

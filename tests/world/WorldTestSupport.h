@@ -3,10 +3,10 @@
 // little-endian byte builder for writing world files by hand.
 #pragma once
 
-#include "CubeTypeManager.h"
-#include "IndexedWorld.h"
-#include "WorldIndexator.h"
-#include "WorldRegion.h"
+#include "world/CubeTypeManager.h"
+#include "world/IndexedWorld.h"
+#include "world/WorldIndexator.h"
+#include "world/WorldRegion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "StarterWorld.h"
 
 #include "FailCheck.h"
-#include "IndexedWorld.h"
+#include "world/IndexedWorld.h"
 
 #include <algorithm>
 #include <string>

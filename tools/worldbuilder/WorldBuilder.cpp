@@ -1,6 +1,6 @@
 // Builds the starter world without a window and saves it.
 // Usage: worldbuilder <config.xml> <output world file>
-#include "IndexedWorld.h"
+#include "world/IndexedWorld.h"
 #include "StarterWorld.h"
 #include "XMLSimple.h"
 

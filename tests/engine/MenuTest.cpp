@@ -1,7 +1,7 @@
 // Menu click areas, the options menu's settings, the FPS line and the
 // command-line decision between windowed and full-screen start.
-#include "CommandLine.h"
-#include "GameMenus.h"
+#include "engine/CommandLine.h"
+#include "engine/GameMenus.h"
 
 #include <gtest/gtest.h>
 

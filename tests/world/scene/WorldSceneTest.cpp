@@ -10,16 +10,16 @@
 #include "FrameClock.h"
 #include "GLManager.h"
 #include "Image.h"
-#include "IndexedWorld.h"
-#include "Player.h"
+#include "world/IndexedWorld.h"
+#include "player/Player.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
-#include "ScriptHost.h"
+#include "script/ScriptHost.h"
 #include "SoundCache.h"
 #include "SpriteManager.h"
 #include "TestSupport.h"
-#include "World.h"
-#include "WorldIndexator.h"
+#include "world/World.h"
+#include "world/WorldIndexator.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

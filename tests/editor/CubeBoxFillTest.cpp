@@ -1,8 +1,8 @@
 // Box filling cuts boxes along region borders into zones of one region.
-#include "CubeBoxFill.h"
-#include "IndexedWorld.h"
-#include "WorldIndexator.h"
-#include "WorldRegion.h"
+#include "editor/CubeBoxFill.h"
+#include "world/IndexedWorld.h"
+#include "world/WorldIndexator.h"
+#include "world/WorldRegion.h"
 
 #include <gtest/gtest.h>
 

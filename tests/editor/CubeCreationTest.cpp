@@ -1,7 +1,7 @@
 // The interactive cube creation: keys move the free corner by the view
 // quadrant, Space confirms, polling hands the corners over once.
-#include "CubeCreation.h"
-#include "IndexedWorld.h"
+#include "editor/CubeCreation.h"
+#include "world/IndexedWorld.h"
 
 #include <gtest/gtest.h>
 

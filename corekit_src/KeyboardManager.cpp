@@ -32,15 +32,25 @@ int KeyboardManager::mapSpecialKey(int glutKey) {
     }
 }
 
+int KeyboardManager::mapCharKey(unsigned char c, bool shiftHeld) {
+    return (c == KEY_CTRL_Z && shiftHeld) ? KEY_CTRL_SHIFT_Z : c;
+}
+
 void KeyboardManager::onCharDown(unsigned char c, int, int) {
     if (!current) return;
-    current->typedKeys.push_back(c);
-    current->keyDown[c] = true;
+    // The modifiers can only be asked inside a window-system callback.
+    const bool shift =
+        glutGet(GLUT_INIT_STATE) && (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0;
+    const int code = mapCharKey(c, shift);
+    current->typedKeys.push_back(code);
+    current->keyDown[code] = true;
 }
 
 void KeyboardManager::onCharUp(unsigned char c, int, int) {
     if (!current) return;
     current->keyDown[c] = false;
+    // Shift may have been let go first: both codes of Ctrl+Z come up.
+    if (c == KEY_CTRL_Z) current->keyDown[KEY_CTRL_SHIFT_Z] = false;
 }
 
 void KeyboardManager::onSpecialDown(int key, int, int) {

@@ -2,13 +2,15 @@
 // the frame's typed keys), the mouse state (buttons, positions, the frame's
 // MouseEvent queue) and the window-system callbacks that fill them.
 // Key codes: 0..255 characters as typed, 256..267 F1..F12, arrows 28..31,
-// Page Up 33, Page Down 34.
+// Page Up 33, Page Down 34. Ctrl with a letter types the control character
+// (Ctrl+Y 25, Ctrl+Z 26); Ctrl+Shift+Z, which types the same character as
+// Ctrl+Z, gets a code of its own, 268.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-constexpr int KEY_CODE_COUNT = 268;
+constexpr int KEY_CODE_COUNT = 269;
 constexpr int KEY_F1 = 256;
 constexpr int KEY_F12 = 267;
 constexpr int KEY_RIGHT = 28;
@@ -18,6 +20,9 @@ constexpr int KEY_DOWN = 31;
 constexpr int KEY_PAGE_UP = 33;
 constexpr int KEY_PAGE_DOWN = 34;
 constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_CTRL_Y = 25;
+constexpr int KEY_CTRL_Z = 26;
+constexpr int KEY_CTRL_SHIFT_Z = 268;
 
 struct MouseEvent {
     int32_t x;       // window pixels from the left
@@ -52,6 +57,9 @@ public:
 
     // Maps a freeglut special key to its key code; -1 when it has none.
     static int mapSpecialKey(int glutKey);
+    // The code of a typed character given whether Shift was held: the
+    // character itself, except Ctrl+Shift+Z.
+    static int mapCharKey(unsigned char c, bool shiftHeld);
 
     // The record the callbacks write into.
     static KeyboardManager* current;

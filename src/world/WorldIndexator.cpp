@@ -152,6 +152,8 @@ void WorldIndexator::resizeTable(const Int3& modMin, const Int3& modMax) {
                     std::to_string(total) + " regions (limit " +
                     std::to_string(MAX_REGIONS_TOTAL) + " regions)");
 
+    if (changeObserver && (modMin != Int3(0, 0, 0) || modMax != Int3(0, 0, 0)))
+        changeObserver->tableWillResize();
     std::vector<WorldRegion*> oldTable;
     oldTable.swap(tableRegions);
     tableRegionSize = newSize;
@@ -180,6 +182,7 @@ void WorldIndexator::resizeTable(const Int3& modMin, const Int3& modMax) {
 bool WorldIndexator::addCubeZone(const CubeZone& zone) {
     Int3 index;
     if (!findRegionForBox(zone.position, zone.size, index)) return false;
+    regionWillChange(index);
     WorldRegion* wr = getRegion(index);
     wr->discardMesh();
     wr->zones.push_back(zone);
@@ -189,6 +192,7 @@ bool WorldIndexator::addCubeZone(const CubeZone& zone) {
 bool WorldIndexator::addCustomObject(const CustomObject& object) {
     Int3 index;
     if (!findRegionForBox(object.position, Vector3f(0.f, 0.f, 0.f), index)) return false;
+    regionWillChange(index);
     WorldRegion* wr = getRegion(index);
     wr->discardMesh();
     wr->appendObject(object);
@@ -210,11 +214,13 @@ bool WorldIndexator::removeItemAt(const Vector3f& p) {
     wr->discardMesh();
     for (size_t i = 0; i < wr->zones.size(); ++i)
         if (wr->zones[i].position == p) {
+            regionWillChange(l);
             wr->removeZoneAt(i);
             return true;
         }
     for (size_t i = 0; i < wr->customObjects.size(); ++i)
         if (wr->customObjects[i].position == p) {
+            regionWillChange(l);
             wr->removeObjectAt(i);
             return true;
         }
@@ -226,6 +232,7 @@ bool WorldIndexator::removeNearestItem(const Vector3f& p) {
     if (!isInsideTable(l)) return false;
     WorldRegion* wr = getRegion(l);
     wr->discardMesh();
+    if (wr->hasContent()) regionWillChange(l);
     // Among equal distances the later record wins.
     if (!wr->zones.empty()) {
         size_t best = 0;
@@ -259,7 +266,9 @@ bool WorldIndexator::removeNearestItem(const Vector3f& p) {
 void WorldIndexator::clearRegionAt(const Vector3f& p) {
     Int3 l = toLocalIndex(p);
     if (!isInsideTable(l)) return;
-    getRegion(l)->clearContent();
+    WorldRegion* wr = getRegion(l);
+    if (wr->hasContent()) regionWillChange(l);
+    wr->clearContent();
 }
 
 void WorldIndexator::destroyAllRegions() {
@@ -277,6 +286,10 @@ void WorldIndexator::destroyAllRegions() {
 }
 
 void WorldIndexator::clearAllRegions() {
+    if (changeObserver) {
+        changeObserver->allRegionsWillChange();
+        changeObserver->tableWillResize();
+    }
     destroyAllRegions();
     tableRegionOrigin = Int3(-1, -1, -1);
     tableRegionSize = Int3(2, 2, 2);
@@ -295,6 +308,11 @@ void WorldIndexator::shrinkToUsedRegions() {
                 }
     resizeTable(lo - tableRegionOrigin,
                 hi - tableRegionOrigin - tableRegionSize + Int3(1, 1, 1));
+}
+
+void WorldIndexator::regionWillChange(const Int3& localIndex) {
+    CK_CHECK(isInsideTable(localIndex));
+    if (changeObserver) changeObserver->regionWillChange(localIndex);
 }
 
 void WorldIndexator::discardAllMeshes() {

@@ -19,6 +19,21 @@ class WorldRegion;
 class WorldFileReader;
 class WorldFileWriter;
 
+// Told before the grid's content changes, so that a watcher (the editor's
+// undo history) can keep what is about to change. Regions are named by
+// their local index, as getRegion takes it.
+class WorldChangeObserver {
+public:
+    virtual ~WorldChangeObserver() = default;
+    // The zones or objects of this region are about to change.
+    virtual void regionWillChange(const Int3& localIndex) = 0;
+    // Every region is about to be emptied (the whole grid is cleared).
+    virtual void allRegionsWillChange() = 0;
+    // The table is about to change its bounds; kept regions keep their
+    // content, and regions that leave the table are empty ones.
+    virtual void tableWillResize() = 0;
+};
+
 class WorldIndexator {
 public:
     // The table refuses to grow beyond these bounds (fatal report).
@@ -52,6 +67,12 @@ public:
     void clearAllRegions();
     void shrinkToUsedRegions();
     void discardAllMeshes();
+    // Code that changes the zones of a region in place (the shadow
+    // computation) calls this first, with the region's local index.
+    void regionWillChange(const Int3& localIndex);
+    // Installs the one watcher of changes (null: none).
+    void setChangeObserver(WorldChangeObserver* observer) { changeObserver = observer; }
+    WorldChangeObserver* getChangeObserver() const { return changeObserver; }
     std::vector<CubeZone*> zonesNearColumn(const Int3& localIndex);
     void setProgressiveLoading(bool on);
 
@@ -85,6 +106,7 @@ private:
 
     bool withWindow;
     int64_t progressClock = 0;
+    WorldChangeObserver* changeObserver = nullptr;
 };
 
 extern WorldIndexator* worldIndexator;

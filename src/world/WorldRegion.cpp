@@ -43,6 +43,14 @@ void WorldRegion::clearContent() {
     discardMesh();
 }
 
+void WorldRegion::replaceContent(const std::vector<CubeZone>& newZones,
+                                 const std::vector<CustomObject>& newObjects) {
+    forgetAllObjects();
+    zones = newZones;
+    customObjects = newObjects;
+    discardMesh();
+}
+
 VBOCounts WorldRegion::buildMesh() {
     if (mesh != nullptr) return VBOCounts();
     mesh = new VBOSet();

@@ -35,6 +35,9 @@ public:
     void removeZoneAt(size_t index);
     // Removes every zone and object and discards the mesh.
     void clearContent();
+    // Puts these zones and objects in place of the current ones (undo).
+    void replaceContent(const std::vector<CubeZone>& newZones,
+                        const std::vector<CustomObject>& newObjects);
 
     VBOSet* mesh = nullptr;
     std::vector<CubeZone> zones;

@@ -17,6 +17,22 @@ TEST(Input, SpecialKeysMapToEngineCodes) {
     for (const Case& c : cases) EXPECT_EQ(KeyboardManager::mapSpecialKey(c.glut), c.code) << c.glut;
 }
 
+TEST(Input, ControlLettersKeepTheirCharacterExceptCtrlShiftZ) {
+    struct Case { unsigned char c; bool shift; int code; };
+    const Case cases[] = {
+        {26, false, KEY_CTRL_Z}, {26, true, KEY_CTRL_SHIFT_Z}, {25, false, KEY_CTRL_Y},
+        {25, true, KEY_CTRL_Y}, {'Z', true, 'Z'}, {'z', false, 'z'},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeyboardManager::mapCharKey(c.c, c.shift), c.code) << int(c.c);
+    KeyboardManager kb;
+    kb.keyDown[KEY_CTRL_SHIFT_Z] = true;
+    KeyboardManager* saved = KeyboardManager::current;
+    KeyboardManager::current = &kb;
+    KeyboardManager::onCharUp(26, 0, 0);  // Shift let go before Z
+    EXPECT_FALSE(kb.isKeyDown(KEY_CTRL_SHIFT_Z));
+    KeyboardManager::current = saved;
+}
+
 TEST(Input, CallbacksFillFlagsAndTypedKeys) {
     KeyboardManager kb;
     KeyboardManager* saved = KeyboardManager::current;

@@ -159,6 +159,12 @@ void GLManager::placeWindow(int x, int y, int width, int height) {
     platform::placeCurrentWindow(x, y, width, height);
 }
 
+void GLManager::swapBuffers() { glutSwapBuffers(); }
+
+void GLManager::warpPointer(int x, int y) { glutWarpPointer(x, y); }
+
+void GLManager::hidePointer() { glutSetCursor(GLUT_CURSOR_NONE); }
+
 void GLManager::checkWindowSize() {
     const int w = glutGet(GLUT_WINDOW_WIDTH);
     const int h = glutGet(GLUT_WINDOW_HEIGHT);

@@ -32,6 +32,13 @@ public:
     // Moves and resizes the window, above the others, when it exists.
     void placeWindow(int x, int y, int width, int height);
 
+    // Shows the frame drawn in the back buffer.
+    static void swapBuffers();
+    // Moves the pointer to window coordinates (x, y).
+    static void warpPointer(int x, int y);
+    // Hides the system pointer over the window (the game draws its own).
+    static void hidePointer();
+
     Colour getCurrentColour();
     void clearWithColour(Colour c);
 

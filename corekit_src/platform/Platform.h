@@ -1,12 +1,15 @@
 // The platform layer: every operating-system and window-system specific the
-// engine needs, behind one header. Clocks and sleeping (POSIX), the blocking
+// engine needs, behind one header. Clocks and sleeping (POSIX), whole-file reading
+// and safe file replacement (POSIX), the blocking
 // "Problem" dialog (Xlib), screen modes (XRandR), placing the current GL
 // window and GL entry-point lookup (GLX). Nothing outside this folder
 // includes X11 headers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +21,34 @@ void sleepMilliseconds(int ms);
 
 // Wall-clock time of day: whole seconds and microseconds within the second.
 void timeOfDay(int64_t& seconds, int64_t& micros);
+
+// How a file replacement ended. On failure `step` names what failed
+// ("creating", "writing", "flushing to disk", "closing" or "replacing the
+// old file") and `reason` gives the system's explanation.
+struct FileReplaceResult {
+    bool ok = true;
+    std::string step;
+    std::string reason;
+    // The temporary file the bytes went to before the rename.
+    std::string temporary;
+};
+
+// Replaces the file at path with size bytes so that a crash, a kill or a
+// full disk never leaves a half-written file in its place: the bytes go to
+// "<path>.tmp" in the same folder (a stale one left by an interrupted save
+// is removed first), are flushed and synced, and the temporary is renamed
+// over the file; then the folder is synced so the rename is durable.
+// An existing file keeps its permission bits; a new one gets 0666 less the
+// umask. A symbolic link is followed: its target is replaced and the link
+// stays. On failure the temporary is removed and the old file is untouched.
+FileReplaceResult replaceFile(const std::string& path, const void* bytes, size_t size);
+
+// How reading a whole file ended.
+enum class FileReadResult { ok, cannotOpen, notRegularFile, readError };
+
+// Reads the whole regular file at path into bytes (emptied first), to its
+// real end whatever size the system announced.
+FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>& bytes);
 
 // Shows a blocking dialog with the caption, the text and one OK button.
 // Skipped when BLOCKSCAPE_NO_DIALOG=1 is set or no display can be opened.

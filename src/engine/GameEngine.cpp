@@ -17,13 +17,13 @@
 #include "SpriteManager.h"
 #include "world/World.h"
 #include "world/WorldIndexator.h"
+#include "platform/Platform.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 int runGame(const std::vector<std::string>& args) {
@@ -45,7 +45,7 @@ GameEngine::GameEngine(const std::string& programPath, bool fullscreen) {
     sound = new SoundCache(programPath);
     font = new Font();
     GLManager::scene2D->followWindowSize = true;
-    glutSetCursor(GLUT_CURSOR_NONE);
+    GLManager::hidePointer();
     mainMenuSprite = GLManager::spriteManager->createSprite("menus/main_menu.png", 1);
     optionsMenuSprite = GLManager::spriteManager->createSprite("menus/options_menu.png", 1);
     menuMouseSprite = GLManager::spriteManager->createSprite("menus/menu_mouse.png", 1);
@@ -209,24 +209,28 @@ void GameEngine::savePendingGame() {
     pendingSaveGameFile.clear();
     if (name.empty()) return;
     std::cout << "Saving game into file " << name << std::endl;
-    // Written beside the target and renamed over it once complete, so a
-    // failed save never destroys the previous one.
-    const std::string tmp = name + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "w+b");
+    // Collected in memory and written through a temporary file renamed over
+    // the target once complete, so a failed save never destroys the
+    // previous one.
+    char* bytes = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&bytes, &size);
     if (!f) {
-        std::cout << "Could not save the game: cannot create file " << tmp << std::endl;
+        std::cout << "Could not save the game: cannot create file " << name << ".tmp" << std::endl;
         return;
     }
     world->player->saveState(f);
     writeScriptGlobals(f);
-    bool ok = std::fflush(f) == 0 && !std::ferror(f);
-    ok = (fsync(fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), name.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    std::fclose(f);
+    const platform::FileReplaceResult saved = platform::replaceFile(name, bytes, size);
+    std::free(bytes);
+    if (saved.ok) return;
+    if (saved.step == "creating")
+        std::cout << "Could not save the game: cannot create file " << saved.temporary
+                  << std::endl;
+    else
         std::cout << "Could not save the game into file " << name
                   << " (the previous save is kept)" << std::endl;
-    }
 }
 
 void GameEngine::drawOverlays() {

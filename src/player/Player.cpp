@@ -10,7 +10,6 @@
 #include "SoundCache.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 
 #include <cctype>
 #include <cmath>
@@ -76,7 +75,7 @@ Player::Player(SoundCache& parSound) : sound(parSound) {
     soundJump = sound.getSound("sound/jump.wav");
     CK_CHECK(soundWalk != NULL);
     CK_CHECK(soundJump != NULL);
-    glutWarpPointer(GLManager::windowWidth / 2, GLManager::windowHeight / 2);
+    GLManager::warpPointer(GLManager::windowWidth / 2, GLManager::windowHeight / 2);
 }
 
 Player::~Player() { delete model; }
@@ -289,7 +288,7 @@ void Player::onMouseEvent(const MouseEvent& event) {
         cam.rotateY(-(event.x - cx) * 0.5f);
         if (cam.angleX > 90.f) cam.setAngleX(90.f);
         else if (cam.angleX < -90.f) cam.setAngleX(-90.f);
-        glutWarpPointer(cx, cy);
+        GLManager::warpPointer(cx, cy);
     }
 }
 

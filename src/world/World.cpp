@@ -19,7 +19,6 @@
 #include "world/WorldRegion.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +63,7 @@ World::~World() {
 
 void World::showLoadingScreen() {
     drawLoadingScreen();
-    glutSwapBuffers();
+    GLManager::swapBuffers();
 }
 
 void World::drawLoadingScreen() {

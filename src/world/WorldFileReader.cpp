@@ -1,32 +1,19 @@
 #include "world/WorldFileReader.h"
 
 #include "FailCheck.h"
+#include "platform/Platform.h"
 
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 WorldFileReader::WorldFileReader(const std::string& parFilename) : name(parFilename) {
-    FILE* fd = std::fopen(name.c_str(), "rb");
-    CK_CHECK_MSG(fd != NULL, "cannot open world file '" + name + "'");
     // The whole file is read at once: loading then works from memory, and
     // every count can be checked against the bytes really there.
-    struct stat info;
-    if (fstat(fileno(fd), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(fd);
+    const platform::FileReadResult read = platform::readWholeFile(name, data);
+    const void* const fd = read == platform::FileReadResult::cannotOpen ? nullptr : &data;
+    CK_CHECK_MSG(fd != NULL, "cannot open world file '" + name + "'");
+    if (read == platform::FileReadResult::notRegularFile)
         CK_FAIL_MSG("world file '" + name + "' is not a regular file");
-    }
-    if (info.st_size > 0) {
-        data.resize(static_cast<size_t>(info.st_size));
-        data.resize(std::fread(data.data(), 1, data.size(), fd));
-    }
-    // Whatever the size query said, read on to the real end of the file.
-    unsigned char chunk[1 << 16];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, fd)) > 0;)
-        data.insert(data.end(), chunk, chunk + n);
-    bool readError = std::ferror(fd) != 0;
-    std::fclose(fd);
-    if (readError) damaged("read error");
+    if (read == platform::FileReadResult::readError) damaged("read error");
 }
 
 void WorldFileReader::damaged(const std::string& what) const {

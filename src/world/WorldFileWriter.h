@@ -1,8 +1,7 @@
 // Collects the bytes of a world file in memory (little-endian, no padding)
-// and commits them safely: a temporary file in the same folder is written,
-// flushed and synced, then renamed over the target, so that a crash, a kill
-// or a full disk never leaves a half-written world in place of the previous
-// one. Relies on the fatal report (FailCheck) and POSIX file calls.
+// and commits them through the platform's safe file replacement, so that a
+// crash, a kill or a full disk never leaves a half-written world in place of
+// the previous one. Relies on the fatal report (FailCheck).
 #pragma once
 
 #include "BasicVector.h"

@@ -15,7 +15,6 @@
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 
 #include <iostream>
 
@@ -190,5 +189,5 @@ void WorldIndexator::progressStep(bool loading, const Int3& cell, const Int3& to
     glVertex2f(float(p), float(H - 30));
     glVertex2f(10.f, float(H - 30));
     glEnd();
-    glutSwapBuffers();
+    GLManager::swapBuffers();
 }

@@ -1,0 +1,124 @@
+// Reading whole files, and safe replacement of a file through a temporary
+// file and a rename (POSIX).
+#include "Platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is
+// no link). A dangling link gives the missing target, which is then
+// created; a loop stops after a bounded number of steps and the last link
+// read is replaced like a plain file.
+std::string linkTarget(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        ssize_t n = readlink(current.c_str(), &target[0], target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) return current;
+        target.resize(static_cast<size_t>(n));
+        current = target[0] == '/' ? target : folderOf(current) + "/" + target;
+    }
+    return current;
+}
+
+bool writeAll(int fd, const unsigned char* p, size_t n) {
+    while (n > 0) {
+        ssize_t done = write(fd, p, n);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += done;
+        n -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+}  // namespace
+
+FileReplaceResult replaceFile(const std::string& path, const void* bytes, size_t size) {
+    FileReplaceResult result;
+    const std::string target = linkTarget(path);
+    result.temporary = target + ".tmp";
+    const std::string& tmp = result.temporary;
+    auto fail = [&](const char* step, int err, int fd) {
+        if (fd >= 0) close(fd);
+        unlink(tmp.c_str());
+        result.ok = false;
+        result.step = step;
+        result.reason = std::strerror(err);
+        return result;
+    };
+
+    // One fixed temporary name per file: whatever an interrupted save left
+    // behind is removed here, so at most one temporary ever exists. Creating
+    // it afresh (never opening an existing one) also keeps a planted link
+    // from redirecting the bytes.
+    if (unlink(tmp.c_str()) != 0 && errno != ENOENT) return fail("creating", errno, -1);
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        int err = errno;
+        result.ok = false;
+        result.step = "creating";
+        result.reason = std::strerror(err);
+        return result;
+    }
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        fchmod(fd, old.st_mode & 07777);
+
+    if (!writeAll(fd, static_cast<const unsigned char*>(bytes), size))
+        return fail("writing", errno, fd);
+    if (fsync(fd) != 0) return fail("flushing to disk", errno, fd);
+    if (close(fd) != 0) return fail("closing", errno, -1);
+    if (rename(tmp.c_str(), target.c_str()) != 0) return fail("replacing the old file", errno, -1);
+
+    // Make the rename itself durable.
+    int folder = open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return result;
+}
+
+FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    FILE* fd = std::fopen(path.c_str(), "rb");
+    if (fd == nullptr) return FileReadResult::cannotOpen;
+    struct stat info;
+    if (fstat(fileno(fd), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(fd);
+        return FileReadResult::notRegularFile;
+    }
+    if (info.st_size > 0) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), fd));
+    }
+    // Whatever the size query said, read on to the real end of the file.
+    unsigned char chunk[1 << 16];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, fd)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool failed = std::ferror(fd) != 0;
+    std::fclose(fd);
+    return failed ? FileReadResult::readError : FileReadResult::ok;
+}
+
+}  // namespace platform

@@ -91,6 +91,41 @@ void Player::setMovementType(int32_t type) {
     sideSpeed = 0.f;
 }
 
+template <typename Test>
+int Player::moveAlongPath(Vector3f& position, const Vector3f& target, Test test, bool refine) {
+    const Vector3f move = target - position;
+    const float length = std::sqrt(move.x() * move.x() + move.y() * move.y() + move.z() * move.z());
+    // A short move is one test of its end point; a longer one is cut into
+    // equal pieces no longer than collisionStep, so that nothing thicker
+    // than that can be passed through whatever the frame rate and speed.
+    const int pieces =
+        (collisionStep > 0.f && length > collisionStep)
+            ? static_cast<int>(std::ceil(length / collisionStep))
+            : 1;
+    const Vector3f start = position;
+    for (int i = 1; i <= pieces; ++i) {
+        const Vector3f to = (i == pieces) ? target : start + move * (float(i) / float(pieces));
+        const int blocked = test(position, to);
+        if (blocked == 0) {
+            position = to;
+            continue;
+        }
+        if (pieces > 1 && refine) {
+            // Come closer to the obstacle than one piece: halve the rest of
+            // the blocked piece a few times, keeping the free part.
+            Vector3f free = position, solid = to;
+            for (int k = 0; k < 5; ++k) {
+                const Vector3f middle = (free + solid) * 0.5f;
+                if (test(position, middle) == 0) free = middle;
+                else solid = middle;
+            }
+            position = free;
+        }
+        return blocked;
+    }
+    return 0;
+}
+
 void Player::update(Object3D& collisionObject) {
     if (mvtType == MVT_TYPE_NONE) {
         model->setFrameRange(0, 2);
@@ -131,7 +166,7 @@ void Player::update(Object3D& collisionObject) {
     Vector3f out;
     Vector3f N = position;
 
-    // Gravity and the vertical move, tested once at feet and head.
+    // Gravity and the vertical move, tested at feet and head along the path.
     if (mvtType != MVT_TYPE_FLY) {
         if (S > 0) {
             const int64_t steps = static_cast<int64_t>(std::ceil(S));
@@ -140,17 +175,20 @@ void Player::update(Object3D& collisionObject) {
                 N[1] += verticalSpeed;
             }
         }
-        const bool feetBlocked = collisionObject.collidesSegment(position, N, out);
-        const bool headBlocked =
-            collisionObject.collidesSegment(position + up(BODY_HEIGHT), N + up(BODY_HEIGHT), out);
-        if (headBlocked) {
+        // 0: free, 1: feet blocked, 2: head blocked (the head wins).
+        auto verticalTest = [&](const Vector3f& from, const Vector3f& to) {
+            const bool feetBlocked = collisionObject.collidesSegment(from, to, out);
+            const bool headBlocked =
+                collisionObject.collidesSegment(from + up(BODY_HEIGHT), to + up(BODY_HEIGHT), out);
+            return headBlocked ? 2 : feetBlocked ? 1 : 0;
+        };
+        const int blocked = moveAlongPath(position, N, verticalTest);
+        if (blocked == 2) {
             verticalSpeed = 0.f;
             onGround = false;
-        } else if (feetBlocked) {
+        } else if (blocked == 1) {
             verticalSpeed = 0.f;
             onGround = true;
-        } else {
-            position = N;
         }
     }
 
@@ -220,34 +258,41 @@ void Player::update(Object3D& collisionObject) {
         standStill();
     }
 
-    // The horizontal collision tests.
+    // The horizontal collision tests, along the path.
     if (mvtType != MVT_TYPE_FLY) {
-        if (collisionObject.collidesSegment(position + up(BODY_HEIGHT), N + up(BODY_HEIGHT),
-                                            out)) {
-            standStill();
-        } else if (collisionObject.collidesSegment(position, N, out)) {
-            standStill();
+        // 0: free, 1: feet blocked, 2: head blocked (tested first).
+        auto horizontalTest = [&](const Vector3f& from, const Vector3f& to) {
+            if (collisionObject.collidesSegment(from + up(BODY_HEIGHT), to + up(BODY_HEIGHT), out))
+                return 2;
+            return collisionObject.collidesSegment(from, to, out) ? 1 : 0;
+        };
+        const int blocked = moveAlongPath(position, N, horizontalTest);
+        if (blocked != 0) standStill();
+        if (blocked == 1) {
             forwardSpeed = 0.f;
             sideSpeed = 0.f;
-        } else {
-            position = N;
         }
     } else {
-        if (!collisionObject.collidesSegment(position, N, out)) {
-            position = N;
-        } else {
+        // The piece of the move that was blocked, for the climb below.
+        Vector3f pieceFrom, pieceTo;
+        auto flyTest = [&](const Vector3f& from, const Vector3f& to) {
+            pieceFrom = from;
+            pieceTo = to;
+            return collisionObject.collidesSegment(from, to, out) ? 1 : 0;
+        };
+        if (moveAlongPath(position, N, flyTest, false) != 0) {
             standStill();
             forwardSpeed = 0.f;
             sideSpeed = 0.f;
             const bool blockedAbove =
-                collisionObject.collidesSegment(position + up(2 * BODY_HEIGHT),
-                                                N + up(2 * BODY_HEIGHT), out) ||
-                collisionObject.collidesSegment(position + up(BODY_HEIGHT), N + up(BODY_HEIGHT),
-                                                out);
+                collisionObject.collidesSegment(pieceFrom + up(2 * BODY_HEIGHT),
+                                                pieceTo + up(2 * BODY_HEIGHT), out) ||
+                collisionObject.collidesSegment(pieceFrom + up(BODY_HEIGHT),
+                                                pieceTo + up(BODY_HEIGHT), out);
             if (!blockedAbove) {
                 // Climb over the obstacle.
                 if (verticalSpeed > 0) verticalSpeed = 0.f;
-                position = N + (N - position) + up(BODY_HEIGHT);
+                position = pieceTo + (pieceTo - pieceFrom) + up(BODY_HEIGHT);
             }
         }
     }
@@ -323,5 +368,8 @@ bool Player::loadState(FILE* file) {
     camera().setAngleY(getFloat(block + 12));
     camera().setAngleX(getFloat(block + 16));
     mvtType = type;
+    // A fall in progress when the game was loaded must not carry on from
+    // the restored position.
+    verticalSpeed = 0.f;
     return true;
 }

@@ -65,4 +65,14 @@ public:
     Sound_Abstract* soundWalk = nullptr;
     Sound_Abstract* soundJump = nullptr;
     bool isReverseMouseYCamera = false;
+    // Longest piece of a move tested at once (world units); the world sets
+    // it to half a cube. 0 tests only the end point of every move.
+    float collisionStep = 5.f;
+
+private:
+    // Moves `position` toward `target` piece by piece with test(from, to)
+    // (0 when free); stops before the first blocked piece and returns its
+    // test result. With `refine`, a long move stops close to the obstacle.
+    template <typename Test>
+    int moveAlongPath(Vector3f& position, const Vector3f& target, Test test, bool refine = true);
 };

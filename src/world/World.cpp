@@ -7,6 +7,7 @@
 #include "DeviceManager.h"
 #include "GLManager.h"
 #include "world/IndexedWorld.h"
+#include "player/CameraClearance.h"
 #include "player/Player.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
@@ -45,6 +46,7 @@ World::World(Font& parFont, SoundCache& sound) : font(parFont) {
 
     std::cout << "==== Loading player" << std::endl;
     player = new Player(sound);
+    player->collisionStep = indexedWorld->getSizeOneCube() * 0.5f;
     std::cout << "==== Player loaded" << std::endl;
 
     std::cout << "==== Loading skybox" << std::endl;
@@ -141,8 +143,16 @@ void World::placeCamera() {
         editorPlaceCamera();
         return;
     }
-    GLManager::scene3D->placeCameraAround(player->getPosition() + Vector3f(0.f, 10.f, 0.f),
-                                          player->cameraDistance);
+    const Vector3f target = player->getPosition() + Vector3f(0.f, 10.f, 0.f);
+    Scene3D& scene = *GLManager::scene3D;
+    scene.placeCameraAround(target, player->cameraDistance);
+    if (!deviceManager->config.getBool("camera_avoids_walls")) return;
+    // Keep the camera out of cubes and above the ground under the player.
+    const float cube = indexedWorld->getSizeOneCube();
+    auto solid = [this](const Vector3f& p) { return collidesPoint(p); };
+    const float groundY = CameraClearance::groundUnder(player->getPosition(), cube * 0.5f, solid);
+    scene.camera->position =
+        CameraClearance::clearPosition(target, scene.camera->position, cube * 0.25f, groundY, solid);
 }
 
 void World::draw() {

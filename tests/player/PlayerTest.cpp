@@ -177,14 +177,22 @@ TEST_F(PlayerTest, FramePeriodGivesTheNumberOfSteps) {
         player->setPosition(Vector3f(0.f, 0.f, 0.f));
         player->verticalSpeed = player->forwardSpeed = 0.f;
         framePeriodMicros = c.period;
+        const int callsBefore = nothing.calls;
         player->update(nothing);
+        // Moves up to half a cube: two vertical and two horizontal tests.
+        // A longer move is tested piece by piece along its path.
+        const float moved = std::fabs(player->getPosition().z());
+        if (moved <= player->collisionStep) {
+            EXPECT_EQ(nothing.calls - callsBefore, 4) << c.period;
+        } else {
+            EXPECT_EQ(nothing.calls - callsBefore,
+                      2 + 2 * int(std::ceil(moved / player->collisionStep))) << c.period;
+        }
         EXPECT_NEAR(player->verticalSpeed, -3e-6 * c.gravitySteps, 1e-7) << c.period;
         if (c.forwardAfter >= 0.f) {
             EXPECT_NEAR(player->forwardSpeed, c.forwardAfter, 1e-6f) << c.period;
         }
-        EXPECT_EQ(nothing.calls % 4, 0);  // two vertical and two horizontal tests at most
     }
-    EXPECT_EQ(nothing.calls, 4 * 8);
 }
 
 TEST_F(PlayerTest, JumpReachesItsApexAfterAbout4167Steps) {
@@ -281,6 +289,50 @@ TEST_F(PlayerTest, CeilingStopsTheRiseAndClearsGround) {
     EXPECT_EQ(player->verticalSpeed, 0.f);
     EXPECT_FALSE(player->onGround);
     EXPECT_LE(player->getPosition().y() + 10.f, 12.f);
+}
+
+// Falls and drives at low frame rates never carry the player through a
+// floor or a wall at least one cube thick (the world's cubes are 10 units,
+// the path is tested every half cube).
+TEST_F(PlayerTest, FastMovesNeverPassThroughThinFloorsOrWalls) {
+    const int64_t periods[] = {10000, 33000, 50000, 100000, 200000};
+    const float startSpeeds[] = {0.f, -0.02f, -0.1f};  // units per step, downwards
+    for (int thickness = 1; thickness <= 4; ++thickness) {
+        const float bottom = -10.f * thickness;
+        // A floor with its top at y = 0, air below it.
+        ScriptedCollision floor([&](const Vector3f& p) { return p.y() < 0.f && p.y() >= bottom; });
+        for (int64_t period : periods) {
+            for (float speed : startSpeeds) {
+                framePeriodMicros = period;
+                player->setPosition(Vector3f(0.f, 200.f, 0.f));
+                player->verticalSpeed = speed;
+                player->onGround = false;
+                for (int frame = 0; frame < 400 && !player->onGround; ++frame)
+                    player->update(floor);
+                EXPECT_TRUE(player->onGround) << thickness << " " << period << " " << speed;
+                EXPECT_GE(player->getPosition().y(), 0.f) << thickness << " " << period;
+                // Landed on the floor, not hovering a long fall above it.
+                EXPECT_LE(player->getPosition().y(), player->collisionStep)
+                    << thickness << " " << period;
+            }
+        }
+        // A wall across the way, its near face at z = -20; the car is the
+        // fastest on the ground.
+        ScriptedCollision wall([&](const Vector3f& p) {
+            return p.y() < 0.f || (p.z() < -20.f && p.z() >= -20.f + bottom);
+        });
+        for (int64_t period : periods) {
+            player->setMovementType(MVT_TYPE_CAR);
+            framePeriodMicros = period;
+            standOnGround(wall);
+            hold('e');
+            for (int frame = 0; frame < 100; ++frame) player->update(wall);
+            hold('e', false);
+            EXPECT_GE(player->getPosition().z(), -20.f) << thickness << " " << period;
+            EXPECT_LT(player->getPosition().z(), -15.f) << thickness << " " << period;
+            player->setMovementType(MVT_TYPE_WALK);
+        }
+    }
 }
 
 TEST_F(PlayerTest, FlyingClimbsOverLowObstacles) {
@@ -459,8 +511,10 @@ TEST_F(PlayerTest, SavedGameBlockRoundTrip) {
     camera().setRotation(Vector3f(10.f, 10.f, 0.f));
     player->setMovementType(MVT_TYPE_WALK);
     player->cameraDistance = 50.f;
+    player->verticalSpeed = -0.05f;  // falling fast when the game is loaded
     std::rewind(f);
     ASSERT_TRUE(player->loadState(f));
+    EXPECT_EQ(player->verticalSpeed, 0.f);  // the fall does not go on
     EXPECT_EQ(player->getPosition(), Vector3f(1.5f, -2.f, 300.25f));
     EXPECT_FLOAT_EQ(camera().angleY, 45.f);
     EXPECT_FLOAT_EQ(camera().angleX, -30.f);

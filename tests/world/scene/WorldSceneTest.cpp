@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -214,6 +215,52 @@ TEST(Scene, PlayerFallsOntoTheGroundAndTheCameraOrbitsIt) {
     EXPECT_NEAR(eye.x(), standing.x(), 1e-3f);
     EXPECT_NEAR(eye.y(), standing.y() + 10.f, 1e-3f);
     EXPECT_NEAR(eye.z(), standing.z() + 30.f, 1e-3f);
+}
+
+// With "camera_avoids_walls" the camera stays out of the ground when the
+// player looks up and out of a house the player backs against; without the
+// key it keeps the plain orbit position.
+TEST(Scene, CameraAvoidsWallsOnlyWithItsKey) {
+    struct Case {
+        const char* name;
+        Vector3f start;  // where the player falls from
+        float pitch;
+    };
+    // The brick house's front wall is the cubes x 4..6, z 4, up to 5 high.
+    const Case cases[] = {{"looking up", {3.f, 30.f, 3.f}, 45.f},
+                          {"backing against a wall", {55.f, 30.f, 35.f}, 0.f}};
+    std::map<std::string, bool>& keys = deviceManager->config.boolTable;
+    const bool before = keys["camera_avoids_walls"];
+    for (const Case& c : cases) {
+        player().setPosition(c.start);
+        player().onGround = false;
+        camera().setRotation(Vector3f(c.pitch, 0.f, 0.f));
+        settle();
+        ASSERT_TRUE(player().onGround) << c.name;
+        const Vector3f target = player().getPosition() + Vector3f(0.f, 10.f, 0.f);
+
+        keys.erase("camera_avoids_walls");
+        world().placeCamera();
+        const Vector3f orbit = camera().position;
+        Camera plain;
+        plain.setRotation(Vector3f(c.pitch, 0.f, 0.f));
+        plain.orbit(target, player().cameraDistance);
+        EXPECT_EQ(orbit, plain.position) << c.name;
+        EXPECT_TRUE(world().collidesPoint(orbit) || c.pitch == 0.f) << c.name;
+
+        keys["camera_avoids_walls"] = true;
+        world().placeCamera();
+        const Vector3f eye = camera().position;
+        EXPECT_NE(eye, orbit) << c.name;
+        for (int i = 0; i <= 10; ++i) {
+            const Vector3f p = target + (eye - target) * (float(i) / 10.f);
+            EXPECT_FALSE(world().collidesPoint(p)) << c.name << " at " << i;
+            EXPECT_GE(p.y(), player().getPosition().y()) << c.name << " at " << i;
+        }
+        keys["camera_avoids_walls"] = false;
+    }
+    keys["camera_avoids_walls"] = before;
+    camera().setRotation(Vector3f(0.f, 0.f, 0.f));
 }
 
 TEST(Scene, ThreeDPassDrawsSkyGroundAndFigure) {

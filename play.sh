@@ -7,7 +7,12 @@ ROOT=$(pwd)
 
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+# Only the game: the engine, its assets and its world (./test.sh builds the
+# tests and benchmarks too).
+if [ ! -x build/blockscape ]; then
+    echo "Building Blockscape: the first build takes a few minutes."
+fi
+cmake --build build -j "$(nproc)" --target game
 
 if [ ! -e /dev/snd ] || [ -z "$(ls /dev/snd 2>/dev/null)" ]; then
     export ALSOFT_DRIVERS=null

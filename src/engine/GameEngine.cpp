@@ -40,7 +40,7 @@ GameEngine::GameEngine(const std::string& programPath, bool fullscreen) {
     optionsMenuShown = false;
     script = nullptr;
     std::cout << "================ Initializing ..." << std::endl;
-    DeviceManager::create(programPath, "", 800, 600, fullscreen);
+    DeviceManager::create(programPath, "Blockscape", 800, 600, fullscreen);
     deviceManager->config.load("config.xml");
     sound = new SoundCache(programPath);
     font = new Font();
@@ -256,7 +256,19 @@ void GameEngine::drawOverlays() {
         font->drawText(1.f, 1.f, fpsText(framePeriodMicros), 155, 100 + font->lineHeight());
         glColor4ub(saved.r, saved.g, saved.b, saved.a);
     }
-    if (optionsMenuShown) optionsMenuSprite->draw();
+    if (optionsMenuShown) {
+        optionsMenuSprite->draw();
+        OptionsState state;
+        state.viewDistance = world->viewDistance;
+        state.staticShadows = staticShadowsEnabled;
+        state.reverseMouseY = world->player->isReverseMouseYCamera;
+        state.progressiveLoading = worldIndexator && worldIndexator->progressiveLoading;
+        const Colour saved = deviceManager->getCurrentColour();
+        glColor4ub(255, 255, 255, 255);
+        for (const MenuLabel& label : optionsStateLabels(state))
+            font->drawText(1.f, 1.f, label.text, label.x, label.y);
+        glColor4ub(saved.r, saved.g, saved.b, saved.a);
+    }
     if (menu || world->editorMode) {
         menuMouseSprite->position = Int2(mouseState.spaceX, mouseState.spaceY);
         menuMouseSprite->draw();

@@ -1,5 +1,6 @@
 #include "engine/GameMenus.h"
 
+#include <cmath>
 #include <sstream>
 
 const char* const kCreditLine = "Engine made by Tolvaren, version 0.24";
@@ -71,4 +72,17 @@ std::string fpsText(int64_t framePeriodMicros) {
     std::ostringstream ss;
     ss << "FPS: " << (1000000.f / static_cast<float>(framePeriodMicros)) << "\n";
     return ss.str();
+}
+
+std::vector<MenuLabel> optionsStateLabels(const OptionsState& state) {
+    // Right of the settings panel, level with the rows of buttons (rows
+    // 50 pixels apart from 250), so the picture itself stays readable.
+    const int x = 480;
+    auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+    return {
+        {x, 265, std::to_string(static_cast<long>(std::lround(state.viewDistance)))},
+        {x, 315, onOff(state.staticShadows)},
+        {x, 365, onOff(state.reverseMouseY)},
+        {x, 415, onOff(state.progressiveLoading)},
+    };
 }

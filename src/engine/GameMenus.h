@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class MenuAction {
     None,
@@ -42,6 +43,20 @@ float drawDistanceMore(float distance);
 // "FPS: " and 1 000 000 / period as a float in the default stream format,
 // then a line break.
 std::string fpsText(int64_t framePeriodMicros);
+
+// The current settings, written beside their rows of the options picture:
+// the view distance as a whole number, then on or off for each switch.
+struct OptionsState {
+    float viewDistance = 0.f;
+    bool staticShadows = false;
+    bool reverseMouseY = false;
+    bool progressiveLoading = false;
+};
+struct MenuLabel {
+    int x = 0, y = 0;
+    std::string text;
+};
+std::vector<MenuLabel> optionsStateLabels(const OptionsState& state);
 
 // The credit line of the main menu.
 extern const char* const kCreditLine;

@@ -77,6 +77,26 @@ TEST(Menus, FpsText) {
     EXPECT_EQ(fpsText(30000), "FPS: 33.3333\n");
 }
 
+TEST(Menus, OptionsShowTheirStateBesideTheirRows) {
+    OptionsState state;
+    state.viewDistance = 1720.4f;
+    state.staticShadows = true;
+    state.progressiveLoading = true;
+    const std::vector<MenuLabel> labels = optionsStateLabels(state);
+    ASSERT_EQ(labels.size(), 4u);
+    const char* texts[] = {"1720", "on", "off", "on"};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(labels[row].text, texts[row]) << row;
+        // Level with the row's buttons and right of the panel, whose
+        // buttons end at x = 450.
+        EXPECT_GT(labels[row].y, 250 + 50 * row) << row;
+        EXPECT_LT(labels[row].y, 300 + 50 * row) << row;
+        EXPECT_GT(labels[row].x, 470) << row;
+        // Not a click area of the options menu.
+        EXPECT_EQ(optionsMenuClick(labels[row].x + 5, labels[row].y + 5).action, MenuAction::None);
+    }
+}
+
 TEST(CommandLine, FullscreenOnlyAsTheFirstArgument) {
     struct Case { std::vector<std::string> args; bool fullscreen; };
     const Case cases[] = {

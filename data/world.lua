@@ -1,16 +1,55 @@
--- Blockscape starter game.
+-- Blockscape demo: find the eight gems of the valley.
 --
 -- The engine calls lua_onInitGame once, lua_loop every frame and
 -- lua_onUninitGame at the end. Custom objects of type n placed in the world
--- come alive through lua_load_n, lua_manage_n, lua_draw_n and lua_unload_n.
+-- come alive through lua_load_n, lua_manage_n, lua_draw_n and lua_unload_n:
+-- type 0 is a gem, type 1 the ferry raft on the river.
+--
 -- Results of the engine functions are numbers: yes/no answers are 1 or 0,
--- so compare them with 1 (0 counts as true in Lua).
+-- so compare them with 1 (0 counts as true in Lua). Positions are world
+-- units (a cube is 10 units); createCube takes cube corners. Only the core
+-- language is available (no math or string library).
 
 local SAVE_FILE = "savegame.sav"
+local GEMS_TOTAL = 8
+local GEM_SCORE = 100
 
+-- The start: on the village square, looking north (toward -z).
+local START_X, START_Y, START_Z = -445, 180, -255
+-- Below this height the player has fallen off the world.
+local FALL_LIMIT = -300
+-- Flying climbs and sinks at most this many world units a second.
+local FLY_CLIMB = 60
+-- The ferry: how far it travels (world units along x) and one round trip.
+local FERRY_TRAVEL = 140
+local FERRY_ROUND_TRIP = 16000
+local FERRY_HALF_SIZE = 15
+local FERRY_DECK = 5
+local JUMP_SPEED = 1.25
+-- The cube type used by the build key (planks in the demo world).
+local BUILD_TYPE = 6
+
+local screen = "title"       -- "title", "play" or "won"
 local keyWasDown = {}
 local message = ""
 local messageUntil = 0
+local showHelp = false
+local loadAsked = false
+local saveNumberBeforeLoad = 0
+local lastFlyY = nil
+local building = false
+local ferryJumpUntil = 0
+-- Names of the gems met so far (a list: no pairs() without the base library).
+local seenGems, seenGemCount, seenGemNames = {}, 0, {}
+
+local gemModel, raftModel = nil, nil
+local titleSprite, hudSprite, winSprite = nil, nil, nil
+local gemSound, winSound, buildSound = nil, nil, nil
+
+-- Whole part of a number (no math library): toward zero.
+local function whole(x)
+  return x - x % 1 - ((x < 0 and x % 1 ~= 0) and -1 or 0)
+end
 
 -- True on the frame a key goes down (getKey reports it while it is held).
 local function keyPressed(key)
@@ -25,89 +64,330 @@ local function say(text)
   messageUntil = getTime() + 2000
 end
 
+local function positionText()
+  local x, y, z = getPlayerPosition()
+  return x .. " " .. y .. " " .. z
+end
+
+local function gemsTaken()
+  return getGlobalVar("gems taken")
+end
+
+local function newGame()
+  for i = 1, seenGemCount do
+    setGlobalVar(seenGemNames[i], 0)
+  end
+  setGlobalVar("score", 0)
+  setGlobalVar("gems taken", 0)
+  setPlayerMovementWalk()
+  setPlayerPosition(START_X, START_Y, START_Z)
+  setCameraAngleAndDistance(-20, 0, 40)
+  screen = "play"
+end
+
 function lua_getNbObjects()
   return 2
 end
 
 function lua_onInitGame()
-  setFogColor(176, 208, 255)
-  -- A negative pitch lifts the camera above the player, looking down.
-  setCameraAngleAndDistance(-20, 0, 40)
-  setGlobalVar("games started", getGlobalVar("games started") + 1)
+  assert(lua_getNbObjects() == 2 and 1 or 0)
+  setFogColor(190, 214, 240)
+  gemModel = load3DModel("obj_demo/gem.obj")
+  raftModel = load3DModel("obj_demo/raft.obj")
+  titleSprite = load2DSprite("demo/title.png")
+  hudSprite = load2DSprite("demo/hud.png")
+  winSprite = load2DSprite("demo/win.png")
+  gemSound = loadSound("sound/gem.wav")
+  winSound = loadSound("sound/win.wav")
+  buildSound = loadSound("sound/build.wav")
+  -- The title shows the village from above while the camera turns.
+  setPlayerPosition(START_X, START_Y, START_Z)
+  setPlayerMovementNone()
+  print("Blockscape demo: " .. GEMS_TOTAL .. " gems to find")
 end
 
 function lua_onUninitGame()
+  unload3DModel(gemModel)
+  unload3DModel(raftModel)
+  unload2DSprite(titleSprite)
+  unload2DSprite(hudSprite)
+  unload2DSprite(winSprite)
 end
 
--- Type 0: a figure turning on the spot.
-local turningModel = nil
-
+-- Type 0: a gem. It turns and bobs; walking into it takes it. A taken gem
+-- is kept far below the world, so that loading an older game brings it back.
 function lua_load_0()
-  turningModel = load3DModel("obj_player/player_frame1.obj")
 end
 
 function lua_manage_0()
-  -- Remember how near the player came to the last figure managed.
-  setObjectLocalVariable1(getDistanceToPlayer())
+  local x, y, z = getCurrentObjectPosition()
+  if getObjectLocalVariable1() == 0 then
+    setObjectLocalVariable1(y)
+  end
+  local id = "gem " .. x .. " " .. z
+  if not seenGems[id] then
+    seenGems[id] = true
+    seenGemCount = seenGemCount + 1
+    seenGemNames[seenGemCount] = id
+  end
+  if getGlobalVar(id) == 1 then
+    setCurrentObjectPosition(x, -100000, z)
+    return
+  end
+  setCurrentObjectPosition(x, getObjectLocalVariable1(), z)
+  if screen == "play" and getDistanceToPlayer() < 16 then
+    setGlobalVar(id, 1)
+    addToGlobalVar("score", GEM_SCORE)
+    local taken = addToGlobalVar("gems taken", 1)
+    playSound(gemSound)
+    say("A gem! " .. (GEMS_TOTAL - taken) .. " left")
+    print("Gem taken, score " .. getGlobalVar("score"))
+  end
 end
 
 function lua_draw_0()
-  local angle = (getTime() / 10) % 360
-  rotatePosition(0, angle, 0)
-  draw3DModel(turningModel)
+  -- Bob on a smooth arc (no sine without the math library) and turn.
+  local u = (getTime() % 1600) / 1600
+  move3DPosition(0, 2 + 4 * 4 * u * (1 - u), 0)
+  rotatePosition(0, (getTime() / 8) % 360, 0)
+  draw3DModel(gemModel)
 end
 
 function lua_unload_0()
-  unload3DModel(turningModel)
-  turningModel = nil
 end
 
--- Type 1: a figure walking in place and bobbing up and down.
-local walkingModel = nil
+-- Type 1: the ferry. It crosses the river and waits at each bank; whoever
+-- stands on it rides along.
+local function ferryOffset()
+  local u = (getTime() % FERRY_ROUND_TRIP) / FERRY_ROUND_TRIP
+  local t = 2 * u
+  if t > 1 then t = 2 - t end
+  -- Rest a little at each bank, ease in and out between them.
+  t = (t - 0.1) / 0.8
+  if t < 0 then t = 0 end
+  if t > 1 then t = 1 end
+  return FERRY_TRAVEL * t * t * (3 - 2 * t)
+end
 
 function lua_load_1()
-  walkingModel = load3DModelAnimated(150, "obj_player/player_frame1.obj",
-                                     "obj_player/player_frame2.obj",
-                                     "obj_player/player_frame3.obj")
 end
 
 function lua_manage_1()
+  local x, y, z = getCurrentObjectPosition()
+  local offset = ferryOffset()
+  local moved = offset - getObjectLocalVariable2()
+  setObjectLocalVariable2(offset)
+  if screen ~= "play" or getPlayerMovementType() ~= 0 then return end
+  local px, py, pz = getPlayerPosition()
+  local deck = y + FERRY_DECK
+  local cx = x + offset
+  local onRaft = px > cx - FERRY_HALF_SIZE - 1 and px < cx + FERRY_HALF_SIZE + 1
+    and pz > z - FERRY_HALF_SIZE - 1 and pz < z + FERRY_HALF_SIZE + 1
+    and py > deck - 6 and py < deck + 3
+  if not onRaft or getTime() < ferryJumpUntil then return end
+  local forward, vertical, side = getPlayerSpeed()
+  if getKey(" ") == 1 then
+    -- Jump off the raft as from the ground.
+    setPlayerSpeed(forward, JUMP_SPEED, side)
+    ferryJumpUntil = getTime() + 400
+    return
+  end
+  setPlayerPosition(px + moved, deck, pz)
+  setPlayerSpeed(forward, 0, side)
 end
 
 function lua_draw_1()
-  local t = (getTime() / 500) % 2
-  if t > 1 then t = 2 - t end
-  move3DPosition(0, t * 3, 0)
-  rotatePosition(0, -(getTime() / 20) % 360, 0)
-  draw3DModel(walkingModel)
+  move3DPosition(ferryOffset(), 0, 0)
+  draw3DModel(raftModel)
 end
 
 function lua_unload_1()
-  unload3DModel(walkingModel)
-  walkingModel = nil
 end
 
-function lua_loop()
+-- Keys of the game, outside the editor.
+local function handleKeys()
+  local walk, car, fly = 0, 1, 2
+  local mode = getPlayerMovementType()
+  if keyPressed("g") then
+    if mode == fly then
+      setPlayerMovementWalk()
+      say("Walking")
+    else
+      setPlayerMovementFly()
+      say("Flying: Space climbs, C goes down")
+    end
+    print("Movement " .. getPlayerMovementType() .. " at " .. positionText())
+  end
+  if keyPressed("v") then
+    if mode == car then
+      setPlayerMovementWalk()
+      say("Walking")
+    else
+      setPlayerMovementCar()
+      say("Car: E and D drive, arrows steer")
+    end
+  end
+  if keyPressed("h") then
+    showHelp = not showHelp
+  end
+  if keyPressed("b") and not building then
+    -- Build from the cube in front of the player's feet.
+    local x, y, z = getPlayerPosition()
+    local pitch, yaw, distance = getCameraAngleAndDistance()
+    local bx, by, bz = x, y + 5, z - 15
+    if isCollidingPoint(bx, by, bz) == 1 then by = by + 10 end
+    startCubeCreation(bx, by, bz)
+    building = true
+    say("Build: arrows and PgUp/PgDn size the box, Space builds it")
+  end
+  if keyPressed("k") then
+    addToGlobalVar("save number", 1)
+    saveGame(SAVE_FILE)
+    say("Game saved")
+    print("Saved at " .. positionText())
+  end
+  if keyPressed("j") then
+    -- A load that finds no file changes nothing; the save number tells.
+    saveNumberBeforeLoad = getGlobalVar("save number")
+    setGlobalVar("save number", -1)
+    loadGame(SAVE_FILE)
+    loadAsked = true
+  end
+end
+
+-- The box being built: done is 1 once Space confirmed it.
+local function manageBuilding()
+  if not building then return end
+  local done, sx, sy, sz, ex, ey, ez = manageCubeCreation()
+  if done == 1 then
+    building = false
+    local x1, y1, z1 = sx, sy, sz
+    local x2, y2, z2 = ex, ey, ez
+    if x2 < x1 then x1, x2 = x2, x1 end
+    if y2 < y1 then y1, y2 = y2, y1 end
+    if z2 < z1 then z1, z2 = z2, z1 end
+    -- The corners name cubes: the box reaches past the far one.
+    createCube(x1, y1, z1, x2 + 1, y2 + 1, z2 + 1, BUILD_TYPE)
+    playSound(buildSound)
+    say("Built")
+  end
+end
+
+-- Flying in the engine climbs very fast; keep it to a steady pace.
+local function limitFlyingClimb()
+  local x, y, z = getPlayerPosition()
+  if getPlayerMovementType() ~= 2 or lastFlyY == nil then
+    lastFlyY = y
+    return
+  end
+  local most = FLY_CLIMB * getPeriodDuration() / 1000000
+  if y > lastFlyY + most then y = lastFlyY + most end
+  if y < lastFlyY - most then y = lastFlyY - most end
+  setPlayerPosition(x, y, z)
+  lastFlyY = y
+end
+
+local function afterLoad()
+  if not loadAsked then return end
+  loadAsked = false
+  if getGlobalVar("save number") == -1 then
+    setGlobalVar("save number", saveNumberBeforeLoad)
+    say("No saved game yet: K saves")
+  else
+    say("Game loaded")
+    print("Loaded at " .. positionText())
+  end
+  lastFlyY = nil
+end
+
+local function respawnIfFallen()
+  local x, y, z = getPlayerPosition()
+  if y < FALL_LIMIT then
+    setPlayerMovementWalk()
+    setPlayerSpeed(0, 0, 0)
+    setPlayerPosition(START_X, START_Y, START_Z)
+    say("You fell off the world: back at the start")
+    print("Back at the start")
+  end
+end
+
+local function drawHud(width, height)
+  draw2DSprite(hudSprite, 8, 8)
+  setColor(255, 255, 255, 255)
+  drawText("Score " .. getGlobalVar("score"), 20, 18)
+  drawText("Gems left " .. (GEMS_TOTAL - gemsTaken()), 20, 46)
+  local period = getPeriodDuration()
+  local fps = 0
+  if period > 0 then fps = whole(1000000 / period + 0.5) end
+  drawText("FPS " .. fps, 20, 74)
+  local mode = getPlayerMovementType()
+  if mode == 1 then drawText("car", width - 60, 18) end
+  if mode == 2 then drawText("flying", width - 90, 18) end
+  if getTime() < messageUntil then
+    -- Low in the picture, under the player and away from the HUD.
+    drawText(message, 20, height - 40)
+  end
+  if showHelp then
+    draw2DSprite(titleSprite, width / 2 - 256, 60)
+  end
+end
+
+local function titleLoop(width, height)
+  -- The camera circles the village until the player starts.
+  setCameraAngleAndDistance(-30, (getTime() / 80) % 360, 120)
   clearBackground()
   draw3DWorld()
   draw2DWorld()
+  draw2DSprite(titleSprite, width / 2 - 256, height / 2 - 240)
+  local left, middle, right, mx, my = getMouseInfos()
+  if keyPressed(" ") or left == 1 then
+    newGame()
+    say("Find the " .. GEMS_TOTAL .. " gems. H shows the keys.")
+  end
+end
 
-  setColor(255, 255, 255, 255)
-  drawText("e d s f: move, arrows: turn, space: jump", 10, 10)
-  drawText("a: editor   Esc: menu   k: save   j: load", 10, 40)
-  drawText("Frame: " .. getPeriodDuration() .. " us", 10, 70)
-  if getTime() < messageUntil then
-    drawTextCenter(message)
+local function winLoop(width, height)
+  if not (isPlayingSound(winSound) == 1) and not keyWasDown["won"] then
+    playSound(winSound)
+    keyWasDown["won"] = true
+  end
+  drawSpriteFullscreenStretched(winSprite)
+  draw2DWorld()
+  setColor(255, 230, 150, 255)
+  drawTextCenter("Score " .. getGlobalVar("score"))
+  if keyPressed("n") then
+    keyWasDown["won"] = false
+    newGame()
+  end
+  if keyPressed("q") then quitGame() end
+end
+
+function lua_loop()
+  local width, height = getWindowSize()
+  if screen == "title" then
+    titleLoop(width, height)
+    return
+  end
+  if screen == "won" then
+    winLoop(width, height)
+    return
   end
 
+  afterLoad()
+  respawnIfFallen()
+  limitFlyingClimb()
+
+  clearBackground()
+  draw3DWorld()
+  draw2DWorld()
+  drawHud(width, height)
+
   if isEditorMode() == 0 then
-    if keyPressed("k") then
-      saveGame(SAVE_FILE)
-      say("Game saved")
-    end
-    if keyPressed("j") then
-      loadGame(SAVE_FILE)
-      say("Game loaded")
-    end
+    handleKeys()
+    manageBuilding()
+  end
+  if gemsTaken() >= GEMS_TOTAL then
+    screen = "won"
+    print("All gems found, score " .. getGlobalVar("score"))
   end
 end

@@ -80,6 +80,9 @@ bool fileExists(const std::string& path) { return fs::exists(path); }
 void copyGameFolder(const std::string& dir) {
     fs::copy(BLOCKSCAPE_GAME_DIR, dir,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The small starter world, its script and settings, not the demo game.
+    fs::copy(BLOCKSCAPE_STARTER_DIR, dir,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 GameProcess::GameProcess(const std::string& dir, const std::vector<std::string>& args,

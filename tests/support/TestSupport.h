@@ -48,7 +48,8 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 
-// Copies the built game folder (config, world, script, assets) into dir.
+// Copies the built game folder (assets) into dir, with the starter world,
+// script and settings of the tests in place of the demo game.
 void copyGameFolder(const std::string& dir);
 
 // The real program, started in a folder with arguments; output captured.

@@ -17,5 +17,6 @@ void makePlayerModel(const std::string& dir);
 void makePlayerSkin(const std::string& path);
 void makeSounds(const std::string& dir);
 void makeWaterAndTerrain(const std::string& dir);
+void makeDemoAssets(const std::string& dir, const std::string& fonts);
 
 }  // namespace assets

@@ -100,11 +100,68 @@ std::vector<float> boing() {
     return s;
 }
 
+// A bright two-note chime for a gem: a fifth, then the octave.
+std::vector<float> chime() {
+    int n = int(0.5f * kRate);
+    std::vector<float> s(n);
+    for (int i = 0; i < n; ++i) {
+        float t = float(i) / kRate;
+        float second = t > 0.08f ? 1.0f : 0.0f;
+        float a = std::sin(2 * kPi * 1320 * t) * std::exp(-t / 0.12f);
+        float b = second * std::sin(2 * kPi * 1760 * (t - 0.08f)) * std::exp(-(t - 0.08f) / 0.18f);
+        float attack = std::fmin(1.0f, t / 0.003f);
+        float fadeOut = std::fmin(1.0f, (0.5f - t) / 0.02f);
+        s[i] = attack * fadeOut * (a + 0.8f * b + 0.2f * std::sin(2 * kPi * 2640 * t) * std::exp(-t / 0.05f));
+    }
+    normalise(s, 0.6f);
+    return s;
+}
+
+// A short rising arpeggio for the win screen.
+std::vector<float> fanfare() {
+    const float notes[4] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    const float noteLength = 0.16f;
+    int n = int((noteLength * 3 + 0.7f) * kRate);
+    std::vector<float> s(n);
+    for (int i = 0; i < n; ++i) {
+        float t = float(i) / kRate;
+        float v = 0;
+        for (int k = 0; k < 4; ++k) {
+            float start = noteLength * k;
+            if (t < start) continue;
+            float u = t - start;
+            float env = std::fmin(1.0f, u / 0.01f) * std::exp(-u / (k == 3 ? 0.35f : 0.12f));
+            v += env * (std::sin(2 * kPi * notes[k] * u) + 0.3f * std::sin(4 * kPi * notes[k] * u));
+        }
+        float fadeOut = std::fmin(1.0f, (float(n) / kRate - t) / 0.03f);
+        s[i] = v * fadeOut;
+    }
+    normalise(s, 0.6f);
+    return s;
+}
+
+// A dull knock when a built box appears.
+std::vector<float> knock() {
+    int n = int(0.12f * kRate);
+    std::vector<float> s(n);
+    for (int i = 0; i < n; ++i) {
+        float t = float(i) / kRate;
+        float fadeOut = std::fmin(1.0f, (0.12f - t) / 0.01f);
+        s[i] = fadeOut * (std::sin(2 * kPi * 140 * t) * std::exp(-t / 0.03f) +
+                          0.4f * (hashUnit(i, 1, 0, 777) * 2 - 1) * std::exp(-t / 0.008f));
+    }
+    normalise(s, 0.7f);
+    return s;
+}
+
 }  // namespace
 
 void makeSounds(const std::string& dir) {
     writeWav(dir + "sound/walk.wav", footstep());
     writeWav(dir + "sound/jump.wav", boing());
+    writeWav(dir + "sound/gem.wav", chime());
+    writeWav(dir + "sound/win.wav", fanfare());
+    writeWav(dir + "sound/build.wav", knock());
 }
 
 }  // namespace assets

@@ -21,5 +21,6 @@ int main(int argc, char** argv) {
     assets::makePlayerModel(dir);
     assets::makeSounds(dir);
     assets::makeWaterAndTerrain(dir);
+    assets::makeDemoAssets(dir, fonts);
     return 0;
 }

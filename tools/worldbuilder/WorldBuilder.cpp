@@ -1,27 +1,40 @@
-// Builds the starter world without a window and saves it.
-// Usage: worldbuilder <config.xml> <output world file>
-#include "world/IndexedWorld.h"
+// Builds a world without a window and saves it.
+// Usage: worldbuilder starter <config.xml> <output world file>
+//        worldbuilder demo <config.xml> <heightmap.png> <output world file>
+#include "DemoWorld.h"
 #include "StarterWorld.h"
 #include "XMLSimple.h"
+#include "world/IndexedWorld.h"
 
+#include <cstring>
 #include <iostream>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: worldbuilder <config.xml> <world file>" << std::endl;
+    const bool demo = argc == 5 && std::strcmp(argv[1], "demo") == 0;
+    const bool starter = argc == 4 && std::strcmp(argv[1], "starter") == 0;
+    if (!demo && !starter) {
+        std::cerr << "usage: worldbuilder starter <config.xml> <world file>\n"
+                     "       worldbuilder demo <config.xml> <heightmap.png> <world file>"
+                  << std::endl;
         return 2;
     }
     XMLSimple config;
-    config.load(argv[1]);
+    config.load(argv[2]);
     float sizeOneCube = static_cast<float>(config.getDouble("size_one_cube"));
     int sizeOneRegion = config.getInt("size_one_region");
     if (!(sizeOneCube > 0.f) || sizeOneRegion <= 0) {
-        std::cerr << "worldbuilder: " << argv[1]
+        std::cerr << "worldbuilder: " << argv[2]
                   << " needs a positive size_one_cube and size_one_region" << std::endl;
         return 1;
     }
     IndexedWorld world(sizeOneCube, sizeOneRegion);
-    buildStarterWorld(world);
-    world.saveWorldTo(argv[2]);
+    if (starter) {
+        buildStarterWorld(world);
+    } else {
+        Heightmap heightmap;
+        if (!readHeightmap(argv[3], heightmap)) return 1;
+        buildDemoWorld(world, heightmap, false);
+    }
+    world.saveWorldTo(argv[argc - 1]);
     return 0;
 }

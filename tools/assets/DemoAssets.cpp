@@ -1,0 +1,173 @@
+// The demo game's own pictures and models: the gem and the ferry raft
+// (OBJ with colour-only materials), the title and help panel, the win
+// screen and the HUD backing, all drawn here.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Assets.h"
+#include "Canvas.h"
+#include "Widgets.h"
+
+namespace assets {
+namespace {
+
+const float kPi = 3.14159265f;
+const RGBA kGold = rgb255(255, 214, 120);
+const RGBA kSoft = rgb255(214, 226, 244);
+
+FILE* openForWriting(const std::string& path) {
+    makeParentDirs(path);
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::fprintf(stderr, "assets: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+    return f;
+}
+
+// A cut gem: an eight-sided crown over a deeper pavilion, about 8 units
+// tall, centred on the origin.
+void makeGem(const std::string& dir) {
+    FILE* f = openForWriting(dir + "obj_demo/gem.obj");
+    std::fprintf(f, "# Blockscape gem\nmtllib gem.mtl\n");
+    const int n = 8;
+    const float girdle = 3.2f, table = 1.6f;
+    std::fprintf(f, "v 0 -4.5 0\n");      // 1: bottom point
+    for (int i = 0; i < n; ++i) {          // 2..9: girdle
+        float a = 2 * kPi * i / n;
+        std::fprintf(f, "v %.4f 0.5 %.4f\n", girdle * std::cos(a), girdle * std::sin(a));
+    }
+    for (int i = 0; i < n; ++i) {          // 10..17: table corners
+        float a = 2 * kPi * (i + 0.5f) / n;
+        std::fprintf(f, "v %.4f 3 %.4f\n", table * std::cos(a), table * std::sin(a));
+    }
+    std::fprintf(f, "v 0 3 0\n");          // 18: table centre
+    std::fprintf(f, "g pavilion\nusemtl deep\n");
+    for (int i = 0; i < n; ++i) std::fprintf(f, "f 1 %d %d\n", 2 + (i + 1) % n, 2 + i);
+    std::fprintf(f, "g crown\nusemtl bright\n");
+    for (int i = 0; i < n; ++i) {
+        int g0 = 2 + i, g1 = 2 + (i + 1) % n, t0 = 10 + i, tPrev = 10 + (i + n - 1) % n;
+        std::fprintf(f, "f %d %d %d\n", g0, t0, g1);
+        std::fprintf(f, "f %d %d %d\n", g0, tPrev, t0);
+    }
+    std::fprintf(f, "g table\nusemtl bright\n");
+    for (int i = 0; i < n; ++i) std::fprintf(f, "f 18 %d %d\n", 10 + (i + 1) % n, 10 + i);
+    std::fclose(f);
+
+    f = openForWriting(dir + "obj_demo/gem.mtl");
+    std::fprintf(f,
+                 "newmtl deep\nKa 0.05 0.35 0.25\nKd 0.1 0.75 0.5\nKs 0.9 0.9 0.9\nNs 400\n"
+                 "newmtl bright\nKa 0.2 0.55 0.45\nKd 0.45 1 0.8\nKs 1 1 1\nNs 600\n");
+    std::fclose(f);
+}
+
+// Writes one axis-aligned box as six quads with outward faces.
+void box(FILE* f, int& base, float x0, float y0, float z0, float x1, float y1, float z1) {
+    const float c[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1},
+                           {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}};
+    for (const auto& v : c) std::fprintf(f, "v %.3f %.3f %.3f\n", v[0], v[1], v[2]);
+    const int q[6][4] = {{1, 2, 3, 4}, {8, 7, 6, 5}, {4, 3, 7, 8},
+                         {2, 1, 5, 6}, {1, 4, 8, 5}, {3, 2, 6, 7}};
+    for (const auto& face : q)
+        std::fprintf(f, "f %d %d %d %d\n", base + face[0], base + face[1], base + face[2],
+                     base + face[3]);
+    base += 8;
+}
+
+// The ferry: a raft of five logs on two cross beams, 30 x 30 units, its
+// deck at y = 5 above its origin.
+void makeRaft(const std::string& dir) {
+    FILE* f = openForWriting(dir + "obj_demo/raft.obj");
+    std::fprintf(f, "# Blockscape ferry raft\nmtllib raft.mtl\n");
+    int base = 0;
+    std::fprintf(f, "g beams\nusemtl dark\n");
+    box(f, base, -15, 0, -11, 15, 2, -8);
+    box(f, base, -15, 0, 8, 15, 2, 11);
+    std::fprintf(f, "g logs\nusemtl wood\n");
+    for (int i = 0; i < 5; ++i) {
+        float z = -15 + 6.f * i;
+        box(f, base, -15, 2, z + 0.3f, 15, 5, z + 5.7f);
+    }
+    std::fprintf(f, "g post\nusemtl dark\n");
+    box(f, base, 12, 5, -1, 14, 14, 1);
+    std::fprintf(f, "g flag\nusemtl flag\n");
+    box(f, base, 12.5f, 10, 1, 13.5f, 14, 7);
+    std::fclose(f);
+    f = openForWriting(dir + "obj_demo/raft.mtl");
+    std::fprintf(f,
+                 "newmtl wood\nKa 0.3 0.2 0.1\nKd 0.62 0.42 0.22\n"
+                 "newmtl dark\nKa 0.15 0.1 0.05\nKd 0.35 0.22 0.1\n"
+                 "newmtl flag\nKa 0.4 0.1 0.1\nKd 0.9 0.2 0.15\n");
+    std::fclose(f);
+}
+
+// The title panel over the live view of the village: the name, the goal
+// and the keys.
+void makeTitle(const std::string& path, const std::string& fonts) {
+    Canvas c(512, 512);
+    MenuPainter p(c, fonts);
+    p.panel(6, 6, 506, 446, 0.72f);
+    p.label("Blockscape", 256 - 128, 70, 44, kGold);
+    p.label("Find the eight gems hidden around the valley.", 28, 112, 15, RGBA(1, 1, 1), false);
+    const char* keys[][2] = {
+        {"E D S F / arrows", "walk, turn"},   {"mouse", "look around"},
+        {"Space", "jump (flying: climb)"},    {"C", "flying: go down"},
+        {"G", "fly on / off"},                {"V", "car on / off"},
+        {"B", "build: arrows, PgUp/PgDn, Space"}, {"K / J", "save / load"},
+        {"O / P, wheel", "camera nearer / farther"}, {"H", "show these keys"},
+        {"Esc", "menu (Q there quits)"},
+    };
+    float y = 150;
+    for (const auto& k : keys) {
+        p.label(k[0], 190, y, 14, kGold, true, true);
+        p.label(k[1], 206, y, 14, kSoft, false);
+        y += 24;
+    }
+    p.label("Press Space to start", 256 - 100, y + 20, 20, RGBA(1, 1, 1));
+    p.finish();
+    c.savePng(path, true);
+}
+
+// The win screen: a ring of gems around the message.
+void makeWinScreen(const std::string& path, const std::string& fonts) {
+    Canvas c(800, 600, rgb255(14, 28, 48));
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            float d = std::hypot(x - 400.f, y - 300.f) / 500.f;
+            c.at(x, y) = mix(rgb255(40, 90, 120), rgb255(10, 20, 40), clamp01(d));
+        }
+    for (int i = 0; i < 8; ++i) {
+        float a = 2 * kPi * i / 8, cx = 400 + 260 * std::cos(a), cy = 300 + 200 * std::sin(a);
+        std::vector<float> gem = {cx, cy - 26, cx + 20, cy - 6, cx, cy + 28, cx - 20, cy - 6};
+        c.fillPolygon(gem, rgb255(70, 220, 160));
+        std::vector<float> shine = {cx, cy - 22, cx + 12, cy - 7, cx, cy - 2, cx - 12, cy - 7};
+        c.fillPolygon(shine, rgb255(190, 255, 225));
+    }
+    MenuPainter p(c, fonts);
+    p.label("All gems found!", 400 - 190, 250, 42, kGold);
+    p.label("Press N to play again, Esc for the menu", 400 - 175, 380, 16, kSoft, false);
+    p.finish();
+    c.savePng(path, false);
+}
+
+// A dark rounded backing for the HUD lines in the top-left corner.
+void makeHudPanel(const std::string& path) {
+    Canvas c(256, 128);
+    c.fillRoundRect(1, 1, 229, 95, 10, RGBA(0, 0, 0, 0.45f));
+    c.savePng(path, true);
+}
+
+}  // namespace
+
+void makeDemoAssets(const std::string& dir, const std::string& fonts) {
+    makeGem(dir);
+    makeRaft(dir);
+    makeTitle(dir + "demo/title.png", fonts);
+    makeWinScreen(dir + "demo/win.png", fonts);
+    makeHudPanel(dir + "demo/hud.png");
+}
+
+}  // namespace assets

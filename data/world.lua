@@ -15,7 +15,8 @@ local GEMS_TOTAL = 8
 local GEM_SCORE = 100
 
 -- The start: on the village square, looking north (toward -z).
-local START_X, START_Y, START_Z = -445, 180, -255
+-- A little above the paving: the player settles onto it.
+local START_X, START_Y, START_Z = -445, 182, -255
 -- Below this height the player has fallen off the world.
 local FALL_LIMIT = -300
 -- Flying climbs and sinks at most this many world units a second.
@@ -311,18 +312,21 @@ local function respawnIfFallen()
   end
 end
 
+-- The HUD sits in the top-right corner, clear of the menus that the
+-- engine draws over the left side.
 local function drawHud(width, height)
-  draw2DSprite(hudSprite, 8, 8)
+  local left = width - 238
+  draw2DSprite(hudSprite, left, 8)
   setColor(255, 255, 255, 255)
-  drawText("Score " .. getGlobalVar("score"), 20, 18)
-  drawText("Gems left " .. (GEMS_TOTAL - gemsTaken()), 20, 46)
+  drawText("Score " .. getGlobalVar("score"), left + 12, 18)
+  drawText("Gems left " .. (GEMS_TOTAL - gemsTaken()), left + 12, 46)
   local period = getPeriodDuration()
   local fps = 0
   if period > 0 then fps = whole(1000000 / period + 0.5) end
-  drawText("FPS " .. fps, 20, 74)
+  drawText("FPS " .. fps, left + 12, 74)
   local mode = getPlayerMovementType()
-  if mode == 1 then drawText("car", width - 60, 18) end
-  if mode == 2 then drawText("flying", width - 90, 18) end
+  if mode == 1 then drawText("Car", width - 100, height - 40) end
+  if mode == 2 then drawText("Flying", width - 130, height - 40) end
   if getTime() < messageUntil then
     -- Low in the picture, under the player and away from the HUD.
     drawText(message, 20, height - 40)
@@ -334,7 +338,7 @@ end
 
 local function titleLoop(width, height)
   -- The camera circles the village until the player starts.
-  setCameraAngleAndDistance(-30, (getTime() / 80) % 360, 120)
+  setCameraAngleAndDistance(-50, (getTime() / 80) % 360, 130)
   clearBackground()
   draw3DWorld()
   draw2DWorld()

@@ -38,6 +38,9 @@ World::World(Font& parFont, SoundCache& sound) : font(parFont) {
     hidden3D = false;
     sceneFogColour = Colour(255, 255, 255, 255);
     viewDistance = 1500.f;
+    // A shipped game may start nearer, for machines that draw slowly.
+    const double configuredDistance = deviceManager->config.getDouble("view_distance");
+    if (configuredDistance > 400.0) viewDistance = static_cast<float>(configuredDistance);
 
     showLoadingScreen();
 

@@ -77,6 +77,11 @@ std::string readFile(const std::string& path) {
 
 bool fileExists(const std::string& path) { return fs::exists(path); }
 
+void copyDemoGame(const std::string& dir) {
+    fs::copy(BLOCKSCAPE_GAME_DIR, dir,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 void copyGameFolder(const std::string& dir) {
     fs::copy(BLOCKSCAPE_GAME_DIR, dir,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);

@@ -51,6 +51,8 @@ bool fileExists(const std::string& path);
 // Copies the built game folder (assets) into dir, with the starter world,
 // script and settings of the tests in place of the demo game.
 void copyGameFolder(const std::string& dir);
+// Copies the built game folder as it ships: the demo world and its script.
+void copyDemoGame(const std::string& dir);
 
 // The real program, started in a folder with arguments; output captured.
 struct RunResult {

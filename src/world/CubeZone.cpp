@@ -46,12 +46,19 @@ bool CubeZone::hasValidType() const {
 }
 
 void CubeZone::computeFaces(CubeZoneFaces& faces) const {
-    float cube = getSizeOneCube();
     CubeType* type = cubeTypeManager->getCubeType(id);
+    CubeTextureLayout layout{type->repeatTexture, type->keepTextureScale, type->fixedTextureOffset};
+    int draws[6] = {0, 0, 0, 0, 0, 0};
+    if (!layout.fixedTextureOffset)
+        for (int& d : draws) d = gameRand();
+    computeFaces(faces, getSizeOneCube(), layout, draws);
+}
 
+void CubeZone::computeFaces(CubeZoneFaces& faces, float cube, const CubeTextureLayout& layout,
+                            const int shiftDraws[6]) const {
     float sx = size.x() / cube, sy = size.y() / cube, sz = size.z() / cube;
-    if (!type->repeatTexture) sx = sy = sz = 1.f;
-    if (!type->keepTextureScale) {
+    if (!layout.repeatTexture) sx = sy = sz = 1.f;
+    if (!layout.keepTextureScale) {
         sx *= 0.04f;
         sy *= 0.04f;
         sz *= 0.04f;
@@ -59,12 +66,12 @@ void CubeZone::computeFaces(CubeZoneFaces& faces) const {
 
     // One (u, v) shift per pair of opposite faces, v drawn before u.
     float shiftU[3] = {0.f, 0.f, 0.f}, shiftV[3] = {0.f, 0.f, 0.f};
-    if (!type->fixedTextureOffset) {
+    if (!layout.fixedTextureOffset) {
         const float uScale[3] = {sx, sx, sz};
         const float vScale[3] = {sz, sy, sy};
         for (int pair = 0; pair < 3; ++pair) {
-            shiftV[pair] = vScale[pair] * static_cast<float>(gameRand()) / 32767.f;
-            shiftU[pair] = uScale[pair] * static_cast<float>(gameRand()) / 32767.f;
+            shiftV[pair] = vScale[pair] * static_cast<float>(shiftDraws[2 * pair]) / 32767.f;
+            shiftU[pair] = uScale[pair] * static_cast<float>(shiftDraws[2 * pair + 1]) / 32767.f;
         }
     }
 

@@ -38,6 +38,14 @@ enum ShadowFace {
 constexpr int shadowIndexOfFace[6] = {SHADOW_POS_Y, SHADOW_NEG_Y, SHADOW_POS_Z,
                                       SHADOW_NEG_Z, SHADOW_NEG_X, SHADOW_POS_X};
 
+// How a cube type lays its texture over a zone (the three texture flags of
+// the type).
+struct CubeTextureLayout {
+    bool repeatTexture = true;
+    bool keepTextureScale = true;
+    bool fixedTextureOffset = true;
+};
+
 // The six faces of a zone, corner by corner in drawing order, in world
 // units, with texture coordinates after the random shift and the flip.
 struct CubeZoneFaces {
@@ -56,6 +64,11 @@ public:
     // Geometry and texture coordinates of the six faces for the zone's type
     // (draws the random shift when the type asks for it).
     void computeFaces(CubeZoneFaces& faces) const;
+    // The same from explicit texture settings; shiftDraws holds the six
+    // random draws (0..32767, v then u for each pair of faces) when
+    // fixedTextureOffset is false, and is not read otherwise.
+    void computeFaces(CubeZoneFaces& faces, float sizeOneCube, const CubeTextureLayout& layout,
+                      const int shiftDraws[6]) const;
     // True when face f is covered entirely by one neighbour.
     bool isFaceHidden(int face, const CubeZoneFaces& faces,
                       const std::vector<CubeZone>& neighbours) const;

@@ -1,7 +1,9 @@
 #include "world/WorldRegion.h"
 
 #include "world/CubeTypeManager.h"
+#include "FailCheck.h"
 #include "GLManager.h"
+#include "world/RegionMesher.h"
 #include "Scene3D.h"
 
 WorldRegion::~WorldRegion() {
@@ -53,8 +55,42 @@ void WorldRegion::replaceContent(const std::vector<CubeZone>& newZones,
 
 VBOCounts WorldRegion::buildMesh() {
     if (mesh != nullptr) return VBOCounts();
+    for (const CubeZone& zone : zones) CK_CHECK(zone.id >= 0);
+    RegionMesher::Settings settings = RegionMesher::currentSettings();
+    std::vector<int> shifts = RegionMesher::drawShifts(zones, settings);
+    RegionMesher mesher;
+    return uploadMesh(mesher.build(zones, settings, shifts));
+}
+
+VBOCounts WorldRegion::uploadMesh(const RegionMeshData& data) {
+    discardMesh();
     mesh = new VBOSet();
-    for (const CubeZone& zone : zones) zone.appendToMesh(*mesh, zones);
+    const int32_t nbTypes = static_cast<int32_t>(cubeTypeManager->cubeTypes.size());
+    for (int32_t type : data.meshedTypes)
+        if (type < nbTypes) {
+            cubeTypeManager->cubeTypes[size_t(type)]->inUse = true;
+            cubeTypeManager->cubeTypes[size_t(type)]->loadTextures();
+        }
+    for (const auto& entry : data.batches) {
+        int32_t type = RegionMeshData::typeOfKey(entry.first);
+        int slot = RegionMeshData::slotOfKey(entry.first);
+        // The type may have been removed since the geometry was made.
+        if (type >= nbTypes) continue;
+        CubeType* t = cubeTypeManager->cubeTypes[size_t(type)];
+        bool shadow = slot == RegionMeshData::SHADOW_SLOT;
+        unsigned int texture = shadow ? t->shadowTexture() : t->faceTexture(slot / 2, slot % 2 == 1);
+        VBOBatch& b = mesh->batchFor(texture);
+        const RegionMeshData::Batch& in = entry.second;
+        b.verticesQuadVect.insert(b.verticesQuadVect.end(), in.quadPositions.begin(),
+                                  in.quadPositions.end());
+        b.texCoordQuadVect.insert(b.texCoordQuadVect.end(), in.quadTexCoords.begin(),
+                                  in.quadTexCoords.end());
+        b.verticesTriVect.insert(b.verticesTriVect.end(), in.triPositions.begin(),
+                                 in.triPositions.end());
+        b.texCoordTriVect.insert(b.texCoordTriVect.end(), in.triTexCoords.begin(),
+                                 in.triTexCoords.end());
+        if (shadow) b.drawLast = true;
+    }
     return mesh->build();
 }
 

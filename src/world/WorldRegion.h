@@ -6,6 +6,7 @@
 
 #include "world/CubeZone.h"
 #include "world/CustomObject.h"
+#include "world/RegionMeshData.h"
 #include "VBOSet.h"
 
 #include <cstddef>
@@ -20,6 +21,9 @@ public:
 
     // Builds the mesh when absent; (0, 0) when it already existed.
     VBOCounts buildMesh();
+    // Turns geometry made by RegionMesher into the region's mesh (loading
+    // the textures it names); replaces any mesh there was.
+    VBOCounts uploadMesh(const RegionMeshData& data);
     // buildMesh, then draws the mesh and the custom objects.
     VBOCounts draw();
     // Per-frame step: marks the zones' cube types in use and runs every

@@ -1,0 +1,110 @@
+// The starter world drawn with covered and merged region meshes against the
+// same view drawn with one quad per visible face: the pictures must match
+// within a few stray pixels along edges. Both pictures are kept under the
+// build folder (test-artefacts/).
+#include "WorldTestSupport.h"
+
+#include "Camera.h"
+#include "DeviceManager.h"
+#include "GLManager.h"
+#include "ImageFiles.h"
+#include "Scene3D.h"
+#include "TestSupport.h"
+#include "world/RegionMesher.h"
+
+#include <GL/glew.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+using worldtest::HeadlessWorld;
+
+namespace {
+
+class MeshPicture : public HeadlessWorld {
+protected:
+    static void SetUpTestSuite() {
+        if (deviceManager != nullptr) return;
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
+        static testsupport::TempDir dir;
+        const std::string game = BLOCKSCAPE_GAME_DIR;
+        for (const char* n : {"cube_textures", "cube_shadowed_textures",
+                              "black_semi_transparent.png", "whiteTexture.png"})
+            ASSERT_EQ(symlink((game + "/" + n).c_str(), dir.file(n).c_str()), 0) << n;
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        DeviceManager::create("test_world", "", 320, 240, false);
+    }
+
+    // Draws the loaded world from eye toward angles and reads the window.
+    Bytes picture(const Vector3f& eye, const Vector3f& angles) {
+        Scene3D* scene = GLManager::scene3D;
+        scene->camera->position = eye;
+        scene->camera->setRotation(angles);
+        glClearColor(0.2f, 0.3f, 0.9f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene->setupView();
+        worldIndexator->discardAllMeshes();
+        testing::internal::CaptureStdout();
+        worldIndexator->drawRegions(eye, false);
+        testing::internal::GetCapturedStdout();
+        glFinish();
+        int w = GLManager::windowWidth, h = GLManager::windowHeight;
+        Bytes pixels(size_t(w) * size_t(h) * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        // Rows bottom-up in GL; top-down in the image file.
+        Bytes flipped(pixels.size());
+        for (int y = 0; y < h; ++y)
+            std::copy(pixels.begin() + ptrdiff_t(y) * w * 3, pixels.begin() + ptrdiff_t(y + 1) * w * 3,
+                      flipped.begin() + ptrdiff_t(h - 1 - y) * w * 3);
+        return flipped;
+    }
+};
+
+TEST_F(MeshPicture, MergedMeshesDrawTheSamePicture) {
+    testing::internal::CaptureStdout();
+    world->loadWorldFrom(std::string(BLOCKSCAPE_GAME_DIR) + "/world.dat");
+    testing::internal::GetCapturedStdout();
+    // Shifted textures draw new random shifts at every meshing, which would
+    // make two pictures differ; they are never merged, so they are drawn
+    // unshifted here.
+    for (CubeType* type : cubeTypeManager->cubeTypes) type->fixedTextureOffset = true;
+    worldIndexator->activeDistance = 1500.f;
+    worldIndexator->progressiveLoading = false;
+    deviceManager->config.boolTable["render_under_water"] = true;
+    GLManager::scene3D->farDistance = 3000.f;
+
+    const std::string folder = std::string(BLOCKSCAPE_GAME_DIR) + "/../test-artefacts";
+    mkdir(folder.c_str(), 0755);
+    struct View {
+        const char* name;
+        Vector3f eye, angles;
+    };
+    const View views[] = {
+        {"houses", Vector3f(-60.f, 120.f, 200.f), Vector3f(-25.f, 20.f, 0.f)},
+        {"stairs", Vector3f(150.f, 60.f, -40.f), Vector3f(-20.f, 60.f, 0.f)},
+        {"above", Vector3f(0.f, 500.f, 0.f), Vector3f(-80.f, 0.f, 0.f)},
+    };
+    int w = GLManager::windowWidth, h = GLManager::windowHeight;
+    for (const View& v : views) {
+        meshCoverAndMerge = false;
+        Bytes plain = picture(v.eye, v.angles);
+        meshCoverAndMerge = true;
+        Bytes merged = picture(v.eye, v.angles);
+        writePng(folder + "/mesh-" + v.name + "-plain.png", w, h, PNG_COLOR_TYPE_RGB, 8, plain);
+        writePng(folder + "/mesh-" + v.name + "-merged.png", w, h, PNG_COLOR_TYPE_RGB, 8, merged);
+        int differing = 0, sky = 0;
+        for (size_t p = 0; p + 2 < plain.size(); p += 3) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(plain[p + c]) - int(merged[p + c])));
+            differing += d > 24;
+            sky += plain[p] == 51 && plain[p + 1] == 76 && plain[p + 2] == 229;
+        }
+        EXPECT_LT(sky, w * h * 3 / 4) << v.name << ": the view shows the world";
+        EXPECT_LE(differing, w * h / 500) << v.name << ": pixels that differ";
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "engine/GameEngine.h"
 
 #include "engine/CommandLine.h"
+#include "engine/SavedGame.h"
 #include "world/CubeZone.h"
 #include "script/CustomObjectScript.h"
 #include "DeviceManager.h"
@@ -17,13 +18,10 @@
 #include "SpriteManager.h"
 #include "world/World.h"
 #include "world/WorldIndexator.h"
-#include "platform/Platform.h"
 
 #include <GL/glew.h>
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 int runGame(const std::vector<std::string>& args) {
@@ -195,42 +193,13 @@ void GameEngine::frame() {
 void GameEngine::loadPendingGame() {
     const std::string name = pendingLoadGameFile;
     pendingLoadGameFile.clear();
-    if (name.empty()) return;
-    FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return;  // a game that cannot be opened is dropped silently
-    std::cout << "Loading game from file " << name << std::endl;
-    world->player->loadState(f);
-    readScriptGlobals(f);
-    std::fclose(f);
+    if (!name.empty()) SavedGame::load(name, *world->player, scriptGlobals);
 }
 
 void GameEngine::savePendingGame() {
     const std::string name = pendingSaveGameFile;
     pendingSaveGameFile.clear();
-    if (name.empty()) return;
-    std::cout << "Saving game into file " << name << std::endl;
-    // Collected in memory and written through a temporary file renamed over
-    // the target once complete, so a failed save never destroys the
-    // previous one.
-    char* bytes = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&bytes, &size);
-    if (!f) {
-        std::cout << "Could not save the game: cannot create file " << name << ".tmp" << std::endl;
-        return;
-    }
-    world->player->saveState(f);
-    writeScriptGlobals(f);
-    std::fclose(f);
-    const platform::FileReplaceResult saved = platform::replaceFile(name, bytes, size);
-    std::free(bytes);
-    if (saved.ok) return;
-    if (saved.step == "creating")
-        std::cout << "Could not save the game: cannot create file " << saved.temporary
-                  << std::endl;
-    else
-        std::cout << "Could not save the game into file " << name
-                  << " (the previous save is kept)" << std::endl;
+    if (!name.empty()) SavedGame::save(name, *world->player, scriptGlobals);
 }
 
 void GameEngine::drawOverlays() {

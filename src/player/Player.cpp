@@ -13,7 +13,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -46,23 +45,6 @@ bool letterHeld(char lower) {
 }
 
 Vector3f up(float h) { return Vector3f(0.f, h, 0.f); }
-
-void putFloat(unsigned char* p, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-uint32_t getUint(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-float getFloat(const unsigned char* p) {
-    uint32_t bits = getUint(p);
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
 
 }  // namespace
 
@@ -344,32 +326,4 @@ void Player::onKey(int key) {
     } else if (lower == 'p') {
         if (cameraDistance < 90.f) cameraDistance += 5.f;
     }
-}
-
-bool Player::saveState(FILE* file) const {
-    unsigned char block[PLAYER_STATE_BYTES];
-    putFloat(block + 0, model->position.x());
-    putFloat(block + 4, model->position.y());
-    putFloat(block + 8, model->position.z());
-    putFloat(block + 12, camera().angleY);
-    putFloat(block + 16, camera().angleX);
-    const uint32_t type = static_cast<uint32_t>(mvtType);
-    for (int i = 0; i < 4; ++i) block[20 + i] = static_cast<unsigned char>(type >> (8 * i));
-    return std::fwrite(block, 1, sizeof block, file) == sizeof block;
-}
-
-bool Player::loadState(FILE* file) {
-    unsigned char block[PLAYER_STATE_BYTES];
-    if (std::fread(block, 1, sizeof block, file) != sizeof block) return false;
-    const int32_t type = static_cast<int32_t>(getUint(block + 20));
-    // A damaged block would stop the game at the next update.
-    if (type < MVT_TYPE_WALK || type > MVT_TYPE_NONE) return false;
-    model->position = Vector3f(getFloat(block + 0), getFloat(block + 4), getFloat(block + 8));
-    camera().setAngleY(getFloat(block + 12));
-    camera().setAngleX(getFloat(block + 16));
-    mvtType = type;
-    // A fall in progress when the game was loaded must not carry on from
-    // the restored position.
-    verticalSpeed = 0.f;
-    return true;
 }

@@ -11,7 +11,6 @@
 #include "KeyboardManager.h"
 
 #include <cstdint>
-#include <cstdio>
 
 class Animated3DModel;
 class Object3D;
@@ -24,9 +23,6 @@ enum MovementType : int32_t {
     MVT_TYPE_FLY = 2,
     MVT_TYPE_NONE = 3,
 };
-
-// Size of the player's block in a saved game.
-constexpr int PLAYER_STATE_BYTES = 24;
 
 class Player {
 public:
@@ -41,13 +37,6 @@ public:
     void draw();
     void onMouseEvent(const MouseEvent& event);
     void onKey(int key);
-
-    // Writes / reads the 24-byte little-endian block: position, camera yaw
-    // and pitch, movement type. loadState returns false and changes nothing
-    // when the file holds fewer than 24 bytes or a movement type outside
-    // 0..3 (the 24 bytes are consumed all the same).
-    bool saveState(FILE* file) const;
-    bool loadState(FILE* file);
 
     const Vector3f& getPosition() const;
     void setPosition(const Vector3f& p);

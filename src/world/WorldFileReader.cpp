@@ -3,8 +3,6 @@
 #include "FailCheck.h"
 #include "platform/Platform.h"
 
-#include <cstring>
-
 WorldFileReader::WorldFileReader(const std::string& parFilename) : name(parFilename) {
     // The whole file is read at once: loading then works from memory, and
     // every count can be checked against the bytes really there.
@@ -13,12 +11,13 @@ WorldFileReader::WorldFileReader(const std::string& parFilename) : name(parFilen
     CK_CHECK_MSG(fd != NULL, "cannot open world file '" + name + "'");
     if (read == platform::FileReadResult::notRegularFile)
         CK_FAIL_MSG("world file '" + name + "' is not a regular file");
+    cursor = ByteReader(data.data(), data.size());
     if (read == platform::FileReadResult::readError) damaged("read error");
 }
 
 void WorldFileReader::damaged(const std::string& what) const {
     CK_FAIL_MSG("World file '" + name + "' is damaged: " + what + " (at byte " +
-                std::to_string(offset) + " of " + std::to_string(data.size()) + ")");
+                std::to_string(position()) + " of " + std::to_string(data.size()) + ")");
 }
 
 void WorldFileReader::cutShort(size_t n, const char* what) const {
@@ -29,22 +28,15 @@ void WorldFileReader::cutShort(size_t n, const char* what) const {
 std::string WorldFileReader::readText(int32_t n, const char* what) {
     if (n < 0) damaged(std::string(what) + " has a negative length " + std::to_string(n));
     need(static_cast<size_t>(n), what);
-    std::string s(reinterpret_cast<const char*>(data.data() + offset), static_cast<size_t>(n));
-    offset += static_cast<size_t>(n);
+    std::string s(reinterpret_cast<const char*>(cursor.here()), static_cast<size_t>(n));
+    cursor.skip(static_cast<size_t>(n));
     return s;
-}
-
-size_t WorldFileReader::readRaw(void* buf, size_t n) {
-    size_t k = n < bytesLeft() ? n : bytesLeft();
-    std::memcpy(buf, data.data() + offset, k);
-    offset += k;
-    return k;
 }
 
 void WorldFileReader::skip(int64_t n, const char* what) {
     if (n <= 0) return;
     need(static_cast<size_t>(n), what);
-    offset += static_cast<size_t>(n);
+    cursor.skip(static_cast<size_t>(n));
 }
 
 void WorldFileReader::checkCount(int64_t count, int64_t minRecordBytes, const char* what) {

@@ -3,14 +3,9 @@
 #include "FailCheck.h"
 #include "platform/Platform.h"
 
-void WorldFileWriter::writeBytes(const void* p, size_t n) {
-    const unsigned char* b = static_cast<const unsigned char*>(p);
-    data.insert(data.end(), b, b + n);
-}
-
 void WorldFileWriter::commit(const std::string& parFilename) {
     const platform::FileReplaceResult saved =
-        platform::replaceFile(parFilename, data.data(), data.size());
+        platform::replaceFile(parFilename, data(), size());
     if (saved.ok) return;
     // The report keeps naming the check on the temporary file's creation.
     const void* const fd = saved.step == "creating" ? nullptr : &saved;

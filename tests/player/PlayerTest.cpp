@@ -3,12 +3,15 @@
 // block. One real window and sound cache serve the whole program; the
 // player's frames and sounds are small files written by the test.
 #include "Animated3DModel.h"
+#include "ByteReader.h"
+#include "ByteWriter.h"
 #include "Camera.h"
 #include "DeviceManager.h"
 #include "FrameClock.h"
 #include "GLManager.h"
 #include "KeyboardManager.h"
 #include "Object3D.h"
+#include "engine/SavedGame.h"
 #include "player/Player.h"
 #include "Scene3D.h"
 #include "SoundCache.h"
@@ -484,22 +487,13 @@ TEST_F(PlayerTest, MouseLookTurnsTheCameraWithinThePitchLimit) {
     EXPECT_FLOAT_EQ(camera().angleX, -90.f);
 }
 
-std::string bytesOf(FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string s;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) s.push_back(static_cast<char>(c));
-    return s;
-}
-
 TEST_F(PlayerTest, SavedGameBlockRoundTrip) {
     player->setPosition(Vector3f(1.5f, -2.f, 300.25f));
     camera().setRotation(Vector3f(-30.f, 45.f, 0.f));
     player->setMovementType(MVT_TYPE_FLY);
-    FILE* f = std::tmpfile();
-    ASSERT_TRUE(player->saveState(f));
-    const std::string block = bytesOf(f);
+    ByteWriter out;
+    SavedGame::writePlayer(out, *player);
+    const std::string block(out.bytes().begin(), out.bytes().end());
     ASSERT_EQ(block.size(), 24u);
     // 1.5f = 0x3FC00000, little-endian; yaw before pitch; the type last.
     EXPECT_EQ(block.substr(0, 4), std::string("\x00\x00\xC0\x3F", 4));
@@ -512,15 +506,14 @@ TEST_F(PlayerTest, SavedGameBlockRoundTrip) {
     player->setMovementType(MVT_TYPE_WALK);
     player->cameraDistance = 50.f;
     player->verticalSpeed = -0.05f;  // falling fast when the game is loaded
-    std::rewind(f);
-    ASSERT_TRUE(player->loadState(f));
+    ByteReader in(out.data(), out.size());
+    ASSERT_TRUE(SavedGame::readPlayer(in, *player));
     EXPECT_EQ(player->verticalSpeed, 0.f);  // the fall does not go on
     EXPECT_EQ(player->getPosition(), Vector3f(1.5f, -2.f, 300.25f));
     EXPECT_FLOAT_EQ(camera().angleY, 45.f);
     EXPECT_FLOAT_EQ(camera().angleX, -30.f);
     EXPECT_EQ(player->mvtType, MVT_TYPE_FLY);
     EXPECT_FLOAT_EQ(player->cameraDistance, 50.f);  // not part of the block
-    std::fclose(f);
 }
 
 TEST_F(PlayerTest, ShortOrDamagedBlockChangesNothing) {
@@ -528,11 +521,8 @@ TEST_F(PlayerTest, ShortOrDamagedBlockChangesNothing) {
     std::string damaged(24, '\0');
     damaged[20] = 9;  // no such movement type
     for (const std::string& contents : {std::string(23, '\0'), damaged}) {
-        FILE* f = std::tmpfile();
-        std::fwrite(contents.data(), 1, contents.size(), f);
-        std::rewind(f);
-        EXPECT_FALSE(player->loadState(f));
-        std::fclose(f);
+        ByteReader in(reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
+        EXPECT_FALSE(SavedGame::readPlayer(in, *player));
         EXPECT_EQ(player->getPosition(), Vector3f(4.f, 5.f, 6.f));
         EXPECT_EQ(player->mvtType, MVT_TYPE_WALK);
     }

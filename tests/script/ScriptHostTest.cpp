@@ -1,6 +1,9 @@
 // The script host in-process: loading, callbacks, error reports, the
 // integer conversion, print and assert, the global variable store and its
 // saved-game block.
+#include "ByteReader.h"
+#include "ByteWriter.h"
+#include "engine/SavedGame.h"
 #include "script/LuaFuncs.h"
 #include "script/ScriptGlobals.h"
 #include "script/ScriptProcessValues.h"
@@ -8,7 +11,6 @@
 
 #include <cstdio>
 
-using testsupport::readFile;
 using testsupport::writeFile;
 
 TEST_F(ScriptFixture, LoadingAnnouncesTheFileResetsStateAndOpensNoLibrary) {
@@ -270,18 +272,13 @@ TEST_F(ScriptFixture, FogColourComponentsAreRoundedToNearest) {
 class GlobalsBlockTest : public ScriptFixture {
 protected:
     std::string save() {
-        std::string path = dir.file("g.sav");
-        FILE* f = std::fopen(path.c_str(), "w+b");
-        writeScriptGlobals(f);
-        std::fclose(f);
-        return readFile(path);
+        ByteWriter out;
+        SavedGame::writeGlobals(out, scriptGlobals);
+        return std::string(out.bytes().begin(), out.bytes().end());
     }
     void loadBytes(const std::string& bytes) {
-        std::string path = dir.file("g.sav");
-        writeFile(path, bytes);
-        FILE* f = std::fopen(path.c_str(), "rb");
-        readScriptGlobals(f);
-        std::fclose(f);
+        ByteReader in(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        SavedGame::readGlobals(in, scriptGlobals);
     }
 };
 

@@ -7,8 +7,6 @@
 
 #include <GL/gl.h>
 
-CubeCreation cubeCreation;
-
 Int3 CubeCreation::cursorStep(int key, int viewQuadrant) {
     if (key == KEY_PAGE_UP) return Int3(0, 1, 0);
     if (key == KEY_PAGE_DOWN) return Int3(0, -1, 0);
@@ -41,7 +39,7 @@ void CubeCreation::startCreation(const Vector3f& worldPosition) {
     creationEnd = c;
 }
 
-bool CubeCreation::creationKey(int key) {
+bool CubeCreation::creationKey(int key, int viewQuadrant) {
     if (!creationActive) return false;
     creationEnd = creationEnd + cursorStep(key, viewQuadrant);
     if (key == ' ') creationConfirmed = true;

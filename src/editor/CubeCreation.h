@@ -2,9 +2,9 @@
 // (startCubeCreation, manageCubeCreation, createCube): a box grows from a
 // fixed corner while the arrow and page keys move its other corner, Space
 // confirms it, and mouse motion turns the camera meanwhile. The player
-// stands still while a creation runs. The editor shares the key layout
-// (viewQuadrant) with it. Relies on Scene3D (camera, drawBox) and the cube
-// size of the configuration.
+// stands still while a creation runs. The editor owns the one creation and
+// shares its view quadrant (the key layout) with it. Relies on Scene3D
+// (camera, drawBox) and the cube size of the configuration.
 #pragma once
 
 #include "BasicVector.h"
@@ -15,9 +15,10 @@ public:
     // Starts a creation at a world position (both corners at its cube
     // coordinates); does nothing while one runs.
     void startCreation(const Vector3f& worldPosition);
-    // A key while a creation runs: arrows and page keys move creationEnd,
-    // Space confirms. Returns whether a creation runs (the key is taken).
-    bool creationKey(int key);
+    // A key while a creation runs: arrows and page keys move creationEnd
+    // (by the view quadrant), Space confirms. Returns whether a creation
+    // runs (the key is taken).
+    bool creationKey(int key, int viewQuadrant);
     // Mouse motion while a creation runs turns the camera. Returns whether
     // a creation runs (the event is taken).
     bool creationMouse(const MouseEvent& event);
@@ -34,9 +35,4 @@ public:
     Int3 creationEnd;
     Int3 creationStart;
     bool creationConfirmed = false;
-    // Which of four horizontal directions the view faces (the editor's).
-    int viewQuadrant = 0;
 };
-
-// The one creation of the game.
-extern CubeCreation cubeCreation;

@@ -2,8 +2,7 @@
 // cube creation.
 #include "script/LuaArgs.h"
 #include "script/LuaFuncs.h"
-#include "editor/CubeBoxFill.h"
-#include "editor/CubeCreation.h"
+#include "editor/Editor3D.h"
 #include "script/ScriptProcessValues.h"
 #include "world/World.h"
 
@@ -25,7 +24,7 @@ int script_startCubeCreation(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
     Vector3f p(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
-    if (!creationWorld().editorMode) cubeCreation.startCreation(p);
+    if (!creationWorld().editorMode) creationWorld().editor->startCreation(p);
     return 0;
 }
 
@@ -35,7 +34,7 @@ int script_manageCubeCreation(lua_State* lua) {
     // Corners read 0 when no creation runs (or in editor mode).
     Int3 start(0, 0, 0), end(0, 0, 0);
     bool done = false;
-    if (!creationWorld().editorMode) done = cubeCreation.pollCreation(start, end);
+    if (!creationWorld().editorMode) done = creationWorld().editor->pollCreation(start, end);
     pushFlag(lua, done);
     for (int a = 0; a < 3; ++a) pushNumber(lua, start[a]);
     for (int a = 0; a < 3; ++a) pushNumber(lua, end[a]);
@@ -51,7 +50,7 @@ int script_createCube(lua_State* lua) {
     World& world = creationWorld();
     if (world.editorMode) return 0;
     if (first.x() == second.x() || first.y() == second.y() || first.z() == second.z()) return 0;
-    CK_CHECK(world.indexedWorld != NULL);
-    fillBoxWithCubes(*world.indexedWorld, second, first, type);
+    CK_CHECK(world.editor != NULL);
+    world.editor->fillBoxWithCubes(second, first, type);
     return 0;
 }

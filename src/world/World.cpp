@@ -1,7 +1,7 @@
 #include "world/World.h"
 
 #include "Camera.h"
-#include "editor/CubeCreation.h"
+#include "editor/Editor3D.h"
 #include "world/CubeTypeManager.h"
 #include "script/CustomObjectScript.h"
 #include "DeviceManager.h"
@@ -35,6 +35,7 @@ World::World(Font& parFont, SoundCache& sound) : font(parFont) {
     position = Vector3f(0.f, 0.f, 0.f);
     editorMode = false;
     indexedWorld = new IndexedWorld(&parFont, &sound);
+    editor = new Editor3D(&parFont, indexedWorld);
     hidden3D = false;
     sceneFogColour = Colour(255, 255, 255, 255);
     viewDistance = 1500.f;
@@ -62,6 +63,8 @@ World::~World() {
     player = nullptr;
     delete skybox;
     skybox = nullptr;
+    delete editor;
+    editor = nullptr;
     delete indexedWorld;
     indexedWorld = nullptr;
 }
@@ -121,7 +124,7 @@ void World::update(ScriptHandle* script) {
     scene.farDistance = viewDistance * 2.f;
 
     // The sun: far above and to one side of what the camera looks at.
-    const Vector3f focus = editorMode ? editorCursorWorldPosition()
+    const Vector3f focus = editorMode ? editor->cursorWorldPosition()
                                       : player->getPosition() + Vector3f(0.f, 20.f, 0.f);
     scene.lightPosition[0][0] = focus.x() - 3000.f;
     scene.lightPosition[0][1] = focus.y() + 10000.f;
@@ -138,12 +141,12 @@ void World::update(ScriptHandle* script) {
     cubeTypeManager->releaseIdleCubeTypeTextures();
     unloadIdleCustomObjectTypes();
 
-    if (!editorMode && !hidden3D && !editorCreationActive()) player->update(*this);
+    if (!editorMode && !hidden3D && !editor->creationRunning()) player->update(*this);
 }
 
 void World::placeCamera() {
     if (editorMode) {
-        editorPlaceCamera();
+        editor->updateCamera();
         return;
     }
     const Vector3f target = player->getPosition() + Vector3f(0.f, 10.f, 0.f);
@@ -178,8 +181,8 @@ void World::draw() {
     customObjectDrawMarker = editorMode;
     worldIndexator->drawRegions(editorMode);
 
-    if (editorMode) editorDrawCursor();
-    else editorDrawCreation();
+    if (editorMode) editor->drawCursor();
+    else editor->drawCreation();
 
     indexedWorld->drawWater(0.f, viewDistance * 2.f);
     glDisable(GL_FOG);
@@ -195,23 +198,23 @@ void World::draw2D(int nbScriptObjectTypes) {
         setColour(before);
     }
     setColour(currentColour);
-    if (editorMode) editorDrawOverlay(nbScriptObjectTypes);
+    if (editorMode) editor->drawOverlay(font, nbScriptObjectTypes);
 }
 
 void World::onKey(int key, int nbScriptObjectTypes) {
     const int lower = (key >= 0 && key < 256) ? std::tolower(key) : key;
     if (lower == 'a' && editorQuestionStep() < 1) editorMode = !editorMode;
     if (editorMode) {
-        editorHandleKey(key, nbScriptObjectTypes);
-    } else if (!editorCreationKey(key)) {
+        editor->handleKey(key, nbScriptObjectTypes);
+    } else if (!editor->creationKey(key)) {
         player->onKey(key);
     }
 }
 
 void World::onMouseEvent(const MouseEvent& event, int nbScriptObjectTypes) {
     if (editorMode) {
-        editorHandleMouse(event, nbScriptObjectTypes);
-    } else if (!editorCreationMouse(event)) {
+        editor->handleMouse(event, nbScriptObjectTypes);
+    } else if (!editor->creationMouse(event)) {
         player->onMouseEvent(event);
     }
 }
@@ -228,19 +231,4 @@ bool World::waterAboveCamera(Colour& tint) const {
     return false;
 }
 
-// Editor hooks, as an idle editor answers them.
-int World::editorQuestionStep() const { return 0; }
-bool World::editorCreationActive() const { return cubeCreation.creationActive; }
-bool World::editorCreationKey(int key) { return cubeCreation.creationKey(key); }
-bool World::editorCreationMouse(const MouseEvent& event) {
-    return cubeCreation.creationMouse(event);
-}
-void World::editorHandleKey(int, int) {}
-void World::editorHandleMouse(const MouseEvent&, int) {}
-Vector3f World::editorCursorWorldPosition() const { return Vector3f(0.f, 0.f, 0.f); }
-// The editor orbits its cursor; without it the camera stays where it is and
-// only the view is built from it, so the 3D pass still has its projection.
-void World::editorPlaceCamera() { GLManager::scene3D->setupView(); }
-void World::editorDrawCursor() {}
-void World::editorDrawCreation() { cubeCreation.drawCreation(); }
-void World::editorDrawOverlay(int) {}
+int World::editorQuestionStep() const { return editor->questionStep; }

@@ -4,14 +4,15 @@
 // script's drawing functions call placeCamera and draw (the 3D pass) and
 // draw2D (the 2D pass). Keys of the game screen come through onKey.
 // Relies on IndexedWorld / WorldIndexator / cubeTypeManager, the custom
-// object passes, Scene2D / Scene3D and the camera. The in-game editor is
-// reached through the editor hooks below.
+// object passes, Scene2D / Scene3D and the camera, and the in-game editor
+// (Editor3D), which it owns.
 #pragma once
 
 #include "Colour.h"
 #include "KeyboardManager.h"
 #include "Object3D.h"
 
+class Editor3D;
 class Font;
 class IndexedWorld;
 class Player;
@@ -63,6 +64,7 @@ public:
 
     bool editorMode = false;
     IndexedWorld* indexedWorld = nullptr;  // owned
+    Editor3D* editor = nullptr;            // owned
     Font& font;
     Player* player = nullptr;  // owned
     bool hidden3D = false;
@@ -76,18 +78,4 @@ private:
     // Water hook: true with the tint colour when the camera is below the
     // water surface.
     bool waterAboveCamera(Colour& tint) const;
-
-    // Editor hooks. The in-game editor plugs in here; until it exists these
-    // do what the scene does with an idle editor (no question series, no
-    // cube creation running, nothing to draw, keys and mouse not taken).
-    bool editorCreationActive() const;
-    bool editorCreationKey(int key);
-    bool editorCreationMouse(const MouseEvent& event);
-    void editorHandleKey(int key, int nbScriptObjectTypes);
-    void editorHandleMouse(const MouseEvent& event, int nbScriptObjectTypes);
-    Vector3f editorCursorWorldPosition() const;
-    void editorPlaceCamera();
-    void editorDrawCursor();
-    void editorDrawCreation();
-    void editorDrawOverlay(int nbScriptObjectTypes);
 };

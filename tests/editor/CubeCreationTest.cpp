@@ -33,15 +33,15 @@ TEST(CubeCreation, RunsFromStartToConfirmation) {
     IndexedWorld world(10.f, 4);  // cubes of 10 units
     CubeCreation c;
     Int3 start, end;
-    EXPECT_FALSE(c.creationKey(KEY_RIGHT));
+    EXPECT_FALSE(c.creationKey(KEY_RIGHT, 0));
     EXPECT_FALSE(c.pollCreation(start, end));
 
     c.startCreation(Vector3f(25.f, 5.f, -15.f));  // cube (2, 0, -1): truncated
     c.startCreation(Vector3f(500.f, 0.f, 0.f));   // already running: ignored
-    EXPECT_TRUE(c.creationKey(KEY_RIGHT));
-    EXPECT_TRUE(c.creationKey(KEY_UP));
-    EXPECT_TRUE(c.creationKey(KEY_PAGE_UP));
-    EXPECT_TRUE(c.creationKey('w'));
+    EXPECT_TRUE(c.creationKey(KEY_RIGHT, 0));
+    EXPECT_TRUE(c.creationKey(KEY_UP, 0));
+    EXPECT_TRUE(c.creationKey(KEY_PAGE_UP, 0));
+    EXPECT_TRUE(c.creationKey('w', 0));
     EXPECT_FALSE(c.pollCreation(start, end));
     EXPECT_EQ(start[0], 2);
     EXPECT_EQ(start[1], 0);
@@ -50,9 +50,9 @@ TEST(CubeCreation, RunsFromStartToConfirmation) {
     EXPECT_EQ(end[1], 1);
     EXPECT_EQ(end[2], 0);
 
-    EXPECT_TRUE(c.creationKey(' '));
+    EXPECT_TRUE(c.creationKey(' ', 0));
     EXPECT_TRUE(c.pollCreation(start, end));
     EXPECT_FALSE(c.creationActive);
     EXPECT_FALSE(c.pollCreation(start, end));
-    EXPECT_FALSE(c.creationKey(KEY_LEFT));
+    EXPECT_FALSE(c.creationKey(KEY_LEFT, 0));
 }

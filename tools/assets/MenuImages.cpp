@@ -95,7 +95,7 @@ void makeEditorHelp(const std::string& path, const std::string& fonts) {
         {"F2 + move", "jump half a region"},
         {"Space", "mark a corner, then fill the box"},
         {"d / F2+d", "delete nearest item / clear region"},
-        {"Del", "delete the item at the cursor"},
+        {"Del / F2+Del", "delete item at cursor / clear all"},
         {"g (+1..4)", "generate a region (hillsides)"},
         {"F2+g", "landscape from the heightmap"},
         {"h / F2+h", "shadows: region / all regions"},
@@ -107,12 +107,14 @@ void makeEditorHelp(const std::string& path, const std::string& fonts) {
         {"i", "cursor to the origin"},
         {"s / l", "save / load world.dat"},
         {"Mouse drag", "turn the view; wheel: zoom"},
+        {"Ctrl+Z", "undo the last change"},
+        {"Ctrl+Y", "redo (also Ctrl+Shift+Z)"},
     };
-    float y = 68;
+    float y = 66;
     for (const auto& k : keys) {
         p.label(k.first, 20, y, 14, kGold);
         p.label(k.second, 160, y, 14, RGBA(1, 1, 1), false);
-        y += 23;
+        y += 21;
     }
     p.label("Menu: click the top right corner of the screen", 20, 500, 12, kSoft, false);
     p.finish();

@@ -1,0 +1,125 @@
+// The in-game world editor. In editor mode the world scene hands it every
+// key and mouse event: a cursor moves through the cube grid, Space marks
+// and fills boxes of the current cube type, other keys delete, place
+// script objects, generate landscapes, compute shadows, save and load the
+// world file, and run the question series that creates or redefines a
+// cube type. The mouse turns and zooms the orbit camera and works the menu
+// boxes. Every command that changes the world is one step of the undo
+// history (Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes). Outside editor
+// mode the editor runs the cube creation that game scripts drive.
+// Relies on IndexedWorld and the region grid, the cube type list, the 3D
+// and 2D scenes, the keyboard and mouse state, the font and EditText, the
+// landscape generator and the shadow computation.
+#pragma once
+
+#include "BasicVector.h"
+#include "EditText.h"
+#include "KeyboardManager.h"
+#include "editor/CubeCreation.h"
+#include "editor/UndoHistory.h"
+#include "world/CubeType.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class EditorMenuBox;
+class Font;
+class IndexedWorld;
+
+class Editor3D {
+public:
+    Editor3D(Font* font, IndexedWorld* world);
+    ~Editor3D();
+    Editor3D(const Editor3D&) = delete;
+    Editor3D& operator=(const Editor3D&) = delete;
+
+    // Editor mode: one call per typed key and per mouse event, the camera
+    // once per frame, the cursor in the 3D pass, the overlay in the 2D pass.
+    void handleKey(int key, int nbScriptObjectTypes);
+    void handleMouse(const MouseEvent& event, int nbScriptObjectTypes);
+    void updateCamera();
+    void drawCursor();
+    void drawOverlay(Font& font, int nbScriptObjectTypes);
+
+    // Script-driven cube creation, outside editor mode.
+    bool creationKey(int key);
+    bool creationMouse(const MouseEvent& event);
+    void drawCreation();
+    void startCreation(const Vector3f& worldPosition);
+    bool pollCreation(Int3& start, Int3& end);
+    bool creationRunning() const { return creation.creationActive; }
+    // Fills the box between two grid corners with a cube type.
+    bool fillBoxWithCubes(const Int3& cornerA, const Int3& cornerB, int32_t cubeType);
+
+    // World position of a grid corner: each component times the cube size.
+    Vector3f worldPositionOf(const Int3& cube) const;
+    Vector3f cursorWorldPosition() const { return worldPositionOf(cursor); }
+    int cubesPerRegion() const;
+
+    // The commands shared by keys and menu items.
+    void removeLastCubeType();
+    void saveWorld();
+    void loadWorld();
+    void generateOneRegion(int32_t hillside);
+    // False when the heightmap file is missing.
+    bool generateFullWorld(int32_t regionsPerSide);
+    void computeShadows(bool allRegions);
+    void clearRegionsAroundCursor(int32_t halfCount);
+    void startQuestions(bool modifyCurrent);
+    void undo();
+    void redo();
+
+    // Menu boxes (EditorMenuBoxes.cpp).
+    EditorMenuBox* openMenu(const std::string& title, EditorMenuBox* parent);
+    void closeMenu(EditorMenuBox* box);
+    void menuAction(EditorMenuBox* box, int item, int nbScriptObjectTypes);
+
+    // The grid step of a cursor key in the current view quadrant, with F2's
+    // half-region jump when asked.
+    Int3 cursorStep(int key, bool halfRegion) const;
+    // The quadrant the camera yaw (degrees) faces.
+    static int quadrantOfYaw(float angleY);
+
+    // Labels of the question steps 1 to 10 and the prompts.
+    static const char* questionLabel(int step);
+    static const char* questionPrompt(int step);
+
+    Int3 cursor{0, 0, 0};
+    Int3 selectionStart{0, 0, 0};
+    bool selectionActive = false;
+    Vector3f cameraRotation{30.f, 180.f, 0.f};
+    int32_t viewQuadrant = 0;
+    int32_t currentScriptObjectType = 0;
+    int32_t currentCubeType = 0;
+    int32_t questionStep = 0;
+    bool modifyCurrentType = false;
+    CubeFaceNames faceTextureNames;
+    std::array<bool, 3> textureFlags{{false, false, false}};
+    bool collidable = false;
+    EditText textEntry;
+    IndexedWorld* indexedWorld = nullptr;  // not owned
+    float cameraDistance = 30.f;
+    std::vector<std::unique_ptr<EditorMenuBox>> openMenus;
+    CubeCreation creation;
+    float cursorBoxSize = 0.f;
+    UndoHistory history;
+
+private:
+    bool keyHeld(int code) const;
+    bool leftButtonHeld() const;
+    void questionKey(int key);
+    void advanceQuestion();
+    void finishQuestions();
+    void commandKey(int key, int nbScriptObjectTypes);
+    // Runs a world-changing command as one undo step.
+    template <class F>
+    void asStep(const std::string& name, F&& command) {
+        history.beginStep(name);
+        command();
+        history.endStep();
+    }
+    int32_t nbCubeTypes() const;
+};

@@ -1,0 +1,129 @@
+#include "editor/EditorMenuBox.h"
+
+#include "Font.h"
+#include "GLManager.h"
+#include "Image.h"
+#include "Scene2D.h"
+#include "Sprite.h"
+#include "SpriteManager.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace {
+
+// Sprites need the sprite manager (a window); without it boxes have no
+// pictures.
+Sprite* loadSprite(const std::string& file) {
+    if (GLManager::spriteManager == nullptr) return nullptr;
+    return GLManager::spriteManager->createSprite(file, 1);
+}
+
+void releaseSprite(Sprite* s) {
+    if (s != nullptr && GLManager::spriteManager != nullptr)
+        GLManager::spriteManager->deleteSprite(s);
+}
+
+}  // namespace
+
+EditorMenuBox::EditorMenuBox(const std::string& parTitle, const EditorMenuBox* parent)
+    : title(parTitle) {
+    if (parent != nullptr) {
+        x = parent->x + 50;
+        y = parent->y + 50;
+    }
+}
+
+EditorMenuBox::~EditorMenuBox() {
+    releaseSprite(image);
+    for (auto& icon : itemIcons) releaseSprite(icon.second);
+}
+
+void EditorMenuBox::addItem(const std::string& label) { items.push_back(label); }
+
+void EditorMenuBox::addItemWithIcon(const std::string& label, const std::string& imageFile) {
+    Sprite* icon = loadSprite(imageFile);
+    if (icon != nullptr) {
+        const Int2 natural(icon->images[0]->width, icon->images[0]->height);
+        icon->scale = Vector2f(30.f / static_cast<float>(std::max(natural.x(), 1)),
+                               30.f / static_cast<float>(std::max(natural.y(), 1)));
+        itemIcons[static_cast<int>(items.size())] = icon;
+    }
+    items.push_back(label);
+}
+
+void EditorMenuBox::setImage(const std::string& imageFile) {
+    releaseSprite(image);
+    image = loadSprite(imageFile);
+}
+
+int EditorMenuBox::hitTest(const MouseEvent& e) {
+    if (e.state == MOUSE_RELEASED) {
+        highlightedItem = -1;
+        dragging = false;
+        return NOT_HIT;
+    }
+    if (e.state == MOUSE_DRAGGED) {
+        if (!dragging) return NOT_HIT;
+        x = e.x - grabOffsetX;
+        y = e.y - grabOffsetY;
+        return DRAGGING;
+    }
+    if (e.state != MOUSE_PRESSED || (e.button != 0 && e.button != 2)) return NOT_HIT;
+    const bool insideX = x < e.x && e.x < x + width;
+    if (insideX && y < e.y && e.y < y + TITLE_HEIGHT) {
+        grabOffsetX = e.x - x;
+        grabOffsetY = e.y - y;
+        dragging = true;
+    }
+    if (x + width - CROSS_SIZE < e.x && e.x < x + width && y < e.y && e.y < y + CROSS_SIZE)
+        return CLOSE;
+    if (insideX && y + TITLE_HEIGHT < e.y && e.y < y + height()) {
+        highlightedItem = (e.y - y - TITLE_HEIGHT) / ITEM_HEIGHT;
+        return highlightedItem;
+    }
+    return NOT_HIT;
+}
+
+int EditorMenuBox::widthFor(const Font& font) const {
+    int widest = font.textWidth(-1, title, 1.f) + 20;
+    for (const std::string& item : items) widest = std::max(widest, font.textWidth(-1, item, 1.f));
+    return widest + 20;
+}
+
+void EditorMenuBox::draw(Font& font) {
+    width = widthFor(font);
+    Scene2D& scene = *GLManager::scene2D;
+    const int n = static_cast<int>(items.size());
+
+    glDisable(GL_TEXTURE_2D);
+    glColor4ub(0, 0, 0, 128);
+    scene.drawRect(Int2(x, y), Int2(x + width, y + height()), true);
+    for (int i = 0; i < n; ++i) {
+        const int s = i == highlightedItem ? 5 : 0;
+        scene.drawRect(Int2(x + 10 + s, y + 30 + 50 * i), Int2(x + width - 10 + s, y + 70 + 50 * i),
+                       true);
+    }
+    glColor4ub(255, 255, 255, 255);
+    glBegin(GL_LINES);
+    glVertex2i(x + width - CROSS_SIZE, y);
+    glVertex2i(x + width, y + CROSS_SIZE);
+    glVertex2i(x + width, y);
+    glVertex2i(x + width - CROSS_SIZE, y + CROSS_SIZE);
+    glEnd();
+
+    glEnable(GL_TEXTURE_2D);
+    font.drawText(1.f, 1.f, title, x + 5, y + 5);
+    for (int i = 0; i < n; ++i) font.drawText(1.f, 1.f, items[size_t(i)], x + 15, y + 35 + 50 * i);
+    for (auto& icon : itemIcons) {
+        const int i = icon.first;
+        icon.second->position =
+            Int2(x + font.textWidth(-1, items[size_t(i)], 1.f) + 15, y + 35 + 50 * i);
+        icon.second->draw();
+    }
+    if (image != nullptr) {
+        image->position = Int2(x, y + height());
+        image->draw();
+    }
+}

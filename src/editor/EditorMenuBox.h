@@ -1,0 +1,63 @@
+// One menu box of the editor: a title bar (by which it is dragged), a close
+// cross in its top-right corner and a column of items 50 units high, drawn
+// over the 3D view in 2D coordinates (y downward). The "Help" box shows a
+// picture under its title bar; the cube type box shows an icon after each
+// item. The editor owns the open boxes and decides what an item does by the
+// box's title. Relies on the font, the 2D scene and the sprite manager.
+#pragma once
+
+#include "KeyboardManager.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class Font;
+class Sprite;
+
+class EditorMenuBox {
+public:
+    // Hit-test results besides an item index.
+    static constexpr int NOT_HIT = -1;
+    static constexpr int DRAGGING = -2;
+    static constexpr int CLOSE = -100;
+    static constexpr int TITLE_HEIGHT = 30;
+    static constexpr int ITEM_HEIGHT = 50;
+    static constexpr int CROSS_SIZE = 20;
+
+    // Opens at (100, 50), or 50 right and 50 below the parent's corner.
+    EditorMenuBox(const std::string& title, const EditorMenuBox* parent);
+    // Hands the picture and the icons back to the sprite manager.
+    ~EditorMenuBox();
+    EditorMenuBox(const EditorMenuBox&) = delete;
+    EditorMenuBox& operator=(const EditorMenuBox&) = delete;
+
+    void addItem(const std::string& label);
+    // An item with an icon of the image file, sized 30 x 30.
+    void addItemWithIcon(const std::string& label, const std::string& imageFile);
+    // The picture drawn under the title bar.
+    void setImage(const std::string& imageFile);
+
+    // A mouse event in 2D coordinates: an item index, NOT_HIT, DRAGGING or
+    // CLOSE. A press on the title bar starts a drag; a drag event moves the
+    // box; a release ends it. All bounds are strict.
+    int hitTest(const MouseEvent& event);
+    // Recomputes the width from the texts and draws the box.
+    void draw(Font& font);
+    // Width from the title and item labels as the font measures them.
+    int widthFor(const Font& font) const;
+    int height() const { return TITLE_HEIGHT + ITEM_HEIGHT * static_cast<int>(items.size()); }
+
+    int32_t x = 100;
+    int32_t y = 50;
+    int32_t width = 50;
+    std::string title;
+    std::vector<std::string> items;
+    int32_t highlightedItem = -1;
+    int32_t grabOffsetX = 0;
+    int32_t grabOffsetY = 0;
+    bool dragging = false;
+    Sprite* image = nullptr;
+    std::map<int, Sprite*> itemIcons;
+};

@@ -1,0 +1,6 @@
+#include "editor/GenerationSettings.h"
+
+GenerationSettings& generationSettings() {
+    static GenerationSettings settings;
+    return settings;
+}

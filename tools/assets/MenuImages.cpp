@@ -83,11 +83,13 @@ void makePointer(const std::string& path) {
 }
 
 // The help picture the editor shows under its "Help" box: the key bindings.
+// The box opens 130 units below the top, so the panel keeps to the upper
+// 460 rows (the rest is transparent) to be seen whole in an 800 x 600 view.
 void makeEditorHelp(const std::string& path, const std::string& fonts) {
     Canvas c(512, 512);
     MenuPainter p(c, fonts);
-    p.panel(2, 2, 510, 510, 0.78f);
-    p.label("Editor keys", 20, 38, 20, kGold);
+    p.panel(2, 2, 510, 458, 0.78f);
+    p.label("Editor keys", 20, 32, 20, kGold);
     const std::pair<const char*, const char*> keys[] = {
         {"a", "enter / leave the editor"},
         {"Arrows", "move the cursor"},
@@ -110,13 +112,13 @@ void makeEditorHelp(const std::string& path, const std::string& fonts) {
         {"Ctrl+Z", "undo the last change"},
         {"Ctrl+Y", "redo (also Ctrl+Shift+Z)"},
     };
-    float y = 66;
+    float y = 56;
     for (const auto& k : keys) {
         p.label(k.first, 20, y, 14, kGold);
         p.label(k.second, 160, y, 14, RGBA(1, 1, 1), false);
-        y += 21;
+        y += 19;
     }
-    p.label("Menu: click the top right corner of the screen", 20, 500, 12, kSoft, false);
+    p.label("Menu: click the top right corner of the screen", 20, 444, 12, kSoft, false);
     p.finish();
     c.savePng(path, true);
 }

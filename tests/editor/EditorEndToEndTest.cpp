@@ -1,0 +1,142 @@
+// The editor in the real program under the virtual display, driven with
+// xdotool: a box built with the keys is saved into the world file, undone,
+// loaded back; the menu boxes save and load too and show the help picture.
+// The screenshots of an open menu box and of the help box are kept beside
+// the game folder.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+using namespace testsupport;
+
+namespace {
+
+const char* const kInitialized = "================ Initialized, first draw ...";
+const char* const kSaved = "==== World saved to file";
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Waits until the console shows the line `count` times.
+bool waitForCount(GameProcess& game, const std::string& line, size_t count) {
+    for (int i = 0; i < 300; ++i) {
+        if (occurrences(game.output(), line) >= count) return true;
+        pause(50);
+    }
+    return false;
+}
+
+void keys(unsigned long win, const std::string& names) {
+    ASSERT_EQ(sendToWindow(win, "key --delay 60 " + names), 0);
+    pause(300);
+}
+
+void clickAt(unsigned long win, int x, int y) {
+    runCommand("xdotool mousemove --window " + std::to_string(win) + " " + std::to_string(x) +
+               " " + std::to_string(y) + " click 1");
+    pause(400);
+}
+
+// The world file record of a zone without shadows: centre, size, type,
+// reserved word and six empty shadow lists.
+std::string zoneRecord(float cx, float cy, float cz, float sx, float sy, float sz, int32_t type) {
+    std::string r;
+    auto f32 = [&](float v) {
+        char b[4];
+        std::memcpy(b, &v, 4);
+        r.append(b, 4);
+    };
+    auto i32 = [&](int32_t v) {
+        char b[4];
+        std::memcpy(b, &v, 4);
+        r.append(b, 4);
+    };
+    f32(cx), f32(cy), f32(cz), f32(sx), f32(sy), f32(sz);
+    i32(type), i32(0);
+    for (int i = 0; i < 6; ++i) i32(0);
+    return r;
+}
+
+int brightness(const Pixel& p) { return p.r + p.g + p.b; }
+
+}  // namespace
+
+TEST(EditorEndToEnd, BoxBuiltWithKeysIsSavedUndoneAndLoadedBack) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    GameProcess game(dir.path());
+    ASSERT_TRUE(game.waitForOutput(kInitialized, 120)) << game.output();
+    const unsigned long win = game.findWindow(20);
+    ASSERT_NE(win, 0u);
+    pause(1000);
+    const std::string file = dir.file("world.dat");
+    // Cubes of 10 units: the box from (0, 0, 0) to (2, 1, 3) has its centre
+    // at (10, 5, 15) and size (20, 10, 30).
+    const std::string box = zoneRecord(10, 5, 15, 20, 10, 30, 0);
+    ASSERT_EQ(readFile(file).find(box), std::string::npos);
+
+    // In the first view quadrant Left is x + 1 and Up is z + 1.
+    keys(win, "a space Left Left Up Up Up Prior space s");
+    ASSERT_TRUE(waitForCount(game, kSaved, 1)) << game.output();
+    const std::string saved = readFile(file);
+    EXPECT_NE(saved.find(box), std::string::npos) << "the box is one zone in the file";
+
+    keys(win, "ctrl+z s");
+    ASSERT_TRUE(waitForCount(game, kSaved, 2)) << game.output();
+    EXPECT_NE(game.output().find("Undo: fill"), std::string::npos);
+    EXPECT_EQ(readFile(file).find(box), std::string::npos) << "undone before saving";
+
+    keys(win, "ctrl+y s");
+    ASSERT_TRUE(waitForCount(game, kSaved, 3)) << game.output();
+    EXPECT_EQ(readFile(file), saved) << "redone: the same file again";
+
+    // Undo in memory, then load the file: the box is back.
+    keys(win, "ctrl+z l s");
+    ASSERT_TRUE(waitForCount(game, kSaved, 4)) << game.output();
+    EXPECT_EQ(readFile(file), saved);
+    EXPECT_NE(game.output().find("Undo history cleared: world loaded"), std::string::npos);
+
+    // The main box opens at (100, 50); its items are 50 high under a title
+    // bar of 30. Its first item replaces it with the help box at (150, 100),
+    // which shows the help picture under its title bar.
+    clickAt(win, 760, 15);
+    const std::string menuShot = dir.file("editor-menu.png");
+    ASSERT_TRUE(windowScreenshot(win, menuShot));
+    runCommand("cp '" + menuShot + "' " BLOCKSCAPE_GAME_DIR "/../editor-menu-box.png");
+    clickAt(win, 120, 50 + 30 + 20);
+    pause(500);
+    const std::string help = dir.file("editor-help.png");
+    ASSERT_TRUE(windowScreenshot(win, help));
+    runCommand("cp '" + help + "' " BLOCKSCAPE_GAME_DIR "/../editor-help-box.png");
+    EXPECT_NE(brightness(averageColour(help, 200, 200, 300, 300)),
+              brightness(averageColour(menuShot, 200, 200, 300, 300)));
+
+    // Menu again, then "Save and load" (item 6), whose box opens at (150, 100).
+    clickAt(win, 760, 15);
+    clickAt(win, 120, 50 + 30 + 50 * 6 + 20);
+    keys(win, "d");  // the nearest zone of the cursor's region goes
+    clickAt(win, 170, 100 + 30 + 20);  // Save world into world.dat [s]
+    ASSERT_TRUE(waitForCount(game, kSaved, 5)) << game.output();
+    const std::string fewer = readFile(file);
+    EXPECT_LT(fewer.size(), saved.size());
+    keys(win, "ctrl+z");
+    clickAt(win, 170, 100 + 30 + 50 + 20);  // Load world from world.dat [l]
+    ASSERT_TRUE(waitForCount(game, "==== Loading world done", 3)) << game.output();
+    keys(win, "s");
+    ASSERT_TRUE(waitForCount(game, kSaved, 6)) << game.output();
+    EXPECT_EQ(readFile(file), fewer) << "loaded from the menu's save";
+
+    keys(win, "Escape q");
+    const RunResult r = game.wait(30);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+}

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 
 template <typename T, int N>
 class BasicVector {
@@ -130,6 +131,15 @@ public:
 
     T v[N];
 };
+
+// The console form of a vector: "BasicVector<3,?(sizeof=4)> (1;2;3;)" for an
+// Int3, the component count and size first, then each component and ";".
+template <typename T, int N>
+std::ostream& operator<<(std::ostream& out, const BasicVector<T, N>& vec) {
+    out << "BasicVector<" << N << ",?(sizeof=" << sizeof(T) << ")> (";
+    for (int i = 0; i < N; ++i) out << vec[i] << ";";
+    return out << ")";
+}
 
 using Int2 = BasicVector<int32_t, 2>;
 using Int3 = BasicVector<int32_t, 3>;

@@ -10,6 +10,7 @@
 #include "BasicVector.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class VBOSet;
@@ -85,6 +86,18 @@ public:
     static CubeZone read(WorldFileReader& in);
 
     bool hasValidType() const;
+
+    // The static shadow data of one face (shadow direction order): its
+    // triangles (three points each, relative to position) and its fully
+    // shadowed flag. Shadow computation and tests go through these.
+    const std::vector<Vector3f>& shadowTriangles(int face) const {
+        return shadowTrianglesForEachFace[face];
+    }
+    void setShadowTriangles(int face, std::vector<Vector3f> points) {
+        shadowTrianglesForEachFace[face] = std::move(points);
+    }
+    bool isFaceFullyShadowed(int face) const { return faceFullyShadowed[face]; }
+    void setFaceFullyShadowed(int face, bool shadowed) { faceFullyShadowed[face] = shadowed; }
 
     int32_t id = 0;
     Vector3f position;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "BasicVector.h"
+#include "Colour.h"
 #include "world/CubeZone.h"
 #include "world/CustomObject.h"
 
@@ -115,3 +116,8 @@ extern WorldIndexator* worldIndexator;
 // `cell` of a loop over `total` cells (x outermost): filling from the left
 // while loading, emptying toward the left while clearing.
 int64_t progressBarEnd(bool loading, const Int3& cell, const Int3& total, int64_t width);
+
+// Draws the progress bar in the 2D space of the window, in colour, filled
+// from the left up to x = end: the outline from x = 10 to the width less 10
+// and the filled part, between 50 and 30 units above the bottom edge.
+void drawProgressBar(int64_t end, const Colour& colour);

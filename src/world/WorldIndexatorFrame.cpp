@@ -172,11 +172,16 @@ void WorldIndexator::progressStep(bool loading, const Int3& cell, const Int3& to
     if (now - progressClock <= 100000) return;
     progressClock = now;
 
+    int64_t p = progressBarEnd(loading, cell, total, GLManager::scene2D->spaceSize.x());
+    drawProgressBar(p, currentColour);
+    GLManager::swapBuffers();
+}
+
+void drawProgressBar(int64_t end, const Colour& colour) {
     Scene2D* scene = GLManager::scene2D;
     int64_t W = scene->spaceSize.x(), H = scene->spaceSize.y();
-    int64_t p = progressBarEnd(loading, cell, total, W);
     glDisable(GL_TEXTURE_2D);
-    glColor4ub(currentColour.r, currentColour.g, currentColour.b, currentColour.a);
+    glColor4ub(colour.r, colour.g, colour.b, colour.a);
     glBegin(GL_LINE_LOOP);
     glVertex2f(10.f, float(H - 50));
     glVertex2f(float(W - 10), float(H - 50));
@@ -185,9 +190,8 @@ void WorldIndexator::progressStep(bool loading, const Int3& cell, const Int3& to
     glEnd();
     glBegin(GL_QUADS);
     glVertex2f(10.f, float(H - 50));
-    glVertex2f(float(p), float(H - 50));
-    glVertex2f(float(p), float(H - 30));
+    glVertex2f(float(end), float(H - 50));
+    glVertex2f(float(end), float(H - 30));
     glVertex2f(10.f, float(H - 30));
     glEnd();
-    GLManager::swapBuffers();
 }

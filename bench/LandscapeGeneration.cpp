@@ -1,0 +1,82 @@
+// Landscape generation speed: full worlds of 8 x 8 and 32 x 32 regions from
+// the game's heightmap, at the default settings (heightmap cells of 2 cubes,
+// height factor 2) and at the finest ones (cells of 1 cube, height factor
+// 4), in a world of the game's proportions (cubes of 10 units, 16 cubes per
+// region). Reports the zones made.
+#include "editor/GenerationSettings.h"
+#include "editor/LandscapeGenerator.h"
+#include "world/IndexedWorld.h"
+#include "world/WorldIndexator.h"
+#include "world/WorldRegion.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+// Keeps the generator's console output out of the measurements.
+class QuietConsole {
+public:
+    QuietConsole() : old(std::cout.rdbuf(sink.rdbuf())) {}
+    ~QuietConsole() { std::cout.rdbuf(old); }
+
+private:
+    std::ostringstream sink;
+    std::streambuf* old;
+};
+
+size_t zoneCount() {
+    size_t n = 0;
+    for (const WorldRegion* r : worldIndexator->tableRegions) n += r->zones.size();
+    return n;
+}
+
+// Arguments: regions per side, 1 for the finest settings.
+void BM_GenerateFullWorld(benchmark::State& state) {
+    if (chdir(BLOCKSCAPE_GAME_DIR) != 0) {
+        state.SkipWithError("no game folder");
+        return;
+    }
+    const int side = int(state.range(0));
+    const bool finest = state.range(1) != 0;
+    generationSettings() = GenerationSettings();
+    if (finest) {
+        generationSettings().heightmapAccuracy = 1;
+        generationSettings().heightFactor = 4;
+    }
+    size_t zones = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        IndexedWorld* world = new IndexedWorld(10.f, 16);
+        world->addCubeType({"a.png", "a.png", "a.png", "a.png", "a.png", "a.png"},
+                           {true, true, true}, true);
+        world->addCubeType({"b.png", "b.png", "b.png", "b.png", "b.png", "b.png"},
+                           {true, true, true}, true);
+        state.ResumeTiming();
+        {
+            QuietConsole quiet;
+            landscape::GenerationTypes types;
+            benchmark::DoNotOptimize(
+                landscape::generateFullWorld(*world, Int3(0, 0, 0), side, types, [](int64_t, int64_t) {}));
+        }
+        state.PauseTiming();
+        zones = zoneCount();
+        delete world;
+        state.ResumeTiming();
+    }
+    state.counters["zones"] = double(zones);
+    generationSettings() = GenerationSettings();
+}
+
+}  // namespace
+
+BENCHMARK(BM_GenerateFullWorld)
+    ->ArgNames({"regions", "finest"})
+    ->Args({8, 0})
+    ->Args({32, 0})
+    ->Args({8, 1})
+    ->Args({32, 1})
+    ->Unit(benchmark::kMillisecond);

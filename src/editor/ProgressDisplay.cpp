@@ -1,0 +1,82 @@
+#include "editor/ProgressDisplay.h"
+
+#include "GLManager.h"
+#include "Scene2D.h"
+#include "world/WorldIndexator.h"
+#include "platform/Platform.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr int64_t PICTURE_INTERVAL_MICROS = 100000;
+}
+
+ProgressDisplay::ProgressDisplay(std::string parCaption) : caption(std::move(parCaption)) {
+    active = GLManager::scene2D != nullptr && KeyboardManager::current != nullptr &&
+             platform::hasCurrentWindow();
+    if (!active) return;
+    lastPicture = platform::monotonicMicros();
+    // Events pumped during the run go to scratch records; the frame's own
+    // typed keys and mouse events stay as they are, untouched.
+    frameKeyboard = KeyboardManager::current;
+    scratchKeyboard.reset(new KeyboardManager());
+    std::memcpy(scratchKeyboard->keyDown, frameKeyboard->keyDown, sizeof frameKeyboard->keyDown);
+    KeyboardManager::current = scratchKeyboard.get();
+    frameMouseEvents.swap(mouseState.events);
+}
+
+ProgressDisplay::~ProgressDisplay() {
+    if (!active) return;
+    // Take in what the window system still holds, then drop it: only the
+    // held-key state carries over to the frame.
+    glutMainLoopEvent();
+    std::memcpy(frameKeyboard->keyDown, scratchKeyboard->keyDown, sizeof frameKeyboard->keyDown);
+    KeyboardManager::current = frameKeyboard;
+    mouseState.events.swap(frameMouseEvents);
+}
+
+void ProgressDisplay::show(int64_t done, int64_t total) {
+    if (!active) return;
+    int64_t now = platform::monotonicMicros();
+    if (now - lastPicture <= PICTURE_INTERVAL_MICROS) return;
+    lastPicture = now;
+    draw(done, total);
+    glutMainLoopEvent();
+}
+
+void ProgressDisplay::draw(int64_t done, int64_t total) {
+    Scene2D* scene = GLManager::scene2D;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+
+    scene->apply();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    int64_t W = scene->spaceSize.x(), H = scene->spaceSize.y();
+    int64_t share = total > 0 ? std::min(std::max<int64_t>(done, 0), total) : 0;
+    int64_t end = total > 0 ? share * (W - 20) / total + 10 : 10;
+    glColor3f(1.f, 1.f, 1.f);
+    scene->drawBitmapText(caption, 10, static_cast<int>(H - 60));
+    drawProgressBar(end, Colour(255, 255, 255, 255));
+    GLManager::swapBuffers();
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}

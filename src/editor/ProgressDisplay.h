@@ -1,0 +1,49 @@
+// Keeps the window alive while a long editor computation (landscape
+// generation, shadows) runs inside one frame: at most every tenth of a
+// second, and only once the run has lasted that long, it clears the window,
+// draws a caption and the progress bar of region loading, shows the picture
+// and pumps the window events. Keys and mouse events given meanwhile are
+// dropped when the display ends, not queued into the editor; held keys keep
+// their current state. Without a window it does nothing, so the
+// computations stay usable by world tools and tests.
+// Relies on the device manager's 2D scene and keyboard record, the progress
+// bar drawing of the region grid and freeglut's event pump.
+#pragma once
+
+#include "KeyboardManager.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a long computation reports after each step: work done out of total.
+using ProgressCallback = std::function<void(int64_t done, int64_t total)>;
+
+class ProgressDisplay {
+public:
+    explicit ProgressDisplay(std::string caption);
+    ~ProgressDisplay();
+    ProgressDisplay(const ProgressDisplay&) = delete;
+    ProgressDisplay& operator=(const ProgressDisplay&) = delete;
+
+    // Shows the progress when the last picture is a tenth of a second old.
+    void show(int64_t done, int64_t total);
+    // show as a callback for the computations.
+    ProgressCallback callback() {
+        return [this](int64_t done, int64_t total) { show(done, total); };
+    }
+
+private:
+    void draw(int64_t done, int64_t total);
+
+    std::string caption;
+    bool active = false;
+    int64_t lastPicture = 0;
+    // While active, the window callbacks write into these instead of the
+    // frame's records, which the frame may be walking through right now.
+    std::unique_ptr<KeyboardManager> scratchKeyboard;
+    KeyboardManager* frameKeyboard = nullptr;
+    std::vector<MouseEvent> frameMouseEvents;
+};

@@ -50,11 +50,15 @@ void BM_GenerateFullWorld(benchmark::State& state) {
     size_t zones = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        IndexedWorld* world = new IndexedWorld(10.f, 16);
-        world->addCubeType({"a.png", "a.png", "a.png", "a.png", "a.png", "a.png"},
-                           {true, true, true}, true);
-        world->addCubeType({"b.png", "b.png", "b.png", "b.png", "b.png", "b.png"},
-                           {true, true, true}, true);
+        IndexedWorld* world = nullptr;
+        {
+            QuietConsole quiet;
+            world = new IndexedWorld(10.f, 16);
+            world->addCubeType({"a.png", "a.png", "a.png", "a.png", "a.png", "a.png"},
+                               {true, true, true}, true);
+            world->addCubeType({"b.png", "b.png", "b.png", "b.png", "b.png", "b.png"},
+                               {true, true, true}, true);
+        }
         state.ResumeTiming();
         {
             QuietConsole quiet;

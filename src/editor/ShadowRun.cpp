@@ -105,9 +105,13 @@ void ShadowRun::run(int threads, const ProgressCallback& progress) {
         for (uint32_t i : indices) list.push_back(&boxes[i]);
         occluderLists.push_back(std::move(list));
     }
-    // Meshes are dropped here, on the frame thread; they are rebuilt with
-    // the new shadows when next drawn.
-    for (const std::unique_ptr<RegionJob>& job : jobs) job->region->discardMesh();
+    // The grid's watcher (the editor's undo) is told and the meshes are
+    // dropped here, on the frame thread; the meshes are rebuilt with the new
+    // shadows when next drawn.
+    for (const std::unique_ptr<RegionJob>& job : jobs) {
+        grid.regionWillChange(job->local);
+        job->region->discardMesh();
+    }
 
     if (threads <= 1 || zonesTotal <= 1) {
         for (const std::unique_ptr<RegionJob>& job : jobs) {

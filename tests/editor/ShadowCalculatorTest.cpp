@@ -281,3 +281,25 @@ TEST_F(Shadows, OneAndFourThreadsSaveTheSameWorldFile) {
     world->loadWorldFrom(dir.file("shadowed1.dat"));
     testing::internal::GetCapturedStdout();
 }
+
+TEST_F(Shadows, TheGridsWatcherIsToldBeforeTheZonesChange) {
+    struct Watcher : WorldChangeObserver {
+        void regionWillChange(const Int3& local) override {
+            const CubeZone& z = worldIndexator->getRegion(local)->zones.at(0);
+            told.push_back(z.shadowTriangles(3).size());
+        }
+        void allRegionsWillChange() override {}
+        void tableWillResize() override {}
+        std::vector<size_t> told;  // shadow points of the floor's top when told
+    } watcher;
+    fill(Int3(0, 0, 0), Int3(16, 1, 16), GROUND);
+    fill(Int3(2, 1, 2), Int3(6, 5, 6), GROUND);
+    worldIndexator->setChangeObserver(&watcher);
+    cursorShadows(Int3(0, 0, 0));
+    cursorShadows(Int3(0, 0, 0), 2);
+    worldIndexator->setChangeObserver(nullptr);
+    ASSERT_EQ(watcher.told.size(), size_t(2));
+    EXPECT_EQ(watcher.told[0], size_t(0));
+    EXPECT_EQ(watcher.told[1], zonesAtCube(0, 0, 0).at(0).shadowTriangles(3).size());
+    EXPECT_GT(watcher.told[1], size_t(0));
+}

@@ -16,6 +16,7 @@
 #include "world/Skybox.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
+#include "world/Water.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
 
@@ -224,11 +225,12 @@ void World::setReverseMouseY(bool reverse) {
     std::cout << "isReverseMouseYCamera: " << (reverse ? 1 : 0) << std::endl;
 }
 
-// Water hook: the water surface fills this in. Without a water surface the
-// camera is never under water.
 bool World::waterAboveCamera(Colour& tint) const {
-    (void)tint;
-    return false;
+    const Water* water = indexedWorld->water;
+    if (water == nullptr) return false;
+    if (!(water->heightCurrent > GLManager::scene3D->camera->position.y())) return false;
+    tint = water->underwaterColour;
+    return true;
 }
 
 int World::editorQuestionStep() const { return editor->questionStep; }

@@ -47,9 +47,23 @@ std::string failCheckText(const char* buildDate, const char* sourceFile,
 void failCheck(const char* buildDate, const char* sourceFile,
                const char* condition, int line, const char* buildTime,
                const char* message) {
+#ifdef BLOCKSCAPE_FUZZING
+    (void)buildDate, (void)sourceFile, (void)condition, (void)line, (void)buildTime,
+        (void)message;
+    throw FatalReportStop{1};
+#else
     showProblem(failCheckText(buildDate, sourceFile, condition, line,
                               buildTime, message));
     std::exit(1);
+#endif
+}
+
+void exitProgram(int status) {
+#ifdef BLOCKSCAPE_FUZZING
+    throw FatalReportStop{status};
+#else
+    std::exit(status);
+#endif
 }
 
 void showProblem(const std::string& text) {

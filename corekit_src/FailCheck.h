@@ -12,9 +12,24 @@ extern std::string programVersion;
 
 // Builds the report from the six values of a check site and never returns.
 // condition and message may be null (absent).
+// In the fuzzing build (BLOCKSCAPE_FUZZING) the report ends only the input
+// being tried: failCheck throws FatalReportStop instead of showing the
+// report and ending the process, so that a loader refusing bad input is a
+// clean result there and only crashes, sanitizer reports, hangs and huge
+// allocations count as failures.
 [[noreturn]] void failCheck(const char* buildDate, const char* sourceFile,
                             const char* condition, int line,
                             const char* buildTime, const char* message);
+
+// Ends the process with the given status like std::exit; in the fuzzing
+// build it throws FatalReportStop instead.
+[[noreturn]] void exitProgram(int status);
+
+#ifdef BLOCKSCAPE_FUZZING
+struct FatalReportStop {
+    int status;
+};
+#endif
 
 // The report text failCheck shows, without showing it (for tests and logs).
 std::string failCheckText(const char* buildDate, const char* sourceFile,

@@ -49,6 +49,20 @@ int32_t stretchedSize(int32_t n) {
     return p;
 }
 
+bool imageSizeAllowed(uint64_t width, uint64_t height) {
+    if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) return false;
+    const uint64_t w = uint64_t(stretchedSize(int32_t(width)));
+    const uint64_t h = uint64_t(stretchedSize(int32_t(height)));
+    return w * h * 4 <= MAX_IMAGE_BYTES;
+}
+
+void refuseImageSize(const std::string& name, uint64_t width, uint64_t height) {
+    CK_FAIL_MSG("loadImage : the image '" + name + "' declares " + std::to_string(width) +
+                " x " + std::to_string(height) + " pixels; images may have at most " +
+                std::to_string(MAX_IMAGE_SIDE) + " on a side and " +
+                std::to_string(MAX_IMAGE_BYTES >> 20) + " MB of pixels");
+}
+
 PixelBuffer scalePixels(const unsigned char* pixels, int32_t width, int32_t height,
                         bool isAlpha, int32_t newWidth, int32_t newHeight) {
     const int bpp = isAlpha ? 4 : 3;
@@ -107,7 +121,7 @@ PixelBuffer loadImage(const std::string& parFilename, int32_t& height, int32_t& 
     isAlpha = false;
     switch (imageFormatOfName(parFilename)) {
     case IMAGE_FORMAT_JPEG:
-        pixels = loadJpeg(fp, width, height, verbose);
+        pixels = loadJpeg(fp, width, height, verbose, parFilename);
         isAlpha = false;
         if (!pixels) {
             std::fclose(fp);
@@ -115,7 +129,7 @@ PixelBuffer loadImage(const std::string& parFilename, int32_t& height, int32_t& 
         }
         break;
     case IMAGE_FORMAT_PNG:
-        pixels = read_png_file(fp, width, height, isAlpha, verbose);
+        pixels = read_png_file(fp, width, height, isAlpha, verbose, parFilename);
         break;
     case IMAGE_FORMAT_TGA: {
         TGAImage tga;

@@ -24,6 +24,16 @@ ImageFileFormat imageFormatOfName(const std::string& name);
 // The smallest power of two that is at least n, and at least 2.
 int32_t stretchedSize(int32_t n);
 
+// The largest images accepted: at most MAX_IMAGE_SIDE pixels on a side and,
+// once stretched to powers of two, at most MAX_IMAGE_BYTES of RGBA pixels.
+// Decoders check the size a header declares before allocating anything for
+// it, so a tiny damaged file cannot ask for gigabytes.
+constexpr uint32_t MAX_IMAGE_SIDE = 16384;
+constexpr uint64_t MAX_IMAGE_BYTES = uint64_t(256) << 20;
+bool imageSizeAllowed(uint64_t width, uint64_t height);
+// Ends the program with the report naming the file and the declared size.
+[[noreturn]] void refuseImageSize(const std::string& name, uint64_t width, uint64_t height);
+
 // Decodes and stretches an image file. Fills height, width (after
 // stretching) and isAlpha; the buffer has width x height x (3 or 4) bytes.
 PixelBuffer loadImage(const std::string& parFilename, int32_t& height, int32_t& width,
@@ -35,13 +45,16 @@ PixelBuffer scalePixels(const unsigned char* pixels, int32_t width, int32_t heig
 
 // PNG decoder: 8-bit RGB or RGBA rows, top row first. Palette, grey and
 // 16-bit images are converted by libpng. Failures print the
-// "[read_png_file] ..." line and end the program.
+// "[read_png_file] ..." line and end the program; an image larger than the
+// limits above ends it with the report naming `name`.
 PixelBuffer read_png_file(FILE* fp, int32_t& width, int32_t& height, bool& isAlpha,
-                          bool verbose);
+                          bool verbose, const std::string& name = std::string());
 
 // JPEG decoder: RGB pixels, bottom row first. Null on failure (the
-// library's message has been printed).
-PixelBuffer loadJpeg(FILE* fp, int32_t& width, int32_t& height, bool verbose);
+// library's message has been printed); an image larger than the limits
+// above ends the program with the report naming `name`.
+PixelBuffer loadJpeg(FILE* fp, int32_t& width, int32_t& height, bool verbose,
+                     const std::string& name = std::string());
 
 // Result of the TGA reader: the pixels as stored in the file (rows in file
 // order), with the OpenGL format and component count they use.
@@ -54,6 +67,6 @@ struct TGAImage {
 };
 
 // Reads a TGA file (types 1, 2, 3, 9, 10, 11). Returns false with a reason
-// in error for truncated, corrupt or unsupported files; an unknown image
+// in error for truncated, corrupt, oversized or unsupported files; an unknown image
 // type also prints "error: unknown TGA image type <n>!" on standard error.
 bool readTGA(FILE* fp, TGAImage& out, std::string& error, bool verbose);

@@ -8,7 +8,6 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -34,7 +33,8 @@ JpegState jpegState;
 
 }  // namespace
 
-PixelBuffer loadJpeg(FILE* fp, int32_t& width, int32_t& height, bool verbose) {
+PixelBuffer loadJpeg(FILE* fp, int32_t& width, int32_t& height, bool verbose,
+                     const std::string& name) {
     if (verbose) {
         std::printf("(jpeg)");
         std::fflush(stdout);
@@ -55,6 +55,13 @@ PixelBuffer loadJpeg(FILE* fp, int32_t& width, int32_t& height, bool verbose) {
     jpeg_create_decompress(&s.cinfo);
     jpeg_stdio_src(&s.cinfo, fp);
     jpeg_read_header(&s.cinfo, TRUE);
+    // The declared size is checked before the library allocates anything
+    // for the picture (progressive files buffer the whole image).
+    const JDIMENSION declaredWidth = s.cinfo.image_width, declaredHeight = s.cinfo.image_height;
+    if (!imageSizeAllowed(declaredWidth, declaredHeight)) {
+        jpeg_destroy_decompress(&s.cinfo);
+        refuseImageSize(name, declaredWidth, declaredHeight);
+    }
     // Greyscale JPEGs are expanded to RGB by the library; anything it
     // cannot turn into RGB fails in jpeg_start_decompress.
     s.cinfo.out_color_space = JCS_RGB;
@@ -71,19 +78,16 @@ PixelBuffer loadJpeg(FILE* fp, int32_t& width, int32_t& height, bool verbose) {
         jpeg_destroy_decompress(&s.cinfo);
         return nullptr;
     }
+    // Each scanline goes straight to its final place: the result holds the
+    // rows bottom first, so decoded row r is stored at row h - 1 - r.
     while (s.cinfo.output_scanline < s.cinfo.output_height) {
-        JSAMPROW row = s.decoded + size_t(s.cinfo.output_scanline) * rowBytes;
+        JSAMPROW row = s.decoded + (h - 1 - size_t(s.cinfo.output_scanline)) * rowBytes;
         jpeg_read_scanlines(&s.cinfo, &row, 1);
     }
     jpeg_finish_decompress(&s.cinfo);
     jpeg_destroy_decompress(&s.cinfo);
 
-    PixelBuffer result(new (std::nothrow) unsigned char[rowBytes * h > 0 ? rowBytes * h : 1]);
-    if (result) {
-        for (size_t r = 0; r < h; ++r)
-            std::memcpy(result.get() + r * rowBytes, s.decoded + (h - 1 - r) * rowBytes, rowBytes);
-    }
-    delete[] s.decoded;
+    PixelBuffer result(s.decoded);
     s.decoded = nullptr;
     width = int32_t(w);
     height = int32_t(h);

@@ -24,7 +24,16 @@ struct PngState {
 };
 PngState pngState;
 
+// Hands everything of the decoder back to the system.
+void pngRelease(PngState& s) {
+    if (s.png) png_destroy_read_struct(&s.png, s.info ? &s.info : nullptr, nullptr);
+    std::free(s.rows);
+    delete[] s.pixels;
+    s = PngState();
+}
+
 [[noreturn]] void pngFail(const char* message) {
+    pngRelease(pngState);
     std::fprintf(stderr, "%s\n", message);
     std::fflush(stderr);
     CK_FAIL_MSG(message);
@@ -33,7 +42,7 @@ PngState pngState;
 }  // namespace
 
 PixelBuffer read_png_file(FILE* fp, int32_t& width, int32_t& height, bool& isAlpha,
-                          bool verbose) {
+                          bool verbose, const std::string& name) {
     if (verbose) {
         std::printf("(png)");
         std::fflush(stdout);
@@ -58,6 +67,10 @@ PixelBuffer read_png_file(FILE* fp, int32_t& width, int32_t& height, bool& isAlp
     const png_uint_32 h = png_get_image_height(s.png, s.info);
     const int colorType = png_get_color_type(s.png, s.info);
     const int bitDepth = png_get_bit_depth(s.png, s.info);
+    if (!imageSizeAllowed(w, h)) {
+        pngRelease(s);
+        refuseImageSize(name, w, h);
+    }
 
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s.png);
     if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(s.png);

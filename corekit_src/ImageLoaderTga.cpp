@@ -132,6 +132,13 @@ bool readTGA(FILE* fp, TGAImage& out, std::string& error, bool verbose) {
         error = "empty image (width or height 0)";
         return false;
     }
+    if (!imageSizeAllowed(uint64_t(hd.width), uint64_t(hd.height))) {
+        error = "the image declares " + std::to_string(hd.width) + " x " +
+                std::to_string(hd.height) + " pixels; images may have at most " +
+                std::to_string(MAX_IMAGE_SIDE) + " on a side and " +
+                std::to_string(MAX_IMAGE_BYTES >> 20) + " MB of pixels";
+        return false;
+    }
 
     size_t pos = 18 + size_t(hd.idLength);
     if (pos > file.size()) {

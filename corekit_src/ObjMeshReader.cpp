@@ -342,7 +342,7 @@ ObjMesh* ObjMesh::readObj(const std::string& fileName) {
                 else if (token == "vt") ++numtexcoords;
                 else {
                     std::printf("glmFirstPass(): Unknown token \"%s\".\n", token.c_str());
-                    std::exit(1);
+                    exitProgram(1);
                 }
                 cursor.skipLine();
                 break;

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages that building, running, testing and the asset
-# tools need. Only missing packages are installed; one apt-get update first.
+# tools need (clang with its libFuzzer runtime, libclang-rt-dev, for the
+# fuzz targets; llvm for the symbolizer that names the lines in sanitizer
+# reports). Only missing packages are installed; one apt-get update first.
 # Works as root and through sudo.
 set -e
 
@@ -11,7 +13,8 @@ libpng-dev libjpeg62-turbo-dev zlib1g-dev libxml2-dev liblua5.1-0-dev
 libx11-dev libxrandr-dev
 libgtest-dev libbenchmark-dev
 libfreetype-dev fonts-dejavu-core
-xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils x11-apps"
+xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils x11-apps
+clang libclang-rt-dev llvm"
 
 missing=""
 for p in $PACKAGES; do

@@ -2,9 +2,17 @@
 
 #include "FailCheck.h"
 #include "world/IndexedWorld.h"
+#include "world/WorldIndexator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <string>
+
+static std::string text(const Int3& v) {
+    return "(" + std::to_string(v.x()) + ", " + std::to_string(v.y()) + ", " +
+           std::to_string(v.z()) + ")";
+}
 
 // Adds one piece that lies inside one region as a zone.
 static bool addBoxPiece(IndexedWorld& world, const Int3& a, const Int3& b, int32_t cubeType) {
@@ -32,6 +40,18 @@ bool fillBoxWithCubes(IndexedWorld& world, const Int3& cornerA, const Int3& corn
         hi[a] = std::max(cornerA[a], cornerB[a]);
         rLo[a] = static_cast<int32_t>(std::floor(static_cast<double>(lo[a]) / perRegion));
         rHi[a] = static_cast<int32_t>(std::floor(static_cast<double>(hi[a]) / perRegion));
+    }
+    // A box the region table cannot reach is refused as a whole, before
+    // any piece of it is added.
+    Int3 rLast;
+    for (int a = 0; a < 3; ++a)
+        rLast[a] = static_cast<int32_t>(std::floor(
+            static_cast<double>(std::max<int64_t>(lo[a], int64_t(hi[a]) - 1)) / perRegion));
+    std::string why;
+    if (worldIndexator && !worldIndexator->canHoldRegions(rLo, rLast, why)) {
+        std::cout << "Cannot fill the box from " << text(lo) << " to " << text(hi) << ": " << why
+                  << std::endl;
+        return false;
     }
     if (rLo.x() == rHi.x() && rLo.y() == rHi.y() && rLo.z() == rHi.z())
         return addBoxPiece(world, lo, hi, cubeType);

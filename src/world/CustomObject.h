@@ -14,14 +14,17 @@
 class WorldFileReader;
 class WorldFileWriter;
 
+// Custom object types are numbered from 0 to MAX_CUSTOM_OBJECT_TYPE - 1.
+constexpr int32_t MAX_CUSTOM_OBJECT_TYPE = 65536;
+
 struct CustomObject {
     CustomObject() = default;
     CustomObject(const Vector3f& parPosition, int32_t parId) : position(parPosition), id(parId) {}
 
     // The 16-byte record of the world file: position, type id.
     void write(WorldFileWriter& out) const;
-    // Reads a record; the variables start at 0. A negative type id is
-    // reported as damage.
+    // Reads a record; the variables start at 0. A type id outside 0 to
+    // MAX_CUSTOM_OBJECT_TYPE - 1 is reported as damage.
     static CustomObject read(WorldFileReader& in);
 
     Vector3f position;

@@ -15,9 +15,11 @@ WorldFileReader::WorldFileReader(const std::string& parFilename) : name(parFilen
     if (read == platform::FileReadResult::readError) damaged("read error");
 }
 
-void WorldFileReader::damaged(const std::string& what) const {
+void WorldFileReader::damaged(const std::string& what) const { damagedAt(position(), what); }
+
+void WorldFileReader::damagedAt(size_t fieldOffset, const std::string& what) const {
     CK_FAIL_MSG("World file '" + name + "' is damaged: " + what + " (at byte " +
-                std::to_string(position()) + " of " + std::to_string(data.size()) + ")");
+                std::to_string(fieldOffset) + " of " + std::to_string(data.size()) + ")");
 }
 
 void WorldFileReader::cutShort(size_t n, const char* what) const {

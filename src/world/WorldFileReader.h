@@ -66,6 +66,8 @@ public:
 
     // Ends the program: the file name, the field and the offset.
     [[noreturn]] void damaged(const std::string& what) const;
+    // The same for a field that started at an earlier offset.
+    [[noreturn]] void damagedAt(size_t fieldOffset, const std::string& what) const;
 
     size_t bytesLeft() const { return cursor.bytesLeft(); }
     size_t position() const { return cursor.position(); }

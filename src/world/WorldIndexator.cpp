@@ -25,9 +25,24 @@ Int3 maxOf(const Int3& a, const Int3& b) {
     return Int3(std::max(a.x(), b.x()), std::max(a.y(), b.y()), std::max(a.z(), b.z()));
 }
 
-std::string text(const Int3& v) {
-    return "(" + std::to_string(v.x()) + ", " + std::to_string(v.y()) + ", " +
-           std::to_string(v.z()) + ")";
+// Why a table of these sizes along the three axes would be too big (empty
+// when it would not).
+std::string tableSizeProblem(const int64_t size[3]) {
+    int64_t total = 1;
+    for (int a = 0; a < 3; ++a) {
+        if (size[a] < 1 || size[a] > WorldIndexator::MAX_REGIONS_PER_AXIS)
+            return "the region table cannot grow to " + std::to_string(size[a]) +
+                   " regions along " + "XYZ"[a] + " (limit " +
+                   std::to_string(WorldIndexator::MAX_REGIONS_PER_AXIS) +
+                   "): something is placed too far from the rest of the world";
+        total *= size[a];
+    }
+    if (total > WorldIndexator::MAX_REGIONS_TOTAL)
+        return "the region table cannot grow to (" + std::to_string(size[0]) + ", " +
+               std::to_string(size[1]) + ", " + std::to_string(size[2]) + ") = " +
+               std::to_string(total) + " regions (limit " +
+               std::to_string(WorldIndexator::MAX_REGIONS_TOTAL) + " regions)";
+    return std::string();
 }
 
 }  // namespace
@@ -113,6 +128,14 @@ bool WorldIndexator::findRegionForBox(const Vector3f& centre, const Vector3f& si
     }
     if (!found) return false;
     if (!isInsideTable(answer)) {
+        // Beyond the table's limits the placement is refused, not the game
+        // ended: the caller keeps things as they were.
+        std::string why;
+        if (!canHoldRegions(answer + tableRegionOrigin, answer + tableRegionOrigin, why)) {
+            std::cout << "Cannot place anything at " << centre.x() << ", " << centre.y() << ", "
+                      << centre.z() << ": " << why << std::endl;
+            return false;
+        }
         Int3 shift = growToInclude(answer + tableRegionOrigin);
         answer = answer - shift;
     }
@@ -132,25 +155,24 @@ Int3 WorldIndexator::growToInclude(const Int3& absoluteIndex) {
     return modMin;
 }
 
+bool WorldIndexator::canHoldRegions(const Int3& lo, const Int3& hi, std::string& why) const {
+    int64_t size[3];
+    for (int a = 0; a < 3; ++a)
+        size[a] = std::max<int64_t>(int64_t(hi[a]), int64_t(tableRegionOrigin[a]) + tableRegionSize[a] - 1) -
+                  std::min<int64_t>(lo[a], tableRegionOrigin[a]) + 1;
+    why = tableSizeProblem(size);
+    return why.empty();
+}
+
 void WorldIndexator::resizeTable(const Int3& modMin, const Int3& modMax) {
     Int3 oldSize = tableRegionSize;
     // Refuse a table that could not be held in memory before allocating it.
-    int64_t total = 1;
-    Int3 newSize;
-    for (int a = 0; a < 3; ++a) {
-        int64_t s = int64_t(oldSize[a]) - modMin[a] + modMax[a];
-        if (s < 1 || s > MAX_REGIONS_PER_AXIS)
-            CK_FAIL_MSG(std::string("the region table cannot grow to ") + std::to_string(s) +
-                        " regions along " + "XYZ"[a] + " (limit " +
-                        std::to_string(MAX_REGIONS_PER_AXIS) +
-                        "): something is placed too far from the rest of the world");
-        newSize[a] = static_cast<int32_t>(s);
-        total *= s;
-    }
-    if (total > MAX_REGIONS_TOTAL)
-        CK_FAIL_MSG("the region table cannot grow to " + text(newSize) + " = " +
-                    std::to_string(total) + " regions (limit " +
-                    std::to_string(MAX_REGIONS_TOTAL) + " regions)");
+    int64_t size[3];
+    for (int a = 0; a < 3; ++a) size[a] = int64_t(oldSize[a]) - modMin[a] + modMax[a];
+    const std::string problem = tableSizeProblem(size);
+    if (!problem.empty()) CK_FAIL_MSG(problem);
+    const Int3 newSize{int32_t(size[0]), int32_t(size[1]), int32_t(size[2])};
+    const int64_t total = size[0] * size[1] * size[2];
 
     if (changeObserver && (modMin != Int3(0, 0, 0) || modMax != Int3(0, 0, 0)))
         changeObserver->tableWillResize();

@@ -14,6 +14,7 @@
 #include "world/CustomObject.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class WorldRegion;
@@ -37,7 +38,9 @@ public:
 
 class WorldIndexator {
 public:
-    // The table refuses to grow beyond these bounds (fatal report).
+    // The table never grows beyond these bounds: a placement that would
+    // need more is refused with a console line, and resizeTable itself ends
+    // the program with the fatal report.
     static constexpr int32_t MAX_REGIONS_PER_AXIS = 1024;
     static constexpr int64_t MAX_REGIONS_TOTAL = int64_t(1) << 21;
 
@@ -55,6 +58,9 @@ public:
     WorldRegion* getRegion(const Int3& posIndex);
     bool findRegionForBox(const Vector3f& centre, const Vector3f& size, Int3& result);
     Int3 growToInclude(const Int3& absoluteIndex);
+    // Whether the table can grow to hold the regions from lo to hi
+    // (absolute indices); when not, why says what limit it would pass.
+    bool canHoldRegions(const Int3& lo, const Int3& hi, std::string& why) const;
     void resizeTable(const Int3& modMin, const Int3& modMax);
     int getCubesPerRegion() const;
 

@@ -48,7 +48,7 @@ void WorldIndexator::updateRegions(const Vector3f& cameraPosition) {
     int32_t r = static_cast<int32_t>(activeDistance / sizeOneRegion) + 1;
     beginRegionDrawing();
 
-    std::vector<CustomObject> movedObjects;
+    std::vector<MovedObject> movedObjects;
     for (int32_t x = c.x() - r; x <= c.x() + r; ++x)
         for (int32_t y = c.y() - r; y <= c.y() + r; ++y)
             for (int32_t z = c.z() - r; z <= c.z() + r; ++z) {
@@ -57,10 +57,15 @@ void WorldIndexator::updateRegions(const Vector3f& cameraPosition) {
             }
 
     // Objects that moved are filed again only now, so none is stepped twice.
-    for (const CustomObject& object : movedObjects) {
+    // An object moved where the table cannot reach stays where it was.
+    for (MovedObject& moved : movedObjects) {
+        CustomObject& object = moved.object;
         Int3 index;
-        bool isOk = findRegionForBox(object.position, Vector3f(0.f, 0.f, 0.f), index);
-        CK_CHECK(isOk);
+        if (!findRegionForBox(object.position, Vector3f(0.f, 0.f, 0.f), index)) {
+            object.position = moved.from;
+            bool isOk = findRegionForBox(object.position, Vector3f(0.f, 0.f, 0.f), index);
+            CK_CHECK(isOk);
+        }
         WorldRegion* wr = getRegion(index);
         wr->discardMesh();
         wr->appendObject(object);

@@ -106,7 +106,7 @@ VBOCounts WorldRegion::draw() {
     return counts;
 }
 
-void WorldRegion::update(std::vector<CustomObject>& movedObjects) {
+void WorldRegion::update(std::vector<MovedObject>& movedObjects) {
     visited = true;
     for (const CubeZone& zone : zones)
         if (zone.hasValidType()) cubeTypeManager->cubeTypes[static_cast<size_t>(zone.id)]->inUse = true;
@@ -116,7 +116,7 @@ void WorldRegion::update(std::vector<CustomObject>& movedObjects) {
         Vector3f before = customObjects[i].position;
         customObjectManage(customObjects[i]);
         if (customObjects[i].position != before) {
-            movedObjects.push_back(customObjects[i]);
+            movedObjects.push_back(MovedObject{customObjects[i], before});
             removeObjectAt(i);
             discardMesh();
         } else {

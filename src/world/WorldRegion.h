@@ -12,6 +12,12 @@
 #include <cstddef>
 #include <vector>
 
+// An object whose per-frame step moved it, and the place it left.
+struct MovedObject {
+    CustomObject object;
+    Vector3f from;
+};
+
 class WorldRegion {
 public:
     WorldRegion() = default;
@@ -28,7 +34,7 @@ public:
     VBOCounts draw();
     // Per-frame step: marks the zones' cube types in use and runs every
     // object's step; objects that moved go to movedObjects (and leave here).
-    void update(std::vector<CustomObject>& movedObjects);
+    void update(std::vector<MovedObject>& movedObjects);
 
     void discardMesh();
     bool hasContent() const { return !zones.empty() || !customObjects.empty(); }

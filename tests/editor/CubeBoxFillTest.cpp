@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,33 @@ TEST(CubeBoxFill, BoxesAreCutAtRegionBorders) {
         EXPECT_TRUE(fillBoxWithCubes(world, c.a, c.b, 0));
         EXPECT_EQ(zonesOf(*worldIndexator, c.probes), c.zones);
     }
+}
+
+TEST(CubeBoxFill, ABoxTheRegionTableCannotReachIsRefusedWhole) {
+    // 10 units per cube, 16 cubes per region: x 20000 is region 1250.
+    const struct {
+        Int3 a, b;
+        const char* line;
+    } cases[] = {
+        {Int3(20000, 0, 0), Int3(20001, 1, 1),
+         "Cannot fill the box from (20000, 0, 0) to (20001, 1, 1): the region table cannot "
+         "grow to 1252 regions along X (limit 1024)"},
+        // Starts within reach: no piece of it may be added either.
+        {Int3(0, 0, 0), Int3(20001, 1, 1), "to (20001, 1, 1): the region table cannot grow"},
+    };
+    for (const auto& c : cases) {
+        IndexedWorld world(10.f, 16);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(fillBoxWithCubes(world, c.a, c.b, 0));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(worldIndexator->tableRegionSize, Int3(2, 2, 2));
+        for (WorldRegion* r : worldIndexator->tableRegions) EXPECT_TRUE(r->zones.empty());
+    }
+    // The largest box along one axis that still fits goes in.
+    IndexedWorld world(10.f, 16);
+    EXPECT_TRUE(fillBoxWithCubes(world, Int3(0, 0, 0), Int3(1023 * 16, 1, 1), 0));
 }
 
 TEST(CubeBoxFill, FlatBoxFailsTheCheck) {

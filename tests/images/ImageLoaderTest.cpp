@@ -10,7 +10,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdlib>
 
@@ -320,4 +322,87 @@ TEST(ImageObjectDeathTest, BadFilesEndTheProgramWithAClearMessage) {
         if (!c.bytes.empty()) testsupport::writeFile(c.name, c.bytes);
         EXPECT_EXIT(load(c.name), ::testing::ExitedWithCode(1), c.message);
     }
+}
+
+namespace {
+
+// The file with the picture size in its header replaced: in the JPEG frame
+// header (SOF0 or SOF2) or the PNG IHDR chunk, whose CRC is made right again.
+std::string withDeclaredSize(std::string file, uint32_t width, uint32_t height) {
+    auto put16 = [&](size_t at, uint32_t v) {
+        file[at] = char(v >> 8);
+        file[at + 1] = char(v);
+    };
+    if (file.compare(1, 3, "PNG") == 0) {
+        for (int i = 0; i < 4; ++i) {
+            file[16 + i] = char(width >> (24 - 8 * i));
+            file[20 + i] = char(height >> (24 - 8 * i));
+        }
+        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(file.data() + 12), 17);
+        for (int i = 0; i < 4; ++i) file[29 + i] = char(crc >> (24 - 8 * i));
+        return file;
+    }
+    for (size_t i = 2; i + 9 < file.size();) {
+        const unsigned char marker = static_cast<unsigned char>(file[i + 1]);
+        const size_t length = size_t(static_cast<unsigned char>(file[i + 2])) << 8 |
+                              static_cast<unsigned char>(file[i + 3]);
+        if (marker == 0xC0 || marker == 0xC2) {
+            put16(i + 5, height);
+            put16(i + 7, width);
+            return file;
+        }
+        i += 2 + length;
+    }
+    ADD_FAILURE() << "no frame header";
+    return file;
+}
+
+}  // namespace
+
+TEST(ImageObjectDeathTest, OversizedImagesAreRefusedBeforeTheirPixelsAreAllocated) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    writeJpeg("small.jpg", 8, 8, Bytes(8 * 8 * 3, 200));
+    writePng("small.png", 8, 8, PNG_COLOR_TYPE_RGB, 8, Bytes(8 * 8 * 3, 200));
+    const std::string jpeg = testsupport::readFile("small.jpg");
+    const std::string png = testsupport::readFile("small.png");
+    std::string tgaRun = tgaFile(10, 32, 0xFFFF, 0xFFFF, {});
+    tgaRun += std::string("\xFF\x01\x02\x03\x04", 5);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"huge.jpg", withDeclaredSize(jpeg, 20000, 20000),
+         "the image 'huge\\.jpg' declares 20000 x 20000 pixels; images may have at most 16384 "
+         "on a side and 256 MB"},
+        // Within 16384 on a side, but 1 GB of pixels once stretched.
+        {"stretched.jpg", withDeclaredSize(jpeg, 8195, 9221),
+         "the image 'stretched\\.jpg' declares 8195 x 9221 pixels"},
+        {"huge.png", withDeclaredSize(png, 20000, 20000),
+         "the image 'huge\\.png' declares 20000 x 20000 pixels"},
+        {"long.png", withDeclaredSize(png, 16385, 1), "the image 'long\\.png' declares 16385 x 1"},
+        {"huge.tga", tgaRun, "'huge\\.tga'.*declares 65535 x 65535 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(c.name, c.bytes);
+        // A gigabyte more of memory is far more than the refusal needs and
+        // less than any of these pictures would take.
+        auto loadWithLittleMemory = [&] {
+            rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+            setrlimit(RLIMIT_DATA, &limit);
+            load(c.name);
+        };
+        EXPECT_EXIT(loadWithLittleMemory(),
+            ::testing::ExitedWithCode(1), c.message);
+    }
+}
+
+TEST(PngImages, TheLargestSidesAreAccepted) {
+    writePng("wide.png", 16384, 2, PNG_COLOR_TYPE_RGB, 8, Bytes(16384 * 2 * 3, 90));
+    Loaded img = load("wide.png");
+    EXPECT_EQ(img.width, 16384);
+    EXPECT_EQ(img.height, 2);
+    EXPECT_EQ(img.pixels[16384 * 2 * 3 - 1], 90);
 }

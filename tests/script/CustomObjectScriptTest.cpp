@@ -146,7 +146,7 @@ TEST_F(CustomObjectScriptTest, RemovedOrMovedObjectIsNoLongerCurrent) {
         WorldRegion region;
         region.appendObject(CustomObject(Vector3f(1, 0, 0), 0));
         region.appendObject(CustomObject(Vector3f(2, 0, 0), 0));
-        std::vector<CustomObject> moved;
+        std::vector<MovedObject> moved;
         region.update(moved);
         ASSERT_EQ(context().currentObject, &region.customObjects[1]) << c.what;
         c.act(region);
@@ -155,7 +155,7 @@ TEST_F(CustomObjectScriptTest, RemovedOrMovedObjectIsNoLongerCurrent) {
     {
         auto* region = new WorldRegion();
         region->appendObject(CustomObject(Vector3f(1, 0, 0), 0));
-        std::vector<CustomObject> moved;
+        std::vector<MovedObject> moved;
         region->update(moved);
         ASSERT_NE(context().currentObject, nullptr);
         delete region;
@@ -164,10 +164,10 @@ TEST_F(CustomObjectScriptTest, RemovedOrMovedObjectIsNoLongerCurrent) {
     {
         WorldRegion region;
         region.appendObject(CustomObject(Vector3f(1, 0, 0), 1));
-        std::vector<CustomObject> moved;
+        std::vector<MovedObject> moved;
         region.update(moved);
         ASSERT_EQ(moved.size(), 1u);
-        EXPECT_FLOAT_EQ(moved[0].position.x(), 1001.f);
+        EXPECT_FLOAT_EQ(moved[0].object.position.x(), 1001.f);
         EXPECT_EQ(context().currentObject, nullptr) << "moving to another region";
     }
 }

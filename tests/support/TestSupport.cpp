@@ -91,7 +91,7 @@ void copyGameFolder(const std::string& dir) {
 }
 
 GameProcess::GameProcess(const std::string& dir, const std::vector<std::string>& args,
-                         bool showDialogs) {
+                         bool showDialogs, const std::function<void()>& inChild) {
     outPath = dir + "/.stdout.txt";
     errPath = dir + "/.stderr.txt";
     childPid = fork();
@@ -105,6 +105,7 @@ GameProcess::GameProcess(const std::string& dir, const std::vector<std::string>&
             unsetenv("BLOCKSCAPE_NO_DIALOG");
         else
             setenv("BLOCKSCAPE_NO_DIALOG", "1", 1);
+        if (inChild) inChild();
         std::vector<char*> argv;
         std::string bin = BLOCKSCAPE_BINARY;
         argv.push_back(const_cast<char*>(bin.c_str()));

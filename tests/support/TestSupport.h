@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,10 @@ struct RunResult {
 class GameProcess {
 public:
     // With showDialogs the fatal report's dialog is not switched off.
+    // inChild runs in the new process just before the program starts (to
+    // set limits or drop privileges for it).
     GameProcess(const std::string& dir, const std::vector<std::string>& args = {},
-                bool showDialogs = false);
+                bool showDialogs = false, const std::function<void()>& inChild = nullptr);
     ~GameProcess();
     // Waits for the process to end (at most timeoutSeconds, then kills it).
     RunResult wait(double timeoutSeconds);

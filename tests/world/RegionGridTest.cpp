@@ -4,6 +4,7 @@
 
 #include "VBOSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -317,19 +318,56 @@ TEST(RegionProgressBar, FillsWhileLoadingAndEmptiesWhileClearing) {
             << c.loading << " " << c.cell.x() << c.cell.y() << c.cell.z();
 }
 
-using RegionGridDeathTest = RegionGrid;
+// A step that throws objects of type 9 about 165,000 units away.
+void throwTypeNineFar(CustomObject& o) {
+    if (o.id == 9) o.position.setX(o.position.x() + 165000.f);
+}
 
-TEST_F(RegionGridDeathTest, RefusesToGrowBeyondItsBounds) {
-    // Along one axis: a zone 5000 regions away.
-    EXPECT_EXIT(addZoneInRegion(Int3(5000, 0, 0), solid), ::testing::ExitedWithCode(1),
-                "region table cannot grow to 5002 regions along X");
-    // In total: 1000 x 3 x 1000 regions is within the axis bound only.
-    auto growTwice = [this] {
-        addZoneInRegion(Int3(998, 0, 0), solid);
-        addZoneInRegion(Int3(0, 1, 998), solid);
+TEST_F(RegionGrid, PlacementsBeyondTheTableLimitsAreRefusedWithOneLine) {
+    struct Case {
+        const char* what;
+        std::vector<Int3> regions;  // zones placed in turn; the last is refused
+        const char* line;
     };
-    EXPECT_EXIT(growTwice(), ::testing::ExitedWithCode(1),
-                "region table cannot grow to \\(1000, 3, 1000\\)");
+    const Case cases[] = {
+        {"along one axis", {Int3(5000, 0, 0)},
+         "the region table cannot grow to 5002 regions along X (limit 1024)"},
+        // 1000 x 3 x 1000 regions is within the axis bound only.
+        {"in total", {Int3(998, 0, 0), Int3(0, 1, 998)},
+         "the region table cannot grow to (1000, 3, 1000) = 3000000 regions (limit 2097152"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeWorld(1.f, 32);
+        for (size_t i = 0; i + 1 < c.regions.size(); ++i) ASSERT_TRUE(addZoneInRegion(c.regions[i], solid));
+        const Int3 origin = worldIndexator->tableRegionOrigin, size = worldIndexator->tableRegionSize;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(addZoneInRegion(c.regions.back(), solid));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(worldIndexator->tableRegionOrigin, origin);
+        EXPECT_EQ(worldIndexator->tableRegionSize, size);
+    }
+}
+
+TEST_F(RegionGrid, AnObjectMovedBeyondTheTableLimitsStaysWhereItWas) {
+    world->addObject(Vector3f(5.f, 5.f, 5.f), 9);
+    world->addObject(Vector3f(6.f, 5.f, 5.f), 2);
+    customObjectManage = throwTypeNineFar;
+    testing::internal::CaptureStdout();
+    worldIndexator->updateRegions(Vector3f(1.f, 1.f, 1.f));
+    const std::string out = testing::internal::GetCapturedStdout();
+    customObjectManage = nullptr;
+    EXPECT_NE(out.find("Cannot place anything at 165005, 5, 5: the region table cannot grow to"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(worldIndexator->tableRegionSize, Int3(2, 2, 2));
+    WorldRegion* r = regionAtAbsolute(Int3(0, 0, 0));
+    ASSERT_EQ(r->customObjects.size(), 2u);
+    EXPECT_EQ(r->customObjects[0].id, 2);
+    EXPECT_EQ(r->customObjects[1].id, 9);
+    EXPECT_EQ(r->customObjects[1].position, Vector3f(5.f, 5.f, 5.f));
 }
 
 }  // namespace

@@ -289,7 +289,12 @@ TEST_F(WorldFileDeathTest, DamagedFilesEndWithAReportNamingTheFile) {
         {"huge object count", table(header()).data + Bytes().i32(0).i32(0).i32(0x7ffffff0).i32(0).data + std::string(200, '\0'),
          "custom object count: count"},
         {"negative object type", table(header()).data + Bytes().i32(0).i32(0).i32(1).i32(0).vec(1, 1, 1).i32(-1).data + std::string(200, '\0'),
-         "custom object with negative type -1"},
+         "custom object type -1 is not 0 to 65535 \\(at byte 65 of"},
+        // The script keeps state for every type number up to the largest.
+        {"huge object type", table(header()).data + Bytes().i32(0).i32(0).i32(1).i32(0).vec(1, 1, 1).i32(0x7fffffff).data + std::string(200, '\0'),
+         "custom object type 2147483647 is not 0 to 65535 \\(at byte 65 of"},
+        {"first object type too big", table(header()).data + Bytes().i32(0).i32(0).i32(1).i32(0).vec(1, 1, 1).i32(65536).data + std::string(200, '\0'),
+         "custom object type 65536 is not 0 to 65535"},
     };
     for (const Case& c : cases) {
         writeFile(path(), c.bytes);

@@ -1,0 +1,148 @@
+// Saved games that cannot be written whole: the real program saving a large
+// game every frame is killed with SIGKILL at seeded random moments, runs
+// out of disk space (a file size limit) or meets a read-only folder. The
+// saved game on disk must always be one complete save, and a failed save
+// is reported while the game goes on.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <thread>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr int GLOBALS = 20000;
+
+// Every frame all the globals take the frame number and the game is saved
+// into `file`; the game quits at frame `lastFrame`.
+std::string savingScript(const std::string& file, int lastFrame) {
+    return "function lua_onInitGame() end\n"
+           "function lua_onUninitGame() end\n"
+           "function lua_getNbObjects() return 2 end\n"
+           "function lua_load_0() end function lua_manage_0() end\n"
+           "function lua_draw_0() end function lua_unload_0() end\n"
+           "function lua_load_1() end function lua_manage_1() end\n"
+           "function lua_draw_1() end function lua_unload_1() end\n"
+           "frame = 0\n"
+           "function lua_loop()\n"
+           "  frame = frame + 1\n"
+           "  for i = 1, " + std::to_string(GLOBALS) + " do setGlobalVar('g' .. i, frame) end\n"
+           "  saveGame('" + file + "')\n"
+           "  if frame == " + std::to_string(lastFrame) + " then quitGame() end\n"
+           "end\n";
+}
+
+int32_t int32At(const std::string& bytes, size_t offset) {
+    int32_t v = 0;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
+}
+
+// The frame whose save the file holds, or -1 when it is not one complete
+// save of the script above (GLOBALS globals, all with the same value).
+int frameOfSave(const std::string& bytes) {
+    size_t at = 24;
+    if (bytes.size() < at + 4 || int32At(bytes, at) != GLOBALS) return -1;
+    at += 4;
+    int frame = -1;
+    for (int i = 0; i < GLOBALS; ++i) {
+        if (bytes.size() < at + 4) return -1;
+        const int32_t length = int32At(bytes, at);
+        if (length <= 0 || bytes.size() < at + 4 + size_t(length) + 4) return -1;
+        at += 4 + size_t(length);
+        const int32_t value = int32At(bytes, at);
+        at += 4;
+        if (i == 0) frame = value;
+        if (value != frame || value < 1) return -1;
+    }
+    return at == bytes.size() ? frame : -1;
+}
+
+TEST(SavedGameKill, TheSaveOnDiskIsAlwaysOneWholeSave) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    writeFile(dir.file("world.lua"), savingScript("savegame.sav", 1000000));
+    std::mt19937 random(14);
+    std::uniform_int_distribution<int> moment(0, 400);
+    int previousFrame = -1;
+    for (int trial = 0; trial < 20; ++trial) {
+        {
+            GameProcess game(dir.path());
+            ASSERT_TRUE(game.waitForOutput("Saving game into file savegame.sav", 120))
+                << game.output();
+            std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+            kill(game.pid(), SIGKILL);
+            EXPECT_EQ(game.wait(30).exitStatus, -1) << "the game was still running";
+        }
+        const std::string onDisk = readFile(dir.file("savegame.sav"));
+        const int frame = frameOfSave(onDisk);
+        EXPECT_GE(frame, 1) << "trial " << trial << ": " << onDisk.size()
+                            << " bytes that are not one whole save";
+        // A kill before the first save of a run leaves the previous run's.
+        EXPECT_TRUE(frame >= 1 || previousFrame < 1);
+        previousFrame = frame;
+    }
+}
+
+// The game fails to save into savegame.sav from its first frame on and
+// quits by itself at frame 5; the earlier save must be left as it was.
+void expectFailedSavesAreReported(const TempDir& dir, const std::string& file,
+                                  const std::function<void()>& inChild) {
+    const std::string before = readFile(dir.file(file));
+    ASSERT_GE(frameOfSave(before), 1);
+    writeFile(dir.file("world.lua"), savingScript(file, 5));
+    GameProcess game(dir.path(), {}, false, inChild);
+    RunResult r = game.wait(120);
+    EXPECT_EQ(r.exitStatus, 0) << "the game went on and quit by itself\n" << r.err;
+    EXPECT_NE(r.out.find("Could not save the game"), std::string::npos) << r.out;
+    EXPECT_EQ(readFile(dir.file(file)), before);
+}
+
+// A saved game made by a run without limits.
+void saveOnce(const TempDir& dir, const std::string& file) {
+    writeFile(dir.file("world.lua"), savingScript(file, 2));
+    GameProcess game(dir.path());
+    ASSERT_EQ(game.wait(120).exitStatus, 0);
+}
+
+TEST(SavedGameKill, AFullDiskIsReportedAndKeepsThePreviousSave) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    saveOnce(dir, "savegame.sav");
+    // Files may grow to 64 kB: enough for the console, not for the save.
+    expectFailedSavesAreReported(dir, "savegame.sav", [] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64 << 10, 64 << 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+}
+
+TEST(SavedGameKill, AReadOnlyFolderIsReportedAndKeepsThePreviousSave) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    ASSERT_EQ(mkdir(dir.file("saves").c_str(), 0755), 0);
+    saveOnce(dir, "saves/savegame.sav");
+    ASSERT_EQ(chmod(dir.file("saves").c_str(), 0555), 0);
+    // Folder permissions do not stop the superuser: the game then runs as
+    // "nobody", which may read the game folder but not write into "saves".
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(runCommand("chmod -R a+rX '" + dir.path() + "'"), 0);
+    }
+    expectFailedSavesAreReported(dir, "saves/savegame.sav", [root] {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    });
+    chmod(dir.file("saves").c_str(), 0755);
+}
+
+}  // namespace

@@ -18,10 +18,12 @@
 #include "SpriteManager.h"
 #include "world/World.h"
 #include "world/WorldIndexator.h"
+#include "platform/Platform.h"
 
 #include <GL/glew.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <iostream>
 
 int runGame(const std::vector<std::string>& args) {

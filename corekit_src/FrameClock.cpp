@@ -8,6 +8,7 @@
 #include <GL/freeglut.h>
 
 int64_t framePeriodMicros = 0;
+int64_t lastSwapMicros = 0;
 
 // Monotonic stamp taken at the end of the previous frame step; 0 before the
 // first, which makes the first period the 200 000 cap.
@@ -33,7 +34,9 @@ void frameStep() {
     const int64_t beforeSleep = platform::monotonicMicros();
     platform::sleepMilliseconds(framePacingSleepMillis(beforeSleep - previousFrameEnd));
 
+    const int64_t beforeSwap = platform::monotonicMicros();
     glutSwapBuffers();
+    lastSwapMicros = platform::monotonicMicros() - beforeSwap;
     glutMainLoopEvent();
 
     const int64_t now = platform::monotonicMicros();

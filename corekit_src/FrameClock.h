@@ -9,6 +9,10 @@
 // Duration of the last frame in microseconds, at most 200 000.
 extern int64_t framePeriodMicros;
 
+// Wall-clock microseconds the last frame step spent in the buffer swap
+// (where the driver finishes drawing the frame).
+extern int64_t lastSwapMicros;
+
 // One platform frame step; called first in every frame.
 void frameStep();
 

@@ -53,6 +53,7 @@ VBOCounts VBOSet::build() {
             }
             counts.vertices +=
                 static_cast<int32_t>(verticesQuadVect.size() + verticesTriVect.size());
+            quadVertexCount += static_cast<int32_t>(verticesQuadVect.size());
         }
     }
     counts.buffers = static_cast<int32_t>(buffers.size());

@@ -41,4 +41,6 @@ public:
     std::map<unsigned int, VBOBatch> batches;
     std::vector<VBO*> buffers;
     int32_t totalVertexCount = 0;
+    // Of the total, the vertices drawn as quads.
+    int32_t quadVertexCount = 0;
 };

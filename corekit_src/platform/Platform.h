@@ -16,6 +16,9 @@ namespace platform {
 // Microseconds from a monotonic clock (arbitrary origin).
 int64_t monotonicMicros();
 
+// Microseconds of processor time used by the calling thread.
+int64_t threadCpuMicros();
+
 // Sleeps for whole milliseconds; does nothing for ms <= 0.
 void sleepMilliseconds(int ms);
 

@@ -16,10 +16,12 @@
 #include "SpriteManager.h"
 #include "world/World.h"
 #include "world/WorldIndexator.h"
+#include "platform/Platform.h"
 
 #include <GL/glew.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <iostream>
 
 int runGame(const std::vector<std::string>& args) {
@@ -48,6 +50,8 @@ GameEngine::GameEngine(const std::string& programPath, bool fullscreen) {
     mainMenuSprite->position = Int2(0, 0);
     optionsMenuSprite->position = Int2(0, 0);
     world = new World(*font, *sound);
+    worldIndexator->setMeshThreads(meshThreadsFromEnvironment());
+    frameLog.reset(new FrameLog());
     reloadScript();
     std::cout << "================ Initialized, first draw ..." << std::endl;
 }
@@ -164,8 +168,19 @@ void GameEngine::applyOptionsClick(const MenuClick& click) {
     }
 }
 
+int meshThreadsFromEnvironment() {
+    const char* text = std::getenv("BLOCKSCAPE_MESH_THREADS");
+    if (text == nullptr || text[0] == '\0') return 1;
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (*end != '\0' || n < 0) return 1;
+    return n > 8 ? 8 : static_cast<int>(n);
+}
+
 void GameEngine::frame() {
     frameStep();
+    const int64_t workStart = platform::monotonicMicros();
+    const int64_t cpuStart = platform::threadCpuMicros();
 
     // Keys. A key may change the menu state for the keys after it.
     for (int32_t k : GLManager::keyboard->typedKeys) handleKey(k);
@@ -187,6 +202,22 @@ void GameEngine::frame() {
     callScriptFunction(script, "lua_loop");
 
     drawOverlays();
+
+    if (frameLog && frameLog->enabled()) {
+        FrameLogLine line;
+        line.frame = frameCount;
+        line.cpuMicros = platform::threadCpuMicros() - cpuStart;
+        line.workMicros = platform::monotonicMicros() - workStart;
+        line.swapMicros = lastSwapMicros;
+        line.periodMicros = framePeriodMicros;
+        if (worldIndexator) {
+            line.regionsMeshed = worldIndexator->lastFrame.regionsMeshed;
+            line.regionsDrawn = worldIndexator->lastFrame.regionsDrawn;
+            line.quads = worldIndexator->lastFrame.quads;
+        }
+        frameLog->write(line);
+    }
+    ++frameCount;
 
     if (script->context.quitRequested) running = false;
 }

@@ -6,8 +6,11 @@
 // script host.
 #pragma once
 
+#include "engine/FrameLog.h"
 #include "engine/GameMenus.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +50,14 @@ private:
     void savePendingGame();
     void drawOverlays();
     int questionStep() const;
+
+    std::unique_ptr<FrameLog> frameLog;
+    int64_t frameCount = 0;
 };
+
+// Worker threads for region meshing: BLOCKSCAPE_MESH_THREADS when set (0:
+// mesh on the frame thread), otherwise 1.
+int meshThreadsFromEnvironment();
 
 // Constructs the engine, runs frames while it runs, shuts it down; 0.
 int runGame(const std::vector<std::string>& args);

@@ -2,6 +2,7 @@
 
 #include "DeviceManager.h"
 #include "FailCheck.h"
+#include "world/MeshWorkers.h"
 #include "world/WorldRegion.h"
 #include "platform/Platform.h"
 
@@ -54,7 +55,19 @@ WorldIndexator::WorldIndexator(float parSizeOneRegion, bool parWithWindow)
     buildEmptyTable();
 }
 
-WorldIndexator::~WorldIndexator() { destroyAllRegions(); }
+WorldIndexator::~WorldIndexator() {
+    meshWorkers.reset();
+    destroyAllRegions();
+}
+
+void WorldIndexator::setMeshThreads(int threads) {
+    meshWorkers.reset();
+    for (WorldRegion* wr : tableRegions)
+        if (wr->pendingMesh) wr->discardMesh();
+    if (threads > 0) meshWorkers.reset(new MeshWorkers(threads));
+}
+
+int WorldIndexator::meshThreads() const { return meshWorkers ? meshWorkers->threadCount() : 0; }
 
 size_t WorldIndexator::cellOf(const Int3& l) const {
     return size_t(l.x()) +

@@ -12,11 +12,14 @@
 #include "Colour.h"
 #include "world/CubeZone.h"
 #include "world/CustomObject.h"
+#include "VBOSet.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class MeshWorkers;
 class WorldRegion;
 class WorldFileReader;
 class WorldFileWriter;
@@ -87,7 +90,9 @@ public:
     void updateRegions();
     void updateRegions(const Vector3f& cameraPosition);
     void drawRegions(bool showBoxes);
-    void drawRegions(const Vector3f& cameraPosition, bool showBoxes);
+    // cull: skip regions outside the view of the 3D scene's matrices (only
+    // when they belong to this camera position).
+    void drawRegions(const Vector3f& cameraPosition, bool showBoxes, bool cull = false);
 
     // The table part of the world file: origin, size, every region's lists.
     void writeTable(WorldFileWriter& out) const;
@@ -101,6 +106,25 @@ public:
     float activeDistance = 0.f;
     bool progressiveLoading = true;
 
+    // Region meshes built by this many worker threads (0: on the frame
+    // thread, in the frame that needs them, the default).
+    void setMeshThreads(int threads);
+    int meshThreads() const;
+    // Time per frame for turning finished worker geometry into vertex
+    // buffers; at least one region is uploaded per frame whatever it costs.
+    int64_t meshUploadBudgetMicros = 3000;
+    // Regions outside the camera's view are not drawn (their meshes are
+    // still built); drawRegions(showBoxes) follows this switch.
+    bool frustumCulling = true;
+
+    // What the last drawRegions did.
+    struct FrameStats {
+        int regionsMeshed = 0;
+        int regionsDrawn = 0;
+        int64_t quads = 0;
+    };
+    FrameStats lastFrame;
+
 private:
     size_t cellOf(const Int3& local) const;
     void buildEmptyTable();
@@ -111,8 +135,14 @@ private:
     void beginRegionDrawing();
     void drawRegionBox(const Int3& local);
 
+    // The region's mesh for this frame: built now (frame thread), or asked
+    // of the workers and uploaded once finished within the budget. Returns
+    // what was built in this frame.
+    VBOCounts meshForFrame(WorldRegion* wr, bool urgent, int64_t frameStart, bool& builtOnFrameThread);
+
     bool withWindow;
     int64_t progressClock = 0;
+    std::unique_ptr<MeshWorkers> meshWorkers;
     WorldChangeObserver* changeObserver = nullptr;
 };
 

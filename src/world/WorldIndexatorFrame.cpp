@@ -84,15 +84,91 @@ void WorldIndexator::updateRegions(const Vector3f& cameraPosition) {
 }
 
 void WorldIndexator::drawRegions(bool showBoxes) {
-    drawRegions(sceneCameraPosition(), showBoxes);
+    drawRegions(sceneCameraPosition(), showBoxes, frustumCulling);
 }
 
-void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes) {
+VBOCounts WorldIndexator::meshForFrame(WorldRegion* wr, bool urgent, int64_t frameStart,
+                                       bool& builtOnFrameThread) {
+    if (wr->mesh != nullptr) return VBOCounts();
+    // A region without zones needs no meshing: its mesh is empty at once.
+    if (wr->zones.empty()) return wr->setEmptyMesh();
+    if (!meshWorkers) {
+        // On the frame thread: every region that must be drawn, and at
+        // most one region ahead per frame.
+        if (!urgent && builtOnFrameThread) return VBOCounts();
+        if (!urgent) builtOnFrameThread = true;
+        ++lastFrame.regionsMeshed;
+        return wr->buildMesh();
+    }
+    wr->startMeshJob(*meshWorkers, urgent);
+    if (!wr->meshJobDone()) return VBOCounts();
+    // Uploads share a time budget; the first one of a frame always goes.
+    if (lastFrame.regionsMeshed > 0 &&
+        platform::monotonicMicros() - frameStart > meshUploadBudgetMicros)
+        return VBOCounts();
+    ++lastFrame.regionsMeshed;
+    return wr->finishMeshJob();
+}
+
+namespace {
+
+// The six planes of the view volume from the projection and view matrices
+// (column-major): a box is outside when it lies wholly behind one of them.
+struct ViewVolume {
+    float planes[6][4];
+    bool valid = false;
+
+    void set(const float projection[16], const float view[16]) {
+        float m[16];
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                float sum = 0.f;
+                for (int k = 0; k < 4; ++k) sum += projection[k * 4 + r] * view[c * 4 + k];
+                m[c * 4 + r] = sum;
+            }
+        for (int i = 0; i < 3; ++i)
+            for (int sign = 0; sign < 2; ++sign) {
+                float* p = planes[i * 2 + sign];
+                for (int c = 0; c < 4; ++c)
+                    p[c] = m[c * 4 + 3] + (sign == 0 ? m[c * 4 + i] : -m[c * 4 + i]);
+            }
+        // A degenerate matrix (no view set up) culls nothing.
+        valid = false;
+        for (auto& p : planes)
+            if (p[0] != 0.f || p[1] != 0.f || p[2] != 0.f) valid = true;
+    }
+    bool outside(const Vector3f& lo, const Vector3f& hi) const {
+        if (!valid) return false;
+        for (const auto& p : planes) {
+            float x = p[0] >= 0.f ? hi.x() : lo.x();
+            float y = p[1] >= 0.f ? hi.y() : lo.y();
+            float z = p[2] >= 0.f ? hi.z() : lo.z();
+            if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0.f) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes, bool cull) {
     Int3 c = toLocalIndex(cameraPosition);
     int32_t r = static_cast<int32_t>(activeDistance / sizeOneRegion) + 1;
     beginRegionDrawing();
     bool renderUnderWater =
         deviceManager != nullptr && deviceManager->config.getBool("render_under_water");
+    const int64_t frameStart = platform::monotonicMicros();
+    lastFrame = FrameStats();
+
+    ViewVolume volume;
+    if (cull && canDraw()) {
+        float projection[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        volume.set(projection, GLManager::scene3D->viewMatrix);
+    }
+    // Custom objects may reach out of their region: the test box is
+    // widened by half a region.
+    const float margin = sizeOneRegion * 0.5f;
 
     bool built = false;
     int loaded = 0;
@@ -106,19 +182,32 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes)
                 bool shell = x == c.x() - r || x == c.x() + r || y == c.y() - r ||
                              y == c.y() + r || z == c.z() - r || z == c.z() + r;
                 if (shell) {
-                    // At most one region on the edge is meshed ahead per frame.
-                    if (progressiveLoading && wr->mesh == nullptr && !built) {
-                        wr->buildMesh();
-                        built = true;
-                    }
+                    // Regions on the edge are meshed ahead, not drawn.
+                    if (progressiveLoading && wr->mesh == nullptr)
+                        meshForFrame(wr, false, frameStart, built);
                     continue;
                 }
                 if (renderUnderWater || y + tableRegionOrigin.y() >= 0) {
-                    VBOCounts counts = wr->draw();
+                    bool onFrameThread = true;
+                    VBOCounts counts = meshForFrame(wr, true, frameStart, onFrameThread);
                     if (counts.buffers > 0) {
                         ++loaded;
                         buffers += counts.buffers;
                         vertices += counts.vertices;
+                    }
+                    Int3 a = l + tableRegionOrigin;
+                    Vector3f lo(float(a.x()) * sizeOneRegion - margin,
+                                float(a.y()) * sizeOneRegion - margin,
+                                float(a.z()) * sizeOneRegion - margin);
+                    Vector3f hi = lo + Vector3f(sizeOneRegion + 2.f * margin,
+                                                sizeOneRegion + 2.f * margin,
+                                                sizeOneRegion + 2.f * margin);
+                    if (!volume.outside(lo, hi)) {
+                        wr->drawContent(true);
+                        if (wr->mesh != nullptr && wr->mesh->totalVertexCount > 0) {
+                            ++lastFrame.regionsDrawn;
+                            lastFrame.quads += wr->mesh->quadVertexCount / 4;
+                        }
                     }
                 }
                 if (showBoxes) drawRegionBox(l);

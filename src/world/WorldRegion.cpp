@@ -3,6 +3,7 @@
 #include "world/CubeTypeManager.h"
 #include "FailCheck.h"
 #include "GLManager.h"
+#include "world/MeshWorkers.h"
 #include "world/RegionMesher.h"
 #include "Scene3D.h"
 
@@ -14,6 +15,37 @@ WorldRegion::~WorldRegion() {
 void WorldRegion::discardMesh() {
     delete mesh;
     mesh = nullptr;
+    meshTypes.clear();
+    meshTypesKnown = false;
+    if (pendingMesh) {
+        pendingMesh->cancelled.store(true);
+        pendingMesh.reset();
+    }
+}
+
+void WorldRegion::startMeshJob(MeshWorkers& workers, bool urgent) {
+    if (mesh != nullptr || pendingMesh) return;
+    for (const CubeZone& zone : zones) CK_CHECK(zone.id >= 0);
+    pendingMesh = std::make_shared<MeshJob>();
+    pendingMesh->zones = zones;
+    pendingMesh->settings = RegionMesher::currentSettings();
+    pendingMesh->shiftDraws = RegionMesher::drawShifts(zones, pendingMesh->settings);
+    workers.submit(pendingMesh, urgent);
+}
+
+bool WorldRegion::meshJobDone() const { return pendingMesh && pendingMesh->done.load(); }
+
+VBOCounts WorldRegion::finishMeshJob() {
+    std::shared_ptr<MeshJob> job = std::move(pendingMesh);
+    pendingMesh.reset();
+    return uploadMesh(job->result);
+}
+
+VBOCounts WorldRegion::setEmptyMesh() {
+    discardMesh();
+    mesh = new VBOSet();
+    meshTypesKnown = true;
+    return mesh->build();
 }
 
 void WorldRegion::forgetAllObjects() {
@@ -65,6 +97,8 @@ VBOCounts WorldRegion::buildMesh() {
 VBOCounts WorldRegion::uploadMesh(const RegionMeshData& data) {
     discardMesh();
     mesh = new VBOSet();
+    meshTypes = data.meshedTypes;
+    meshTypesKnown = true;
     const int32_t nbTypes = static_cast<int32_t>(cubeTypeManager->cubeTypes.size());
     for (int32_t type : data.meshedTypes)
         if (type < nbTypes) {
@@ -96,20 +130,32 @@ VBOCounts WorldRegion::uploadMesh(const RegionMeshData& data) {
 
 VBOCounts WorldRegion::draw() {
     VBOCounts counts = buildMesh();
+    drawContent(true);
+    return counts;
+}
+
+void WorldRegion::drawContent(bool withMesh) {
     Scene3D* scene = GLManager::scene3D;
     scene->setLighting(false);
-    mesh->draw();
+    if (withMesh && mesh != nullptr) mesh->draw();
     scene->setLighting(true);
     if (customObjectDraw != nullptr)
         for (CustomObject& o : customObjects) customObjectDraw(o);
     scene->setLighting(false);
-    return counts;
 }
 
 void WorldRegion::update(std::vector<MovedObject>& movedObjects) {
     visited = true;
-    for (const CubeZone& zone : zones)
-        if (zone.hasValidType()) cubeTypeManager->cubeTypes[static_cast<size_t>(zone.id)]->inUse = true;
+    // While the mesh exists the zones are as they were when it was made, so
+    // its list of cube types stands for them.
+    const size_t nbTypes = cubeTypeManager->cubeTypes.size();
+    if (mesh != nullptr && meshTypesKnown) {
+        for (int32_t type : meshTypes)
+            if (size_t(type) < nbTypes) cubeTypeManager->cubeTypes[size_t(type)]->inUse = true;
+    } else {
+        for (const CubeZone& zone : zones)
+            if (zone.hasValidType()) cubeTypeManager->cubeTypes[static_cast<size_t>(zone.id)]->inUse = true;
+    }
     if (customObjectManage == nullptr) return;
     size_t i = 0;
     while (i < customObjects.size()) {

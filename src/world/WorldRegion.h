@@ -10,6 +10,7 @@
 #include "VBOSet.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // An object whose per-frame step moved it, and the place it left.
@@ -17,6 +18,9 @@ struct MovedObject {
     CustomObject object;
     Vector3f from;
 };
+
+struct MeshJob;
+class MeshWorkers;
 
 class WorldRegion {
 public:
@@ -30,12 +34,23 @@ public:
     // Turns geometry made by RegionMesher into the region's mesh (loading
     // the textures it names); replaces any mesh there was.
     VBOCounts uploadMesh(const RegionMeshData& data);
+    // Off the frame thread: hands a copy of the zones to the workers (no
+    // job when the mesh exists or one is running already); when the job is
+    // done, finishMeshJob uploads its geometry.
+    void startMeshJob(MeshWorkers& workers, bool urgent);
+    bool meshJobDone() const;
+    VBOCounts finishMeshJob();
+    // A mesh without geometry, for a region without zones.
+    VBOCounts setEmptyMesh();
     // buildMesh, then draws the mesh and the custom objects.
     VBOCounts draw();
+    // Draws the mesh (when asked and present) and the custom objects.
+    void drawContent(bool withMesh);
     // Per-frame step: marks the zones' cube types in use and runs every
     // object's step; objects that moved go to movedObjects (and leave here).
     void update(std::vector<MovedObject>& movedObjects);
 
+    // Drops the mesh and any mesh job still running for it.
     void discardMesh();
     bool hasContent() const { return !zones.empty() || !customObjects.empty(); }
     // Appends an object, telling the script host first when the list is
@@ -53,6 +68,10 @@ public:
     std::vector<CubeZone> zones;
     std::vector<CustomObject> customObjects;
     bool visited = false;
+    // The cube types of the zones, kept with the mesh (empty without one).
+    std::vector<int32_t> meshTypes;
+    bool meshTypesKnown = false;
+    std::shared_ptr<MeshJob> pendingMesh;
 
 private:
     void forgetAllObjects();

@@ -258,7 +258,9 @@ TEST_F(RegionMeshing, FacesCoveredOnlyTogetherAreHiddenAndPartlyCoveredStay) {
             if (q.face == FACE_RIGHT && q.plane == 40.f && RegionMeshData::typeOfKey(q.key) == type)
                 drawnArea += (q.u1 - q.u0) * (q.v1 - q.v0);
         EXPECT_EQ(drawnArea > 0.f, c.faceDrawn) << c.what;
-        if (c.faceDrawn) EXPECT_GE(drawnArea, 800.f) << c.what << ": the uncovered half stays";
+        if (c.faceDrawn) {
+            EXPECT_GE(drawnArea, 800.f) << c.what << ": the uncovered half stays";
+        }
         expectSamePicture(zones, c.what);
     }
 }

@@ -246,15 +246,15 @@ TEST_F(WorldMesh, RegionsAreMeshedOneShellRegionPerFrame) {
     worldIndexator->activeDistance = 0.f;  // the camera's region and a shell around it
 
     // The shell cells inside the table around region 0: x -1..1, y -1..0,
-    // z -1..0, without the camera's own region: 11 of them.
+    // z -1..0, without the camera's own region: 11 of them, one with a
+    // zone. Empty regions get their (empty) mesh at once, without using
+    // the frame's one region ahead.
     std::string out = frame(centreOf(Int3(0, 0, 0)));
     EXPECT_NE(out.find("Loaded 1 regions (1 VBO, 24 vertices)\n"), std::string::npos) << out;
-    EXPECT_EQ(regionsWithMesh(), 2);
-    for (int f = 2; f <= 13; ++f) {
-        out = frame(centreOf(Int3(0, 0, 0)));
-        EXPECT_EQ(out.find("Loaded"), std::string::npos) << out;
-        EXPECT_EQ(regionsWithMesh(), std::min(f + 1, 12)) << "frame " << f;
-    }
+    EXPECT_EQ(regionsWithMesh(), 12);
+    out = frame(centreOf(Int3(0, 0, 0)));
+    EXPECT_EQ(out.find("Loaded"), std::string::npos) << out;
+    EXPECT_EQ(regionsWithMesh(), 12);
 
     // Region 1 was meshed ahead on the shell: entering it loads nothing.
     out = frame(centreOf(Int3(1, 0, 0)));

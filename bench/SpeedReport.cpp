@@ -1,0 +1,475 @@
+// The speed report: every figure of BENCHMARKS.md's table, measured side by
+// side in one run and printed as ratios with the absolute times.
+//
+// It builds a terrain world the way the landscape generator's heightmap
+// strips do (a smooth made-up heightmap, runs of equal height along the
+// direction with fewer runs, a body of one cube type under a one-cube top
+// layer of another), with the engine's own classes, then measures:
+//   1. loading the world file against a plain read of the same file;
+//   2. saving it against the same safe replacement of the prepared bytes;
+//   3. memory per zone record against bytes per zone on disk;
+//   4. meshing one region of 256 and of 1024 zones (growth exponent), and
+//      the zone-by-zone hidden-face test it replaced;
+//   5. quads of the whole terrain against a per-cube exposed-face count;
+//   6-7. with a display, a flight across the terrain in the real program,
+//      read back from its frame log (engine CPU per frame, hitches), with
+//      mesh workers and with every mesh built on the frame thread.
+// Usage: bench_SpeedReport [--tiny] [--regions N] [--no-flight]
+#include "editor/CubeBoxFill.h"
+#include "GameRandom.h"
+#include "platform/Platform.h"
+#include "world/CubeTypeManager.h"
+#include "world/IndexedWorld.h"
+#include "world/RegionMesher.h"
+#include "world/WorldIndexator.h"
+#include "world/WorldRegion.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class QuietConsole {
+public:
+    QuietConsole() : old(std::cout.rdbuf(sink.rdbuf())) {}
+    ~QuietConsole() { std::cout.rdbuf(old); }
+
+private:
+    std::ostringstream sink;
+    std::streambuf* old;
+};
+
+// Smallest of a few runs of f, in microseconds of wall time.
+template <typename F>
+double bestMicros(int runs, F f) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        int64_t t0 = platform::monotonicMicros();
+        f();
+        best = std::min(best, double(platform::monotonicMicros() - t0));
+    }
+    return best;
+}
+
+// The same in processor time of this thread: work that only computes is
+// measured without what other programs on the machine take.
+template <typename F>
+double bestCpuMicros(int runs, F f) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        int64_t t0 = platform::threadCpuMicros();
+        f();
+        best = std::min(best, double(platform::threadCpuMicros() - t0));
+    }
+    return best;
+}
+
+// Grey level 0..255 of a made-up heightmap at (u, v) in 0..1.
+int grey(double u, double v) {
+    double h = 0.5 + 0.22 * std::sin(u * 9.1 + 0.3) * std::cos(v * 7.3) +
+               0.15 * std::sin((u + v) * 23.0) + 0.08 * std::cos(u * 41.0 - v * 37.0);
+    return std::max(0, std::min(255, int(h * 255.0)));
+}
+
+struct Terrain {
+    int regionsPerSide;
+    int cubesPerRegion = 16;
+    int accuracy = 2;      // heightmap cell edge in cubes
+    int heightFactor = 2;  // grey * factor / 10 + 1 cubes
+};
+
+// Fills one column box by the column rule: body below, one-cube top layer.
+void column(IndexedWorld& world, Int3 lo, Int3 hi, int body, int top) {
+    if (hi.y() > lo.y() + 1) {
+        fillBoxWithCubes(world, lo, Int3(hi.x(), hi.y() - 1, hi.z()), body);
+        fillBoxWithCubes(world, Int3(lo.x(), hi.y() - 1, lo.z()), hi, top);
+    } else {
+        fillBoxWithCubes(world, lo, hi, top);
+    }
+}
+
+// One square of the terrain: heightmap cells decomposed into runs of equal
+// height along z (per column) or along x (per row), whichever gives fewer.
+void square(IndexedWorld& world, const Terrain& t, int sx, int sz, int body, int top,
+            std::vector<int>& heights) {
+    const int S = t.cubesPerRegion, o = S / t.accuracy, side = t.regionsPerSide * o;
+    auto h = [&](int c, int r) {
+        int gx = sx * o + c, gz = sz * o + r;
+        return grey(double(gx) / side, double(gz) / side) * t.heightFactor / 10 + 1;
+    };
+    struct Strip {
+        Int3 lo, hi;
+    };
+    std::vector<Strip> strips[2];
+    for (int dir = 0; dir < 2; ++dir)
+        for (int a = 0; a < o; ++a) {
+            int start = 0;
+            for (int b = 1; b <= o; ++b) {
+                int c0 = dir == 0 ? a : start, r0 = dir == 0 ? start : a;
+                int cb = dir == 0 ? a : b, rb = dir == 0 ? b : a;
+                if (b < o && h(cb, rb) == h(c0, r0)) continue;
+                int x0 = sx * S + (dir == 0 ? a : start) * t.accuracy;
+                int z0 = sz * S + (dir == 0 ? start : a) * t.accuracy;
+                int x1 = dir == 0 ? x0 + t.accuracy : sx * S + b * t.accuracy;
+                int z1 = dir == 0 ? sz * S + b * t.accuracy : z0 + t.accuracy;
+                strips[dir].push_back(Strip{Int3(x0, 0, z0), Int3(x1, h(c0, r0), z1)});
+                start = b;
+            }
+        }
+    const std::vector<Strip>& chosen = strips[0].size() < strips[1].size() ? strips[0] : strips[1];
+    for (const Strip& s : chosen) column(world, s.lo, s.hi, body, top);
+    for (int c = 0; c < o; ++c)
+        for (int r = 0; r < o; ++r) heights.push_back(h(c, r));
+}
+
+struct WorldFigures {
+    size_t zones = 0, regionsWithZones = 0;
+    int maxHeight = 0;
+};
+
+WorldFigures buildTerrain(IndexedWorld& world, const Terrain& t) {
+    CubeFaceNames stone{"stone.png", "stone.png", "stone.png", "stone.png", "stone.png", "stone.png"};
+    CubeFaceNames grass{"grass_top.png", "dirt.png", "grass_side.png",
+                        "grass_side.png", "grass_side.png", "grass_side.png"};
+    int body = world.addCubeType(stone, {true, true, true}, true);
+    int top = world.addCubeType(grass, {true, true, true}, true);
+    WorldFigures f;
+    std::vector<int> heights;
+    int half = t.regionsPerSide / 2;
+    for (int x = -half; x < t.regionsPerSide - half; ++x)
+        for (int z = -half; z < t.regionsPerSide - half; ++z) square(world, t, x, z, body, top, heights);
+    for (int hgt : heights) f.maxHeight = std::max(f.maxHeight, hgt);
+    for (WorldRegion* r : worldIndexator->tableRegions) {
+        f.zones += r->zones.size();
+        f.regionsWithZones += !r->zones.empty();
+    }
+    return f;
+}
+
+// Exposed unit-cube faces of all collidable zones: a face counts when the
+// cube beyond it is empty.
+size_t perCubeFaces() {
+    // Bounding box of everything, in cubes.
+    Int3 lo(1 << 30, 1 << 30, 1 << 30), hi(-(1 << 30), -(1 << 30), -(1 << 30));
+    float cube = getSizeOneCube();
+    std::vector<std::pair<Int3, Int3>> boxes;
+    for (WorldRegion* r : worldIndexator->tableRegions)
+        for (const CubeZone& z : r->zones) {
+            Int3 a, b;
+            for (int k = 0; k < 3; ++k) {
+                a[k] = int(std::lround((z.position[k] - z.size[k] * 0.5f) / cube));
+                b[k] = int(std::lround((z.position[k] + z.size[k] * 0.5f) / cube));
+                lo[k] = std::min(lo[k], a[k]);
+                hi[k] = std::max(hi[k], b[k]);
+            }
+            boxes.push_back({a, b});
+        }
+    if (boxes.empty()) return 0;
+    Int3 n = hi - lo + Int3(2, 2, 2);
+    std::vector<uint8_t> grid(size_t(n.x()) * size_t(n.y()) * size_t(n.z()), 0);
+    auto at = [&](int x, int y, int z) -> uint8_t& {
+        return grid[(size_t(z) * size_t(n.y()) + size_t(y)) * size_t(n.x()) + size_t(x)];
+    };
+    for (const auto& b : boxes)
+        for (int z = b.first.z(); z < b.second.z(); ++z)
+            for (int y = b.first.y(); y < b.second.y(); ++y)
+                for (int x = b.first.x(); x < b.second.x(); ++x)
+                    at(x - lo.x() + 1, y - lo.y() + 1, z - lo.z() + 1) = 1;
+    size_t faces = 0;
+    for (int z = 1; z < n.z() - 1; ++z)
+        for (int y = 1; y < n.y() - 1; ++y)
+            for (int x = 1; x < n.x() - 1; ++x) {
+                if (!at(x, y, z)) continue;
+                faces += !at(x + 1, y, z) + !at(x - 1, y, z) + !at(x, y + 1, z) + !at(x, y - 1, z) +
+                         !at(x, y, z + 1) + !at(x, y, z - 1);
+            }
+    return faces;
+}
+
+// Random boxes of 1 or 2 cubes per axis in one region of 16 cubes, placed
+// where no other box is (as the editor fills cubes), so that a zone has a
+// bounded number of neighbours whatever the count.
+std::vector<CubeZone> randomRegion(int count) {
+    std::vector<CubeZone> zones;
+    std::vector<bool> used(16 * 16 * 16, false);
+    auto cell = [](int x, int y, int z) { return size_t((z * 16 + y) * 16 + x); };
+    for (int tries = 0; int(zones.size()) < count && tries < 1000000; ++tries) {
+        bool unit = tries > 200000;
+        int w = unit ? 1 : 1 + gameRand() % 2, h = unit ? 1 : 1 + gameRand() % 2,
+            d = unit ? 1 : 1 + gameRand() % 2;
+        int x = gameRand() % (17 - w), y = gameRand() % (17 - h), z = gameRand() % (17 - d);
+        bool free = true;
+        for (int k = z; k < z + d && free; ++k)
+            for (int j = y; j < y + h && free; ++j)
+                for (int i = x; i < x + w && free; ++i) free = !used[cell(i, j, k)];
+        if (!free) continue;
+        for (int k = z; k < z + d; ++k)
+            for (int j = y; j < y + h; ++j)
+                for (int i = x; i < x + w; ++i) used[cell(i, j, k)] = true;
+        zones.emplace_back(Vector3f(w * 10.f, h * 10.f, d * 10.f),
+                           Vector3f((x + w * 0.5f) * 10.f, (y + h * 0.5f) * 10.f, (z + d * 0.5f) * 10.f),
+                           int(zones.size() % 2));
+    }
+    return zones;
+}
+
+// The hidden-face test zone by zone, as regions were meshed before.
+size_t pairwiseHidden(const std::vector<CubeZone>& zones) {
+    size_t hidden = 0;
+    const int none[6] = {0, 0, 0, 0, 0, 0};
+    for (const CubeZone& z : zones) {
+        CubeZoneFaces faces;
+        z.computeFaces(faces, getSizeOneCube(), CubeTextureLayout(), none);
+        for (int f = 0; f < 6; ++f) hidden += z.isFaceHidden(f, faces, zones);
+    }
+    return hidden;
+}
+
+struct LogFigures {
+    int frames = 0;
+    double medianCpu = 0, p99Cpu = 0, meanCpu = 0, maxCpu = 0;
+    int hitches = 0;  // frames over twice the median
+    double medianSwap = 0;
+    long meshed = 0;
+    double meanQuads = 0;
+};
+
+LogFigures readFrameLog(const std::string& path, int skipFrames) {
+    LogFigures f;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    std::vector<double> cpu, swap;
+    double quads = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        long v[8];
+        for (long& x : v) fields >> x;
+        if (fields.fail()) continue;
+        f.meshed += v[5];
+        if (v[0] < skipFrames) continue;
+        cpu.push_back(double(v[1]));
+        swap.push_back(double(v[3]));
+        quads += double(v[7]);
+    }
+    f.frames = int(cpu.size());
+    if (cpu.empty()) return f;
+    std::vector<double> sorted = cpu;
+    std::sort(sorted.begin(), sorted.end());
+    f.medianCpu = sorted[sorted.size() / 2];
+    f.p99Cpu = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    f.maxCpu = sorted.back();
+    for (double c : cpu) {
+        f.meanCpu += c / double(cpu.size());
+        f.hitches += c > 2.0 * f.medianCpu;
+    }
+    std::sort(swap.begin(), swap.end());
+    f.medianSwap = swap[swap.size() / 2];
+    f.meanQuads = quads / double(cpu.size());
+    return f;
+}
+
+// Runs the real program over the saved world in a copy of the game folder:
+// a straight flight across the terrain, logged frame by frame.
+bool flight(const std::string& worldFile, const std::string& threads, int frames, float span,
+            const std::string& logPath) {
+    char dirTemplate[] = "/tmp/blockscape-flight-XXXXXX";
+    std::string dir = mkdtemp(dirTemplate);
+    std::string copy = "cp -r '" + std::string(BLOCKSCAPE_GAME_DIR) + "/.' '" + dir + "/' && cp '" +
+                       worldFile + "' '" + dir + "/world.dat'";
+    if (std::system(copy.c_str()) != 0) return false;
+    std::ofstream script(dir + "/world.lua");
+    script << "function lua_onInitGame() setPlayerMovementNone() end\n"
+              "function lua_onUninitGame() end\n"
+              "function lua_getNbObjects() return 0 end\n"
+              "frame = 0\n"
+              "function lua_loop()\n"
+              "  frame = frame + 1\n"
+              "  local t = frame / " << frames << "\n"
+              "  setPlayerPosition(" << -span / 2 << " + t * " << span << ", 700, 37)\n"
+              "  setCameraAngleAndDistance(-20, 270, 60)\n"
+              "  clearBackground()\n"
+              "  draw3DWorld()\n"
+              "  if frame >= " << frames << " then quitGame() end\n"
+              "end\n";
+    script.close();
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        setenv("BLOCKSCAPE_MESH_THREADS", threads.c_str(), 1);
+        setenv("BLOCKSCAPE_FRAME_LOG", logPath.c_str(), 1);
+        setenv("BLOCKSCAPE_NO_DIALOG", "1", 1);
+        if (std::getenv("ALSOFT_DRIVERS") == nullptr) setenv("ALSOFT_DRIVERS", "null", 1);
+        FILE* quiet = std::freopen("/dev/null", "w", stdout);
+        (void)quiet;
+        std::string program = std::string(BLOCKSCAPE_GAME_DIR) + "/../blockscape";
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::system(("rm -rf '" + dir + "'").c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void row(const char* what, const std::string& measured, const std::string& target) {
+    std::printf("| %s | %s | %s |\n", what, measured.c_str(), target.c_str());
+}
+
+std::string fmt(const char* format, double a, double b = 0, double c = 0, double d = 0) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, format, a, b, c, d);
+    return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Terrain terrain{32};
+    bool tiny = false, fly = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--tiny") tiny = true;
+        if (a == "--no-flight") fly = false;
+        if (a == "--regions" && i + 1 < argc) terrain.regionsPerSide = std::atoi(argv[++i]);
+    }
+    if (tiny) terrain.regionsPerSide = 2;
+    const int runs = tiny ? 1 : 3;
+
+    IndexedWorld* world;
+    WorldFigures figures;
+    {
+        QuietConsole quiet;
+        world = new IndexedWorld(10.f, terrain.cubesPerRegion);
+        figures = buildTerrain(*world, terrain);
+    }
+    std::printf("Terrain of %d x %d regions: %zu zones in %zu non-empty regions, heights up to %d cubes\n\n",
+                terrain.regionsPerSide, terrain.regionsPerSide, figures.zones,
+                figures.regionsWithZones, figures.maxHeight);
+    std::printf("| what | measured | target |\n|---|---|---|\n");
+
+    // 1-2. World file.
+    char dirTemplate[] = "/tmp/blockscape-bench-XXXXXX";
+    std::string dir = mkdtemp(dirTemplate);
+    std::string file = dir + "/world.dat";
+    std::string copyFile = dir + "/copy.dat";
+    double save = bestMicros(runs, [&] {
+        QuietConsole quiet;
+        world->saveWorldTo(file);
+    });
+    std::vector<unsigned char> bytes;
+    double plainRead = bestMicros(runs, [&] { platform::readWholeFile(file, bytes); });
+    double safeWrite = bestMicros(runs, [&] { platform::replaceFile(copyFile, bytes.data(), bytes.size()); });
+    double load = bestMicros(runs, [&] {
+        QuietConsole quiet;
+        world->loadWorldFrom(file);
+    });
+    row("world file load vs a plain read of the same file",
+        fmt("%.2f x (%.1f ms vs %.1f ms, %.1f MB)", load / plainRead, load / 1000, plainRead / 1000,
+            double(bytes.size()) / 1e6),
+        "<= 1.2 x");
+    row("world file save vs the same safe write of a prepared buffer",
+        fmt("%.2f x (%.1f ms vs %.1f ms)", save / safeWrite, save / 1000, safeWrite / 1000), "<= 1.5 x");
+
+    // 3. Memory per zone.
+    size_t outOfLine = 0, zones = 0;
+    for (WorldRegion* r : worldIndexator->tableRegions)
+        for (const CubeZone& z : r->zones) {
+            ++zones;
+            for (int i = 0; i < 6; ++i)
+                outOfLine += z.shadowTrianglesForEachFace[i].capacity() * sizeof(Vector3f);
+        }
+    double diskPerZone = zones ? double(bytes.size()) / double(zones) : 0;
+    row("memory per zone record",
+        fmt("%.0f bytes (+ %.1f bytes of shadow points on average) vs %.0f bytes on disk", double(sizeof(CubeZone)),
+            zones ? double(outOfLine) / double(zones) : 0.0, diskPerZone),
+        "<= 64 bytes plus its shadow points");
+
+    // 4. Meshing growth.
+    RegionMesher::Settings settings;
+    {
+        QuietConsole quiet;
+        settings = RegionMesher::currentSettings();
+    }
+    double mesh[2], pair[2];
+    const int sizes[2] = {256, 1024};
+    for (int k = 0; k < 2; ++k) {
+        std::vector<CubeZone> zonesOfRegion = randomRegion(sizes[k]);
+        RegionMesher mesher;
+        mesh[k] = bestCpuMicros(runs * 5, [&] { mesher.build(zonesOfRegion, settings, {}); });
+        pair[k] = bestCpuMicros(runs, [&] { pairwiseHidden(zonesOfRegion); });
+    }
+    double exponent = std::log(mesh[1] / mesh[0]) / std::log(4.0);
+    double pairExponent = std::log(pair[1] / pair[0]) / std::log(4.0);
+    row("meshing one region, 256 -> 1024 zones (boxes side by side)",
+        fmt("exponent %.2f (%.2f ms -> %.2f ms); zone-by-zone test alone: exponent %.2f", exponent,
+            mesh[0] / 1000, mesh[1] / 1000, pairExponent) +
+            fmt(" (%.1f ms at 1024)", pair[1] / 1000),
+        "exponent <= 1.2");
+
+    // 5. Quads of the terrain.
+    size_t merged = 0, plain = 0;
+    double meshAll = 0;
+    {
+        RegionMesher mesher;
+        RegionMesher::Settings plainSettings = settings;
+        plainSettings.coverAndMerge = false;
+        int64_t t0 = platform::monotonicMicros();
+        for (WorldRegion* r : worldIndexator->tableRegions)
+            if (!r->zones.empty()) merged += mesher.build(r->zones, settings, {}).quadCount();
+        meshAll = double(platform::monotonicMicros() - t0);
+        for (WorldRegion* r : worldIndexator->tableRegions)
+            if (!r->zones.empty()) plain += mesher.build(r->zones, plainSettings, {}).quadCount();
+    }
+    size_t perCube = perCubeFaces();
+    row("quads for the terrain vs a per-cube exposed-face mesher",
+        fmt("1 : %.2f (%.0f vs %.0f; one quad per visible zone face: %.0f)",
+            double(perCube) / double(std::max<size_t>(merged, 1)), double(merged), double(perCube),
+            double(plain)) +
+            fmt("; all %.0f regions meshed in %.0f ms", double(figures.regionsWithZones), meshAll / 1000),
+        "<= 1 : 10");
+
+    // 6-7. The flight.
+    const char* display = std::getenv("DISPLAY");
+    if (fly && display != nullptr && display[0] != '\0') {
+        const int frames = tiny ? 40 : 400;
+        const float span = float(terrain.regionsPerSide) * 160.f;
+        std::string logs[2] = {dir + "/frames-worker.tsv", dir + "/frames-single.tsv"};
+        bool ok[2] = {flight(file, "1", frames, span, logs[0]), flight(file, "0", frames, span, logs[1])};
+        LogFigures f[2];
+        for (int k = 0; k < 2; ++k) f[k] = readFrameLog(logs[k], 5);
+        if (!ok[0] || !ok[1] || f[0].frames == 0 || f[1].frames == 0) {
+            std::printf("| flight | the program did not run | |\n");
+            return 1;
+        }
+        row("engine CPU per frame at view distance 1500 (flight, median)",
+            fmt("%.2f ms median, p99 %.1f ms, mean %.2f ms (frame-thread meshing: %.2f ms median",
+                f[0].medianCpu / 1000, f[0].p99Cpu / 1000, f[0].meanCpu / 1000, f[1].medianCpu / 1000) +
+                fmt(", p99 %.1f ms); swap %.1f ms median; %.0f quads drawn on average)", f[1].p99Cpu / 1000,
+                    f[0].medianSwap / 1000, f[0].meanQuads),
+            "<= 2 ms median");
+        row("flying: frames whose engine CPU exceeds 2x the median",
+            fmt("%.0f of %.0f, worst %.1f x (frame-thread meshing: %.0f", f[0].hitches, f[0].frames,
+                f[0].maxCpu / std::max(1.0, f[0].medianCpu), f[1].hitches) +
+                fmt(" of %.0f, worst %.1f x); %.0f regions meshed", f[1].frames,
+                    f[1].maxCpu / std::max(1.0, f[1].medianCpu), double(f[0].meshed)),
+            "none");
+    } else {
+        std::printf("| flight | not run (no display, or --no-flight) | |\n");
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
+    return 0;
+}

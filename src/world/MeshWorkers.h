@@ -1,0 +1,50 @@
+// Worker threads that build region mesh geometry (RegionMesher) away from
+// the frame thread. A job carries its own copy of the region's zones, the
+// cube type settings and the random texture shifts, all taken on the frame
+// thread, so a worker touches nothing shared; the frame thread picks the
+// finished geometry up and uploads it. Jobs for regions that must be drawn
+// go before the ones meshed ahead. Relies on RegionMesher and std::thread.
+#pragma once
+
+#include "world/RegionMeshData.h"
+#include "world/RegionMesher.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct MeshJob {
+    std::vector<CubeZone> zones;
+    RegionMesher::Settings settings;
+    std::vector<int> shiftDraws;
+    // Written by the worker before done is set.
+    RegionMeshData result;
+    std::atomic<bool> done{false};
+    // Set by the frame thread when the region no longer wants the result.
+    std::atomic<bool> cancelled{false};
+};
+
+class MeshWorkers {
+public:
+    explicit MeshWorkers(int threads);
+    // Lets the running jobs finish and joins the threads.
+    ~MeshWorkers();
+    MeshWorkers(const MeshWorkers&) = delete;
+    MeshWorkers& operator=(const MeshWorkers&) = delete;
+
+    void submit(const std::shared_ptr<MeshJob>& job, bool urgent);
+    int threadCount() const { return static_cast<int>(threads.size()); }
+
+private:
+    void run();
+
+    std::vector<std::thread> threads;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<MeshJob>> urgentJobs, aheadJobs;
+    bool stopping = false;
+};

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -207,4 +208,18 @@ TEST_F(EditorTest, HeldLeftButtonPicksTheQuadrantFromTheCameraYaw) {
         EXPECT_EQ(editor->cameraRotation[1], c.stored) << c.yaw;
     }
     mouseState.buttons[0] = false;
+}
+
+TEST_F(EditorMenuTest, MissingHeightmapGetsItsOwnBoxClosedByOk) {
+    ASSERT_EQ(std::rename("world_heightmap.png", "world_heightmap.png.away"), 0);
+    clickMenuButton();
+    clickItem(0, 3);  // Generate landscapes
+    clickItem(0, 5);  // 8x8 regions from the heightmap
+    const bool missingBox = titles() == std::vector<std::string>{"Missing heightmap file!"};
+    std::rename("world_heightmap.png.away", "world_heightmap.png");
+    ASSERT_TRUE(missingBox);
+    EXPECT_EQ(editor->openMenus[0]->items, std::vector<std::string>{"Ok"});
+    EXPECT_TRUE(allZones().empty()) << "nothing generated";
+    clickItem(0, 0);
+    EXPECT_TRUE(editor->openMenus.empty());
 }

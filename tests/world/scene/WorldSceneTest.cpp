@@ -19,6 +19,7 @@
 #include "SoundCache.h"
 #include "SpriteManager.h"
 #include "TestSupport.h"
+#include "editor/Editor3D.h"
 #include "world/World.h"
 #include "world/WorldIndexator.h"
 
@@ -334,6 +335,12 @@ TEST(Scene, KeysToggleEditorModeOrGoToThePlayer) {
     EXPECT_EQ(player().getPosition(), Vector3f(3.f, 50.f, 3.f));
     const Colour clear(10, 20, 30, 255);
     EXPECT_FALSE(same(drawFrame(clear).at(400, 590), clear));
+    // While the editor asks its cube type questions, 'a' is typed instead.
+    world().editor->startQuestions(false);
+    world().onKey('a', 0);
+    EXPECT_TRUE(world().editorMode);
+    EXPECT_EQ(world().editor->textEntry.text, "a");
+    world().onKey(KEY_ESCAPE, 0);
     world().onKey('a', 0);
     EXPECT_FALSE(world().editorMode);
     world().onKey('O', 0);

@@ -17,6 +17,8 @@ local GEM_SCORE = 100
 -- The start: on the village square, looking north (toward -z).
 -- A little above the paving: the player settles onto it.
 local START_X, START_Y, START_Z = -445, 182, -255
+-- Where the title screen looks from: the middle of the viaduct.
+local TITLE_X, TITLE_Y, TITLE_Z = 115, 182, -345
 -- Below this height the player has fallen off the world.
 local FALL_LIMIT = -300
 -- Flying climbs and sinks at most this many world units a second.
@@ -101,8 +103,8 @@ function lua_onInitGame()
   gemSound = loadSound("sound/gem.wav")
   winSound = loadSound("sound/win.wav")
   buildSound = loadSound("sound/build.wav")
-  -- The title shows the village from above while the camera turns.
-  setPlayerPosition(START_X, START_Y, START_Z)
+  -- The title shows the valley from the viaduct while the camera turns.
+  setPlayerPosition(TITLE_X, TITLE_Y, TITLE_Z)
   setPlayerMovementNone()
   print("Blockscape demo: " .. GEMS_TOTAL .. " gems to find")
 end
@@ -173,18 +175,25 @@ end
 function lua_load_1()
 end
 
+-- What the ferry's manage saw this frame; the ride itself is applied in
+-- lua_loop, after the engine has moved the player.
+local ferryX, ferryZ, ferryDeck, ferryMoved = nil, nil, nil, 0
+
 function lua_manage_1()
   local x, y, z = getCurrentObjectPosition()
   local offset = ferryOffset()
-  local moved = offset - getObjectLocalVariable2()
+  ferryMoved = offset - getObjectLocalVariable2()
   setObjectLocalVariable2(offset)
-  if screen ~= "play" or getPlayerMovementType() ~= 0 then return end
+  ferryX, ferryZ, ferryDeck = x + offset, z, y + FERRY_DECK
+end
+
+local function rideFerry()
+  if ferryX == nil or getPlayerMovementType() ~= 0 then return end
   local px, py, pz = getPlayerPosition()
-  local deck = y + FERRY_DECK
-  local cx = x + offset
-  local onRaft = px > cx - FERRY_HALF_SIZE - 1 and px < cx + FERRY_HALF_SIZE + 1
-    and pz > z - FERRY_HALF_SIZE - 1 and pz < z + FERRY_HALF_SIZE + 1
-    and py > deck - 6 and py < deck + 3
+  local onRaft = px > ferryX - FERRY_HALF_SIZE - 1 and px < ferryX + FERRY_HALF_SIZE + 1
+    and pz > ferryZ - FERRY_HALF_SIZE - 1 and pz < ferryZ + FERRY_HALF_SIZE + 1
+    and py > ferryDeck - 6 and py < ferryDeck + 3
+  ferryX = nil
   if not onRaft or getTime() < ferryJumpUntil then return end
   local forward, vertical, side = getPlayerSpeed()
   if getKey(" ") == 1 then
@@ -193,7 +202,7 @@ function lua_manage_1()
     ferryJumpUntil = getTime() + 400
     return
   end
-  setPlayerPosition(px + moved, deck, pz)
+  setPlayerPosition(px + ferryMoved, ferryDeck, pz)
   setPlayerSpeed(forward, 0, side)
 end
 
@@ -271,6 +280,9 @@ local function manageBuilding()
     createCube(x1, y1, z1, x2 + 1, y2 + 1, z2 + 1, BUILD_TYPE)
     playSound(buildSound)
     say("Built")
+    -- The middle of the first cube, in world units, is solid now.
+    print("Built cubes " .. x1 .. " " .. y1 .. " " .. z1 .. " to " .. x2 .. " " .. y2 .. " " .. z2
+      .. ", solid " .. isCollidingPoint(x1 * 10 + 5, y1 * 10 + 5, z1 * 10 + 5))
   end
 end
 
@@ -337,8 +349,8 @@ local function drawHud(width, height)
 end
 
 local function titleLoop(width, height)
-  -- The camera circles the village until the player starts.
-  setCameraAngleAndDistance(-50, (getTime() / 80) % 360, 130)
+  -- The camera circles the viaduct until the player starts.
+  setCameraAngleAndDistance(-18, 60 + (getTime() / 150) % 360, 110)
   clearBackground()
   draw3DWorld()
   draw2DWorld()
@@ -378,6 +390,7 @@ function lua_loop()
   end
 
   afterLoad()
+  rideFerry()
   respawnIfFallen()
   limitFlyingClimb()
 

@@ -367,8 +367,10 @@ local function winLoop(width, height)
     playSound(winSound)
     keyWasDown["won"] = true
   end
-  drawSpriteFullscreenStretched(winSprite)
+  -- The 2D pass first sets up the 2D drawing space for the picture; the
+  -- picture's full-screen mark then keeps the world and the player still.
   draw2DWorld()
+  drawSpriteFullscreenStretched(winSprite)
   setColor(255, 230, 150, 255)
   drawTextCenter("Score " .. getGlobalVar("score"))
   if keyPressed("n") then

@@ -208,4 +208,45 @@ end
     EXPECT_EQ(game.wait(30).exitStatus, 0);
 }
 
+// Taking the last gem shows the win screen; N starts a new game.
+TEST(DemoGame, LastGemShowsTheWinScreen) {
+    TempDir dir;
+    copyDemoGame(dir.path());
+    // Seven gems already found when the game starts.
+    const std::string sevenFound = R"(
+local demoNewGame = lua_loop
+local given = false
+function lua_loop()
+  demoNewGame()
+  if not given and getPlayerMovementType() == 0 then
+    given = true
+    setGlobalVar("gems taken", 7)
+  end
+end
+)";
+    writeFile(dir.file("world.lua"), readFile(dir.file("world.lua")) + sevenFound);
+    GameProcess game(dir.path());
+    ASSERT_TRUE(game.waitForOutput(kInitialized, 180)) << game.output();
+    const unsigned long win = game.findWindow(20);
+    ASSERT_NE(win, 0u);
+    pause(1500);
+    ASSERT_EQ(press(win, "space"), 0);
+    pause(1000);
+    ASSERT_EQ(sendToWindow(win, "keydown e"), 0);
+    const bool won = waitForNew(game, "lua print: All gems found, score 100", 0, 20);
+    sendToWindow(win, "keyup e");
+    ASSERT_TRUE(won) << game.output();
+    pause(1500);
+    keepPicture(win, "demo-win.png");
+    const std::string shot = dir.file("win.png");
+    ASSERT_TRUE(windowScreenshot(win, shot));
+    // The win picture fills the window: no sky above, a dark blue frame.
+    const Pixel corner = averageColour(shot, 0, 0, 40, 40);
+    EXPECT_LT(corner.r + corner.g + corner.b, 200);
+
+    // The game ends while the key is still down.
+    ASSERT_EQ(sendToWindow(win, "keydown q"), 0);
+    EXPECT_EQ(game.wait(30).exitStatus, 0) << "Q on the win screen quits";
+}
+
 }  // namespace

@@ -45,7 +45,9 @@ local ferryJumpUntil = 0
 -- Names of the gems met so far (a list: no pairs() without the base library).
 local seenGems, seenGemCount, seenGemNames = {}, 0, {}
 
-local gemModel, raftModel = nil, nil
+local gemModel, takenModel, raftModel = nil, nil, nil
+-- When the last gem was taken: it rises over the player's head a moment.
+local takenAt = -10000
 local titleSprite, hudSprite, winSprite = nil, nil, nil
 local gemSound, winSound, buildSound = nil, nil, nil
 
@@ -77,6 +79,7 @@ local function gemsTaken()
 end
 
 local function newGame()
+  startModelAnimation(gemModel)
   for i = 1, seenGemCount do
     setGlobalVar(seenGemNames[i], 0)
   end
@@ -95,7 +98,10 @@ end
 function lua_onInitGame()
   assert(lua_getNbObjects() == 2 and 1 or 0)
   setFogColor(190, 214, 240)
-  gemModel = load3DModel("obj_demo/gem.obj")
+  -- Two frames: the stone and the same stone catching the light.
+  gemModel = load3DModelAnimated(400, "obj_demo/gem.obj", "obj_demo/gem_glint.obj")
+  setModelAnimationSpeed(gemModel, 300)
+  takenModel = load3DModel("obj_demo/gem.obj")
   raftModel = load3DModel("obj_demo/raft.obj")
   titleSprite = load2DSprite("demo/title.png")
   hudSprite = load2DSprite("demo/hud.png")
@@ -106,11 +112,14 @@ function lua_onInitGame()
   -- The title shows the valley from the viaduct while the camera turns.
   setPlayerPosition(TITLE_X, TITLE_Y, TITLE_Z)
   setPlayerMovementNone()
+  -- The gems glint only once the game has started.
+  stopModelAnimation(gemModel)
   print("Blockscape demo: " .. GEMS_TOTAL .. " gems to find")
 end
 
 function lua_onUninitGame()
   unload3DModel(gemModel)
+  unload3DModel(takenModel)
   unload3DModel(raftModel)
   unload2DSprite(titleSprite)
   unload2DSprite(hudSprite)
@@ -143,6 +152,7 @@ function lua_manage_0()
     addToGlobalVar("score", GEM_SCORE)
     local taken = addToGlobalVar("gems taken", 1)
     playSound(gemSound)
+    takenAt = getTime()
     say("A gem! " .. (GEMS_TOTAL - taken) .. " left")
     print("Gem taken, score " .. getGlobalVar("score"))
   end
@@ -348,6 +358,16 @@ local function drawHud(width, height)
   end
 end
 
+-- The gem just taken rises over the player's head, at a world position.
+local function drawTakenGem()
+  local age = getTime() - takenAt
+  if age > 1200 then return end
+  local x, y, z = getPlayerPosition()
+  setCurrentPosition(x, y + 16 + age / 60, z)
+  rotatePosition(0, age / 2, 0)
+  draw3DModel(takenModel)
+end
+
 local function titleLoop(width, height)
   -- The camera circles the viaduct until the player starts.
   setCameraAngleAndDistance(-18, 60 + (getTime() / 150) % 360, 110)
@@ -398,6 +418,7 @@ function lua_loop()
 
   clearBackground()
   draw3DWorld()
+  drawTakenGem()
   draw2DWorld()
   drawHud(width, height)
 

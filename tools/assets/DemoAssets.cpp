@@ -29,10 +29,11 @@ FILE* openForWriting(const std::string& path) {
 }
 
 // A cut gem: an eight-sided crown over a deeper pavilion, about 8 units
-// tall, centred on the origin.
-void makeGem(const std::string& dir) {
-    FILE* f = openForWriting(dir + "obj_demo/gem.obj");
-    std::fprintf(f, "# Blockscape gem\nmtllib gem.mtl\n");
+// tall, centred on the origin; `name` picks the file and its material
+// library (the glint frame is the same stone, lit brighter).
+void makeGem(const std::string& dir, const std::string& name, const char* materials) {
+    FILE* f = openForWriting(dir + "obj_demo/" + name + ".obj");
+    std::fprintf(f, "# Blockscape gem\nmtllib %s.mtl\n", name.c_str());
     const int n = 8;
     const float girdle = 3.2f, table = 1.6f;
     std::fprintf(f, "v 0 -4.5 0\n");      // 1: bottom point
@@ -57,10 +58,8 @@ void makeGem(const std::string& dir) {
     for (int i = 0; i < n; ++i) std::fprintf(f, "f 18 %d %d\n", 10 + (i + 1) % n, 10 + i);
     std::fclose(f);
 
-    f = openForWriting(dir + "obj_demo/gem.mtl");
-    std::fprintf(f,
-                 "newmtl deep\nKa 0.05 0.35 0.25\nKd 0.1 0.75 0.5\nKs 0.9 0.9 0.9\nNs 400\n"
-                 "newmtl bright\nKa 0.2 0.55 0.45\nKd 0.45 1 0.8\nKs 1 1 1\nNs 600\n");
+    f = openForWriting(dir + "obj_demo/" + name + ".mtl");
+    std::fputs(materials, f);
     std::fclose(f);
 }
 
@@ -166,7 +165,12 @@ void makeHudPanel(const std::string& path) {
 }  // namespace
 
 void makeDemoAssets(const std::string& dir, const std::string& fonts) {
-    makeGem(dir);
+    makeGem(dir, "gem",
+            "newmtl deep\nKa 0.05 0.35 0.25\nKd 0.1 0.75 0.5\nKs 0.9 0.9 0.9\nNs 400\n"
+            "newmtl bright\nKa 0.2 0.55 0.45\nKd 0.45 1 0.8\nKs 1 1 1\nNs 600\n");
+    makeGem(dir, "gem_glint",
+            "newmtl deep\nKa 0.2 0.6 0.45\nKd 0.35 0.95 0.7\nKs 1 1 1\nNs 400\n"
+            "newmtl bright\nKa 0.6 0.9 0.8\nKd 0.8 1 0.95\nKs 1 1 1\nNs 600\n");
     makeRaft(dir);
     makeTitle(dir + "demo/title.png", fonts);
     makeWinScreen(dir + "demo/win.png", fonts);

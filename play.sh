@@ -29,7 +29,13 @@ echo "few seconds on a virtual display and saves a screenshot."
 export BLOCKSCAPE_NO_DIALOG=1
 ../blockscape "$@" > "$ROOT/build/first-look.log" 2>&1 &
 GAME_PID=$!
-sleep 8
+# Until the world is loaded and drawn (at most a minute), then a moment
+# for the title screen.
+for _ in $(seq 1 60); do
+    grep -q "Initialized, first draw" "$ROOT/build/first-look.log" 2>/dev/null && break
+    sleep 1
+done
+sleep 4
 import -window root "$ROOT/build/screenshot.png" || true
 kill "$GAME_PID" 2>/dev/null || true
 kill "$STARTED_XVFB_PID" 2>/dev/null || true

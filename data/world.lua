@@ -17,6 +17,8 @@ local GEM_SCORE = 100
 -- The start: on the village square, looking north (toward -z).
 -- A little above the paving: the player settles onto it.
 local START_X, START_Y, START_Z = -445, 182, -255
+-- Where the title screen looks from: the middle of the viaduct.
+local TITLE_X, TITLE_Y, TITLE_Z = 115, 182, -345
 -- Below this height the player has fallen off the world.
 local FALL_LIMIT = -300
 -- Flying climbs and sinks at most this many world units a second.
@@ -43,7 +45,9 @@ local ferryJumpUntil = 0
 -- Names of the gems met so far (a list: no pairs() without the base library).
 local seenGems, seenGemCount, seenGemNames = {}, 0, {}
 
-local gemModel, raftModel = nil, nil
+local gemModel, takenModel, raftModel = nil, nil, nil
+-- When the last gem was taken: it rises over the player's head a moment.
+local takenAt = -10000
 local titleSprite, hudSprite, winSprite = nil, nil, nil
 local gemSound, winSound, buildSound = nil, nil, nil
 
@@ -75,6 +79,7 @@ local function gemsTaken()
 end
 
 local function newGame()
+  startModelAnimation(gemModel)
   for i = 1, seenGemCount do
     setGlobalVar(seenGemNames[i], 0)
   end
@@ -93,7 +98,10 @@ end
 function lua_onInitGame()
   assert(lua_getNbObjects() == 2 and 1 or 0)
   setFogColor(190, 214, 240)
-  gemModel = load3DModel("obj_demo/gem.obj")
+  -- Two frames: the stone and the same stone catching the light.
+  gemModel = load3DModelAnimated(400, "obj_demo/gem.obj", "obj_demo/gem_glint.obj")
+  setModelAnimationSpeed(gemModel, 300)
+  takenModel = load3DModel("obj_demo/gem.obj")
   raftModel = load3DModel("obj_demo/raft.obj")
   titleSprite = load2DSprite("demo/title.png")
   hudSprite = load2DSprite("demo/hud.png")
@@ -101,14 +109,17 @@ function lua_onInitGame()
   gemSound = loadSound("sound/gem.wav")
   winSound = loadSound("sound/win.wav")
   buildSound = loadSound("sound/build.wav")
-  -- The title shows the village from above while the camera turns.
-  setPlayerPosition(START_X, START_Y, START_Z)
+  -- The title shows the valley from the viaduct while the camera turns.
+  setPlayerPosition(TITLE_X, TITLE_Y, TITLE_Z)
   setPlayerMovementNone()
+  -- The gems glint only once the game has started.
+  stopModelAnimation(gemModel)
   print("Blockscape demo: " .. GEMS_TOTAL .. " gems to find")
 end
 
 function lua_onUninitGame()
   unload3DModel(gemModel)
+  unload3DModel(takenModel)
   unload3DModel(raftModel)
   unload2DSprite(titleSprite)
   unload2DSprite(hudSprite)
@@ -141,6 +152,7 @@ function lua_manage_0()
     addToGlobalVar("score", GEM_SCORE)
     local taken = addToGlobalVar("gems taken", 1)
     playSound(gemSound)
+    takenAt = getTime()
     say("A gem! " .. (GEMS_TOTAL - taken) .. " left")
     print("Gem taken, score " .. getGlobalVar("score"))
   end
@@ -173,18 +185,25 @@ end
 function lua_load_1()
 end
 
+-- What the ferry's manage saw this frame; the ride itself is applied in
+-- lua_loop, after the engine has moved the player.
+local ferryX, ferryZ, ferryDeck, ferryMoved = nil, nil, nil, 0
+
 function lua_manage_1()
   local x, y, z = getCurrentObjectPosition()
   local offset = ferryOffset()
-  local moved = offset - getObjectLocalVariable2()
+  ferryMoved = offset - getObjectLocalVariable2()
   setObjectLocalVariable2(offset)
-  if screen ~= "play" or getPlayerMovementType() ~= 0 then return end
+  ferryX, ferryZ, ferryDeck = x + offset, z, y + FERRY_DECK
+end
+
+local function rideFerry()
+  if ferryX == nil or getPlayerMovementType() ~= 0 then return end
   local px, py, pz = getPlayerPosition()
-  local deck = y + FERRY_DECK
-  local cx = x + offset
-  local onRaft = px > cx - FERRY_HALF_SIZE - 1 and px < cx + FERRY_HALF_SIZE + 1
-    and pz > z - FERRY_HALF_SIZE - 1 and pz < z + FERRY_HALF_SIZE + 1
-    and py > deck - 6 and py < deck + 3
+  local onRaft = px > ferryX - FERRY_HALF_SIZE - 1 and px < ferryX + FERRY_HALF_SIZE + 1
+    and pz > ferryZ - FERRY_HALF_SIZE - 1 and pz < ferryZ + FERRY_HALF_SIZE + 1
+    and py > ferryDeck - 6 and py < ferryDeck + 3
+  ferryX = nil
   if not onRaft or getTime() < ferryJumpUntil then return end
   local forward, vertical, side = getPlayerSpeed()
   if getKey(" ") == 1 then
@@ -193,7 +212,7 @@ function lua_manage_1()
     ferryJumpUntil = getTime() + 400
     return
   end
-  setPlayerPosition(px + moved, deck, pz)
+  setPlayerPosition(px + ferryMoved, ferryDeck, pz)
   setPlayerSpeed(forward, 0, side)
 end
 
@@ -271,6 +290,9 @@ local function manageBuilding()
     createCube(x1, y1, z1, x2 + 1, y2 + 1, z2 + 1, BUILD_TYPE)
     playSound(buildSound)
     say("Built")
+    -- The middle of the first cube, in world units, is solid now.
+    print("Built cubes " .. x1 .. " " .. y1 .. " " .. z1 .. " to " .. x2 .. " " .. y2 .. " " .. z2
+      .. ", solid " .. isCollidingPoint(x1 * 10 + 5, y1 * 10 + 5, z1 * 10 + 5))
   end
 end
 
@@ -336,9 +358,19 @@ local function drawHud(width, height)
   end
 end
 
+-- The gem just taken rises over the player's head, at a world position.
+local function drawTakenGem()
+  local age = getTime() - takenAt
+  if age > 1200 then return end
+  local x, y, z = getPlayerPosition()
+  setCurrentPosition(x, y + 16 + age / 60, z)
+  rotatePosition(0, age / 2, 0)
+  draw3DModel(takenModel)
+end
+
 local function titleLoop(width, height)
-  -- The camera circles the village until the player starts.
-  setCameraAngleAndDistance(-50, (getTime() / 80) % 360, 130)
+  -- The camera circles the viaduct until the player starts.
+  setCameraAngleAndDistance(-18, 60 + (getTime() / 150) % 360, 110)
   clearBackground()
   draw3DWorld()
   draw2DWorld()
@@ -355,8 +387,10 @@ local function winLoop(width, height)
     playSound(winSound)
     keyWasDown["won"] = true
   end
-  drawSpriteFullscreenStretched(winSprite)
+  -- The 2D pass first sets up the 2D drawing space for the picture; the
+  -- picture's full-screen mark then keeps the world and the player still.
   draw2DWorld()
+  drawSpriteFullscreenStretched(winSprite)
   setColor(255, 230, 150, 255)
   drawTextCenter("Score " .. getGlobalVar("score"))
   if keyPressed("n") then
@@ -378,11 +412,13 @@ function lua_loop()
   end
 
   afterLoad()
+  rideFerry()
   respawnIfFallen()
   limitFlyingClimb()
 
   clearBackground()
   draw3DWorld()
+  drawTakenGem()
   draw2DWorld()
   drawHud(width, height)
 

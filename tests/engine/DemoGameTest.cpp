@@ -149,4 +149,104 @@ TEST(DemoGame, NewcomersFirstMinutes) {
     EXPECT_EQ(r.exitStatus, 0) << r.err;
 }
 
+// The ferry carries whoever stands on it across the river (taking the gem
+// over the water on the way), and B, the arrows and Space build a box.
+TEST(DemoGame, FerryCarriesThePlayerAndTheBuildKeyMakesCubes) {
+    TempDir dir;
+    copyDemoGame(dir.path());
+    // Once the game runs, put the player on the raft while it rests at the
+    // west bank (the first moments of its 16-second round trip).
+    const std::string onFerry = R"(
+local demoLoop = lua_loop
+local placedAt = nil
+local reported = false
+function lua_loop()
+  demoLoop()
+  if getPlayerMovementType() == 0 and placedAt == nil and getTime() % 16000 < 300 then
+    setPlayerPosition(5, 12, -35)
+    placedAt = getTime()
+    print("On the ferry")
+  end
+  if placedAt ~= nil and not reported and getTime() > placedAt + 6000 then
+    reported = true
+    local x, y, z = getPlayerPosition()
+    print("Ferry ride to " .. x .. " " .. y .. " " .. z)
+  end
+end
+)";
+    writeFile(dir.file("world.lua"), readFile(dir.file("world.lua")) + onFerry);
+    GameProcess game(dir.path());
+    ASSERT_TRUE(game.waitForOutput(kInitialized, 180)) << game.output();
+    const unsigned long win = game.findWindow(20);
+    ASSERT_NE(win, 0u);
+    pause(1500);
+
+    // Build first, on the village terrace.
+    ASSERT_EQ(press(win, "space"), 0);
+    pause(1000);
+    ASSERT_EQ(press(win, "b"), 0);
+    pause(500);
+    ASSERT_EQ(press(win, "Up"), 0);
+    ASSERT_EQ(press(win, "space"), 0);
+    ASSERT_TRUE(waitForNew(game, "lua print: Built cubes ", 0, 15)) << game.output();
+    const std::string out = game.output();
+    const std::string built = out.substr(out.find("lua print: Built cubes "));
+    EXPECT_NE(built.find(", solid 1\n"), std::string::npos) << built;
+
+    ASSERT_TRUE(waitForNew(game, "lua print: On the ferry", 0, 30)) << game.output();
+    ASSERT_TRUE(waitForNew(game, "lua print: Ferry ride to ", 0, 30)) << game.output();
+    const Position ride = lastPosition(game.output(), "lua print: Ferry ride to ");
+    EXPECT_GT(ride.x, 60.f) << "carried east across the river";
+    EXPECT_NEAR(ride.z, -35.f, 1.f);
+    EXPECT_NEAR(ride.y, 10.f, 1.f) << "standing on the deck, not in the water";
+    EXPECT_NE(game.output().find("lua print: Gem taken, score 100"), std::string::npos)
+        << "the gem over the river is on the ferry's way";
+
+    ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
+    pause(800);
+    ASSERT_EQ(sendToWindow(win, "key q"), 0);
+    EXPECT_EQ(game.wait(30).exitStatus, 0);
+}
+
+// Taking the last gem shows the win screen; N starts a new game.
+TEST(DemoGame, LastGemShowsTheWinScreen) {
+    TempDir dir;
+    copyDemoGame(dir.path());
+    // Seven gems already found when the game starts.
+    const std::string sevenFound = R"(
+local demoNewGame = lua_loop
+local given = false
+function lua_loop()
+  demoNewGame()
+  if not given and getPlayerMovementType() == 0 then
+    given = true
+    setGlobalVar("gems taken", 7)
+  end
+end
+)";
+    writeFile(dir.file("world.lua"), readFile(dir.file("world.lua")) + sevenFound);
+    GameProcess game(dir.path());
+    ASSERT_TRUE(game.waitForOutput(kInitialized, 180)) << game.output();
+    const unsigned long win = game.findWindow(20);
+    ASSERT_NE(win, 0u);
+    pause(1500);
+    ASSERT_EQ(press(win, "space"), 0);
+    pause(1000);
+    ASSERT_EQ(sendToWindow(win, "keydown e"), 0);
+    const bool won = waitForNew(game, "lua print: All gems found, score 100", 0, 20);
+    sendToWindow(win, "keyup e");
+    ASSERT_TRUE(won) << game.output();
+    pause(1500);
+    keepPicture(win, "demo-win.png");
+    const std::string shot = dir.file("win.png");
+    ASSERT_TRUE(windowScreenshot(win, shot));
+    // The win picture fills the window: no sky above, a dark blue frame.
+    const Pixel corner = averageColour(shot, 0, 0, 40, 40);
+    EXPECT_LT(corner.r + corner.g + corner.b, 200);
+
+    // The game ends while the key is still down.
+    ASSERT_EQ(sendToWindow(win, "keydown q"), 0);
+    EXPECT_EQ(game.wait(30).exitStatus, 0) << "Q on the win screen quits";
+}
+
 }  // namespace

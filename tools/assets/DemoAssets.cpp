@@ -29,10 +29,11 @@ FILE* openForWriting(const std::string& path) {
 }
 
 // A cut gem: an eight-sided crown over a deeper pavilion, about 8 units
-// tall, centred on the origin.
-void makeGem(const std::string& dir) {
-    FILE* f = openForWriting(dir + "obj_demo/gem.obj");
-    std::fprintf(f, "# Blockscape gem\nmtllib gem.mtl\n");
+// tall, centred on the origin; `name` picks the file and its material
+// library (the glint frame is the same stone, lit brighter).
+void makeGem(const std::string& dir, const std::string& name, const char* materials) {
+    FILE* f = openForWriting(dir + "obj_demo/" + name + ".obj");
+    std::fprintf(f, "# Blockscape gem\nmtllib %s.mtl\n", name.c_str());
     const int n = 8;
     const float girdle = 3.2f, table = 1.6f;
     std::fprintf(f, "v 0 -4.5 0\n");      // 1: bottom point
@@ -57,10 +58,8 @@ void makeGem(const std::string& dir) {
     for (int i = 0; i < n; ++i) std::fprintf(f, "f 18 %d %d\n", 10 + (i + 1) % n, 10 + i);
     std::fclose(f);
 
-    f = openForWriting(dir + "obj_demo/gem.mtl");
-    std::fprintf(f,
-                 "newmtl deep\nKa 0.05 0.35 0.25\nKd 0.1 0.75 0.5\nKs 0.9 0.9 0.9\nNs 400\n"
-                 "newmtl bright\nKa 0.2 0.55 0.45\nKd 0.45 1 0.8\nKs 1 1 1\nNs 600\n");
+    f = openForWriting(dir + "obj_demo/" + name + ".mtl");
+    std::fputs(materials, f);
     std::fclose(f);
 }
 
@@ -131,24 +130,27 @@ void makeTitle(const std::string& path, const std::string& fonts) {
     c.savePng(path, true);
 }
 
-// The win screen: a ring of gems around the message.
+// The win screen: a ring of gems around the message, on a square picture
+// (the engine shows pictures at their power-of-two size, fitted to the
+// window, so a square keeps its proportions).
 void makeWinScreen(const std::string& path, const std::string& fonts) {
-    Canvas c(800, 600, rgb255(14, 28, 48));
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) {
-            float d = std::hypot(x - 400.f, y - 300.f) / 500.f;
+    const int n = 1024;
+    Canvas c(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float d = std::hypot(x - n / 2.f, y - n / 2.f) / (n * 0.62f);
             c.at(x, y) = mix(rgb255(40, 90, 120), rgb255(10, 20, 40), clamp01(d));
         }
     for (int i = 0; i < 8; ++i) {
-        float a = 2 * kPi * i / 8, cx = 400 + 260 * std::cos(a), cy = 300 + 200 * std::sin(a);
-        std::vector<float> gem = {cx, cy - 26, cx + 20, cy - 6, cx, cy + 28, cx - 20, cy - 6};
+        float a = 2 * kPi * i / 8, cx = n / 2 + 380 * std::cos(a), cy = n / 2 + 380 * std::sin(a);
+        std::vector<float> gem = {cx, cy - 44, cx + 34, cy - 10, cx, cy + 48, cx - 34, cy - 10};
         c.fillPolygon(gem, rgb255(70, 220, 160));
-        std::vector<float> shine = {cx, cy - 22, cx + 12, cy - 7, cx, cy - 2, cx - 12, cy - 7};
+        std::vector<float> shine = {cx, cy - 37, cx + 20, cy - 12, cx, cy - 3, cx - 20, cy - 12};
         c.fillPolygon(shine, rgb255(190, 255, 225));
     }
     MenuPainter p(c, fonts);
-    p.label("All gems found!", 400 - 190, 250, 42, kGold);
-    p.label("Press N to play again, Esc for the menu", 400 - 175, 380, 16, kSoft, false);
+    p.label("All gems found!", n / 2 - 250, 440, 56, kGold);
+    p.label("Press N to play again, Q to quit", n / 2 - 215, 640, 26, kSoft, false);
     p.finish();
     c.savePng(path, false);
 }
@@ -163,7 +165,12 @@ void makeHudPanel(const std::string& path) {
 }  // namespace
 
 void makeDemoAssets(const std::string& dir, const std::string& fonts) {
-    makeGem(dir);
+    makeGem(dir, "gem",
+            "newmtl deep\nKa 0.05 0.35 0.25\nKd 0.1 0.75 0.5\nKs 0.9 0.9 0.9\nNs 400\n"
+            "newmtl bright\nKa 0.2 0.55 0.45\nKd 0.45 1 0.8\nKs 1 1 1\nNs 600\n");
+    makeGem(dir, "gem_glint",
+            "newmtl deep\nKa 0.2 0.6 0.45\nKd 0.35 0.95 0.7\nKs 1 1 1\nNs 400\n"
+            "newmtl bright\nKa 0.6 0.9 0.8\nKd 0.8 1 0.95\nKs 1 1 1\nNs 600\n");
     makeRaft(dir);
     makeTitle(dir + "demo/title.png", fonts);
     makeWinScreen(dir + "demo/win.png", fonts);

@@ -3,6 +3,8 @@
 #include "FailCheck.h"
 #include "ImageLoader.h"
 #include "editor/CubeBoxFill.h"
+#include "editor/GenerationSettings.h"
+#include "editor/LandscapeGenerator.h"
 #include "world/IndexedWorld.h"
 
 #include <algorithm>
@@ -61,8 +63,8 @@ public:
         : world(parWorld), heightmap(parHeightmap), t(addCubeTypes(parWorld)),
           cubesPerRegion(parWorld.getCubesPerRegion()), cube(parWorld.getSizeOneCube()) {}
 
-    void build(bool terrainBuilt) {
-        if (!terrainBuilt) raiseTerrain();
+    void build() {
+        generateTerrain();
         buildVillageSquare();
         buildTower(-60, -40);
         addHouse(-38, -40, 8, 7, t.brick, true);
@@ -97,25 +99,21 @@ private:
 
     int half() const { return DEMO_REGIONS_PER_SIDE * cubesPerRegion / 2; }
 
-    // Ground columns of equal height merged into strips along x, cut at
-    // region borders: a dirt body under a one-cube top layer, grass above
-    // the water line and sand on the river bed and its banks.
-    void raiseTerrain() {
-        const int h = half();
-        for (int z = -h; z < h; z += HEIGHTMAP_ACCURACY) {
-            int x = -h;
-            while (x < h) {
-                const int top = groundTop(x, z);
-                int end = x + HEIGHTMAP_ACCURACY;
-                while (end < h && groundTop(end, z) == top && floorDiv(end, cubesPerRegion) ==
-                                                                  floorDiv(x, cubesPerRegion))
-                    end += HEIGHTMAP_ACCURACY;
-                const int z1 = z + HEIGHTMAP_ACCURACY;
-                if (top > DEMO_BASE_Y + 1) fill(x, DEMO_BASE_Y, z, end, top - 1, z1, t.dirt);
-                fill(x, top - 1, z, end, top, z1, top > 1 ? t.grass : t.sand);
-                x = end;
-            }
-        }
+    // The editor's landscape generation over 8 x 8 regions around x = z = 0
+    // from "world_heightmap.png" in the working folder: a dirt body under a
+    // grass top, with the same cells as groundTop.
+    void generateTerrain() {
+        GenerationSettings& settings = generationSettings();
+        settings.heightmapAccuracy = HEIGHTMAP_ACCURACY;
+        settings.heightFactor = HEIGHT_FACTOR;
+        settings.nbAdditionalRandomCubes = 0;
+        settings.nbAdditionalCustomObjects = 0;
+        landscape::GenerationTypes types;
+        types.groundType = t.dirt;
+        types.topType = t.grass;
+        const bool generated = landscape::generateFullWorld(world, Int3(0, DEMO_BASE_Y, 0),
+                                                            DEMO_REGIONS_PER_SIDE, types);
+        CK_CHECK_MSG(generated, "the demo world needs world_heightmap.png");
     }
 
     // A paved terrace on a stone retaining wall over the uneven ground at
@@ -296,6 +294,6 @@ bool readHeightmap(const char* path, Heightmap& heightmap) {
     return true;
 }
 
-void buildDemoWorld(IndexedWorld& world, const Heightmap& heightmap, bool terrainBuilt) {
-    DemoBuilder(world, heightmap).build(terrainBuilt);
+void buildDemoWorld(IndexedWorld& world, const Heightmap& heightmap) {
+    DemoBuilder(world, heightmap).build();
 }

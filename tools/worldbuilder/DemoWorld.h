@@ -1,5 +1,5 @@
-// The demo world of the game folder: an 8 x 8-region landscape raised from
-// the heightmap, its river valley below the water line (y = 0), a village
+// The demo world of the game folder: an 8 x 8-region landscape generated
+// from the heightmap, its river valley below the water line (y = 0), a village
 // on a paved square at the west edge (houses, a tower with an outside
 // stair), a viaduct over the river, trees, and the game's custom objects:
 // gems (type 0) and a ferry platform (type 1). Built into an empty world
@@ -23,10 +23,10 @@ struct Heightmap {
 // the file cannot be read.
 bool readHeightmap(const char* path, Heightmap& heightmap);
 
-// Builds the demo world. `terrainBuilt` tells that the ground already
-// exists (made by the landscape generator); otherwise it is raised here
-// from the heightmap with the same cell layout.
-void buildDemoWorld(IndexedWorld& world, const Heightmap& heightmap, bool terrainBuilt);
+// Builds the demo world: the ground by the editor's landscape generation
+// from "world_heightmap.png" in the working folder (the same picture as
+// `heightmap`, which places the buildings on it), then the rest.
+void buildDemoWorld(IndexedWorld& world, const Heightmap& heightmap);
 
 // Cube coordinates of the ground level the landscape is raised from, and
 // the demo's square of regions.

@@ -4,10 +4,14 @@
 #include "DemoWorld.h"
 #include "StarterWorld.h"
 #include "XMLSimple.h"
+#include "editor/ShadowCalculator.h"
 #include "world/IndexedWorld.h"
+
+#include <unistd.h>
 
 #include <cstring>
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
     const bool demo = argc == 5 && std::strcmp(argv[1], "demo") == 0;
@@ -33,7 +37,20 @@ int main(int argc, char** argv) {
     } else {
         Heightmap heightmap;
         if (!readHeightmap(argv[3], heightmap)) return 1;
-        buildDemoWorld(world, heightmap, false);
+        // The landscape generator reads the heightmap from the working folder.
+        const std::string output = argv[4];
+        const std::string picture = argv[3];
+        const size_t slash = picture.rfind('/');
+        if (slash != std::string::npos && chdir(picture.substr(0, slash).c_str()) != 0) {
+            std::cerr << "worldbuilder: cannot enter the heightmap's folder" << std::endl;
+            return 1;
+        }
+        buildDemoWorld(world, heightmap);
+        // Baked shadows; the result is the same for any number of threads.
+        shadows::computeAllShadows(world, shadows::shadowThreadCount(),
+                                   [](int64_t, int64_t) {});
+        world.saveWorldTo(output);
+        return 0;
     }
     world.saveWorldTo(argv[argc - 1]);
     return 0;

@@ -148,7 +148,7 @@ void WorldRegion::update(std::vector<MovedObject>& movedObjects) {
     visited = true;
     // While the mesh exists the zones are as they were when it was made, so
     // its list of cube types stands for them.
-    const size_t nbTypes = cubeTypeManager->cubeTypes.size();
+    const size_t nbTypes = cubeTypeManager ? cubeTypeManager->cubeTypes.size() : 0;
     if (mesh != nullptr && meshTypesKnown) {
         for (int32_t type : meshTypes)
             if (size_t(type) < nbTypes) cubeTypeManager->cubeTypes[size_t(type)]->inUse = true;

@@ -55,12 +55,11 @@ void BM_CustomObjectUpdatePass(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i)
         objects.emplace_back(Vector3f(static_cast<float>(i), 0.f, 0.f), 0);
     for (auto _ : state) {
-        markCustomObjectTypesIdle();
+        beginCustomObjectPass(h);
         for (CustomObject& o : objects) manageCustomObject(o);
-        unloadIdleCustomObjectTypes();
+        endCustomObjectPass(h);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    currentObject = nullptr;
     delete h;
 }
 BENCHMARK(BM_CustomObjectUpdatePass)->Arg(100)->Arg(1000);

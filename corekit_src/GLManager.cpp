@@ -24,6 +24,8 @@ SpriteManager* GLManager::spriteManager = nullptr;
 KeyboardManager* GLManager::keyboard = nullptr;
 bool GLManager::fullscreenEntered = false;
 bool GLManager::vboSupported = false;
+Colour GLManager::currentColour(255, 255, 255, 255);
+Colour GLManager::fogColour(255, 255, 255, 255);
 
 namespace {
 

@@ -56,4 +56,9 @@ public:
     static KeyboardManager* keyboard;
     static bool fullscreenEntered;
     static bool vboSupported;
+    // The colour drawing goes back to after a temporary change, and the
+    // colour of the fog and of clearing (the script's fog colour); both
+    // start white and are shared by the whole process.
+    static Colour currentColour;
+    static Colour fogColour;
 };

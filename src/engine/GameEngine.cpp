@@ -10,9 +10,7 @@
 #include "KeyboardManager.h"
 #include "player/Player.h"
 #include "Scene2D.h"
-#include "script/ScriptGlobals.h"
 #include "script/ScriptHost.h"
-#include "script/ScriptProcessValues.h"
 #include "SoundCache.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
@@ -58,7 +56,7 @@ void GameEngine::reloadScript() {
     std::cout << "==== Reload script file" << std::endl;
     unloadScript();
     script = loadScript(sound, font);
-    currentWorld = world;
+    script->context.world = world;
     callScriptFunction(script, "lua_onInitGame");
     std::cout << "==== Script file reloaded" << std::endl;
 }
@@ -66,11 +64,10 @@ void GameEngine::reloadScript() {
 void GameEngine::unloadScript() {
     if (!script) return;
     callScriptFunction(script, "lua_onUninitGame");
-    // Every loaded custom object type gets its unload call from this
-    // script (the handle the last world update gave the custom objects).
-    markCustomObjectTypesIdle();
-    unloadIdleCustomObjectTypes();
-    scriptGlobals.clear();
+    // Every loaded custom object type gets its unload call: a pass that
+    // manages no object.
+    beginCustomObjectPass(script);
+    endCustomObjectPass(script);
     delete script;
     script = nullptr;
 }
@@ -83,7 +80,6 @@ void GameEngine::shutdown() {
     mainMenuSprite = optionsMenuSprite = menuMouseSprite = nullptr;
     delete world;
     world = nullptr;
-    currentWorld = nullptr;
     delete sound;
     sound = nullptr;
     delete font;  // releases its image ("Freeing image '...'")
@@ -176,30 +172,35 @@ void GameEngine::frame() {
 
     for (const MouseEvent& e : mouseState.events) handleMouseEvent(e.x, e.y, e.button, e.state);
 
-    currentWorld = world;
-    world->update(script);
+    // The world update, with the custom object pass of the script around
+    // its regions.
+    script->context.world = world;
+    beginCustomObjectPass(script);
+    world->updateRegions();
+    endCustomObjectPass(script);
+    world->movePlayer();
 
     loadPendingGame();
     savePendingGame();
 
-    world->sceneFogColour = fogColour;
+    world->sceneFogColour = GLManager::fogColour;
     callScriptFunction(script, "lua_loop");
 
     drawOverlays();
 
-    if (quitRequested) running = false;
+    if (script->context.quitRequested) running = false;
 }
 
 void GameEngine::loadPendingGame() {
-    const std::string name = pendingLoadGameFile;
-    pendingLoadGameFile.clear();
-    if (!name.empty()) SavedGame::load(name, *world->player, scriptGlobals);
+    const std::string name = script->context.pendingLoadGameFile;
+    script->context.pendingLoadGameFile.clear();
+    if (!name.empty()) SavedGame::load(name, *world->player, script->context.globals);
 }
 
 void GameEngine::savePendingGame() {
-    const std::string name = pendingSaveGameFile;
-    pendingSaveGameFile.clear();
-    if (!name.empty()) SavedGame::save(name, *world->player, scriptGlobals);
+    const std::string name = script->context.pendingSaveGameFile;
+    script->context.pendingSaveGameFile.clear();
+    if (!name.empty()) SavedGame::save(name, *world->player, script->context.globals);
 }
 
 void GameEngine::drawOverlays() {
@@ -215,12 +216,14 @@ void GameEngine::drawOverlays() {
         glColor4ub(0, 0, 0, 128);
         glDisable(GL_TEXTURE_2D);
         GLManager::scene2D->drawRect(Int2(0, 0), GLManager::scene2D->spaceSize, true);
-        glColor4ub(currentColour.r, currentColour.g, currentColour.b, currentColour.a);
+        glColor4ub(GLManager::currentColour.r, GLManager::currentColour.g,
+                   GLManager::currentColour.b, GLManager::currentColour.a);
     }
     if (mainMenuShown) {
         mainMenuSprite->draw();
         const Colour saved = deviceManager->getCurrentColour();
-        glColor4ub(currentColour.r, currentColour.g, currentColour.b, currentColour.a);
+        glColor4ub(GLManager::currentColour.r, GLManager::currentColour.g,
+                   GLManager::currentColour.b, GLManager::currentColour.a);
         font->drawText(1.f, 1.f, kCreditLine, 155, 100);
         font->drawText(1.f, 1.f, fpsText(framePeriodMicros), 155, 100 + font->lineHeight());
         glColor4ub(saved.r, saved.g, saved.b, saved.a);

@@ -6,16 +6,13 @@
 // stops the game. Relies on the player and the camera of the 3D scene.
 #pragma once
 
-#include <cstdint>
-#include <map>
+#include "script/ScriptGlobals.h"
+
 #include <string>
 
 class ByteReader;
 class ByteWriter;
 class Player;
-
-// The script's global variables, in name order.
-using GlobalVariables = std::map<std::string, int32_t>;
 
 class SavedGame {
 public:
@@ -30,9 +27,9 @@ public:
 
     static void writePlayer(ByteWriter& out, const Player& player);
     // Restores the block and stops a fall in progress. Returns false and
-    // changes nothing when fewer than 24 bytes are left
-    // (they are used up) or the movement type is outside 0..3 (the 24 bytes
-    // are used up all the same).
+    // changes nothing when fewer than 24 bytes are left (they are used up)
+    // or the movement type is outside 0..3 (the 24 bytes are used up all
+    // the same).
     static bool readPlayer(ByteReader& in, Player& player);
 
     // Count N (int32) then N records of name length (int32), name bytes and

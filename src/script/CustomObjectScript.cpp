@@ -7,32 +7,39 @@
 #include "player/Player.h"
 #include "Scene3D.h"
 #include "script/ScriptHost.h"
-#include "script/ScriptProcessValues.h"
 #include "world/World.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
-std::vector<int32_t> customObjectIsUsed;
-bool customObjectDrawMarker = false;
-CustomObject* currentObject = nullptr;
-float distanceToPlayer = 0.f;
+// The script custom objects call: the world's object hooks carry no script,
+// so the pass names it here.
+static ScriptHandle* customObjectScript = nullptr;
 
-void setCurrentObject(CustomObject* object) {
-    currentObject = object;
+void setCurrentObject(ScriptContext& context, CustomObject* object) {
+    context.currentObject = object;
     Vector3f player(0.f, 0.f, 0.f);
-    if (currentWorld && currentWorld->player && currentWorld->player->model)
-        player = currentWorld->player->model->position;
+    World* world = context.world;
+    if (world && world->player && world->player->model) player = world->player->model->position;
     float dx = object->position.x() - player.x();
     float dy = object->position.y() - player.y();
     float dz = object->position.z() - player.z();
-    distanceToPlayer = std::sqrt(dz * dz + dy * dy + dx * dx);
+    context.distanceToPlayer = std::sqrt(dz * dz + dy * dy + dx * dx);
 }
 
 void forgetCurrentObject(const CustomObject* object) {
-    if (object && object == currentObject) currentObject = nullptr;
+    if (customObjectScript == nullptr) return;
+    ScriptContext& context = customObjectScript->context;
+    if (object && object == context.currentObject) context.currentObject = nullptr;
+}
+
+void useCustomObjectScript(ScriptHandle* script) { customObjectScript = script; }
+
+void releaseCustomObjectScript(ScriptHandle* script) {
+    if (customObjectScript == script) customObjectScript = nullptr;
 }
 
 void installCustomObjectScript() {
@@ -49,12 +56,16 @@ void callCustomObjectFunction(const char* baseName, int32_t id) {
     callScriptFunction(customObjectScript, name);
 }
 
-void markCustomObjectTypesIdle() {
-    for (int32_t& state : customObjectIsUsed)
+void beginCustomObjectPass(ScriptHandle* script) {
+    customObjectScript = script;
+    if (script == nullptr) return;
+    for (int32_t& state : script->context.customObjectIsUsed)
         if (state == 2) state = 1;
 }
 
-void unloadIdleCustomObjectTypes() {
+void endCustomObjectPass(ScriptHandle* script) {
+    if (script == nullptr) return;
+    std::vector<int32_t>& customObjectIsUsed = script->context.customObjectIsUsed;
     for (size_t n = 0; n < customObjectIsUsed.size(); ++n) {
         if (customObjectIsUsed[n] != 1) continue;
         callCustomObjectFunction("lua_unload", static_cast<int32_t>(n));
@@ -62,18 +73,22 @@ void unloadIdleCustomObjectTypes() {
     }
 }
 
-// Makes the state array cover the object's type.
-static void coverType(int32_t id) {
+// The type states of the script custom objects call, covering the object's
+// type.
+static std::vector<int32_t>& coverType(int32_t id) {
     CK_CHECK_MSG(id >= 0, "A custom object has a negative type number.");
-    if (static_cast<size_t>(id) < customObjectIsUsed.size()) return;
+    CK_CHECK_MSG(customObjectScript != NULL, "No script is loaded for the custom objects.");
+    std::vector<int32_t>& customObjectIsUsed = customObjectScript->context.customObjectIsUsed;
+    if (static_cast<size_t>(id) < customObjectIsUsed.size()) return customObjectIsUsed;
     customObjectIsUsed.resize(static_cast<size_t>(id) + 1, 0);
     CK_CHECK(customObjectIsUsed[id] == 0);
+    return customObjectIsUsed;
 }
 
 void manageCustomObject(CustomObject& object) {
     int32_t id = object.id;
-    coverType(id);
-    setCurrentObject(&object);
+    std::vector<int32_t>& customObjectIsUsed = coverType(id);
+    setCurrentObject(customObjectScript->context, &object);
     if (customObjectIsUsed[id] == 0) {
         callCustomObjectFunction("lua_load", id);
         customObjectIsUsed[id] = 1;
@@ -84,7 +99,7 @@ void manageCustomObject(CustomObject& object) {
 
 void drawCustomObject(CustomObject& object) {
     int32_t id = object.id;
-    coverType(id);
+    std::vector<int32_t>& customObjectIsUsed = coverType(id);
     glPushMatrix();
     glLoadMatrixf(GLManager::scene3D->viewMatrix);
     glTranslatef(object.position.x(), object.position.y(), object.position.z());

@@ -73,7 +73,10 @@ int scriptFunctionCount() {
 
 const ScriptFunctionEntry& scriptFunctionAt(int index) { return kScriptFunctions[index]; }
 
-void registerScriptFunctions(lua_State* lua) {
-    for (const ScriptFunctionEntry& entry : kScriptFunctions)
-        lua_register(lua, entry.name, entry.function);
+void registerScriptFunctions(lua_State* lua, ScriptContext* context) {
+    for (const ScriptFunctionEntry& entry : kScriptFunctions) {
+        lua_pushlightuserdata(lua, context);
+        lua_pushcclosure(lua, entry.function, 1);
+        lua_setglobal(lua, entry.name);
+    }
 }

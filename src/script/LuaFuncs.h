@@ -6,8 +6,11 @@
 
 struct lua_State;
 
-// Registers every script function as a global of the interpreter.
-void registerScriptFunctions(lua_State* lua);
+struct ScriptContext;
+
+// Registers every script function as a global of the interpreter, each
+// carrying the context as its upvalue.
+void registerScriptFunctions(lua_State* lua, ScriptContext* context);
 
 // The registration table, for tests and tools.
 struct ScriptFunctionEntry {

@@ -7,15 +7,13 @@
 #include "script/LuaFuncs.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
-#include "script/ScriptProcessValues.h"
+#include "script/ScriptContext.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "world/World.h"
 #include "platform/Platform.h"
 
 #include <GL/gl.h>
-
-bool fullscreenSpriteMark = false;
 
 int script_load2DSprite(lua_State* lua) {
     int argc = lua_gettop(lua);
@@ -44,7 +42,8 @@ int script_unload2DSprite(lua_State* lua) {
     return 0;
 }
 
-static Font& scriptFontChecked() {
+static Font& scriptFontChecked(lua_State* lua) {
+    Font* scriptFont = scriptContext(lua).font;
     CK_CHECK_MSG(scriptFont != NULL, "The script was loaded without a font.");
     return *scriptFont;
 }
@@ -53,7 +52,7 @@ int script_drawText(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
     std::string text = argText(lua, 1);
-    scriptFontChecked().drawText(1.0f, 1.0f, text, argTruncated(lua, 2), argTruncated(lua, 3));
+    scriptFontChecked(lua).drawText(1.0f, 1.0f, text, argTruncated(lua, 2), argTruncated(lua, 3));
     return 0;
 }
 
@@ -61,7 +60,7 @@ int script_drawTextCenter(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
     std::string text = argText(lua, 1);
-    Font& font = scriptFontChecked();
+    Font& font = scriptFontChecked(lua);
     int w = font.textWidth(-1, text, 1.0f);
     int h = font.lineHeight();
     const Int2& space = GLManager::scene2D->spaceSize;
@@ -109,14 +108,14 @@ int script_setFogColor(lua_State* lua) {
     int32_t r = argInteger(lua, 1), g = argInteger(lua, 2), b = argInteger(lua, 3);
     CK_CHECK(r < 256 && g < 256 && b < 256);
     CK_CHECK(r >= 0 && g >= 0 && b >= 0);
-    fogColour = Colour(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
-                       255);
+    GLManager::fogColour = Colour(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                                  static_cast<uint8_t>(b), 255);
     return 0;
 }
 
 // Draws the sprite at its scaled size in the middle of the 2D space, on
 // black, and marks the frame as a full-screen picture.
-static void drawCentredOnBlack(Sprite* sprite, bool stretch) {
+static void drawCentredOnBlack(lua_State* lua, Sprite* sprite, bool stretch) {
     deviceManager->clearWithColour(Colour(0, 0, 0, 255));
     const Int2& space = GLManager::scene2D->spaceSize;
     if (stretch) sprite->fitInto(space.x(), space.y());
@@ -124,31 +123,32 @@ static void drawCentredOnBlack(Sprite* sprite, bool stretch) {
     sprite->position = Int2(space.x() / 2 - size.x() / 2, space.y() / 2 - size.y() / 2);
     sprite->draw();
     if (stretch) sprite->scale = Vector2f(1.0f, 1.0f);
-    fullscreenSpriteMark = true;
+    scriptContext(lua).fullscreenSpriteMark = true;
 }
 
 int script_drawSpriteFullscreen(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    drawCentredOnBlack(argSprite(lua, 1), false);
+    drawCentredOnBlack(lua, argSprite(lua, 1), false);
     return 0;
 }
 
 int script_drawSpriteFullscreenStretched(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    drawCentredOnBlack(argSprite(lua, 1), true);
+    drawCentredOnBlack(lua, argSprite(lua, 1), true);
     return 0;
 }
 
 int script_clearBackground(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
-    deviceManager->clearWithColour(fogColour);
+    deviceManager->clearWithColour(GLManager::fogColour);
     return 0;
 }
 
-static World& scriptWorld() {
+static World& scriptWorld(lua_State* lua) {
+    World* currentWorld = scriptContext(lua).world;
     CK_CHECK(currentWorld != NULL);
     return *currentWorld;
 }
@@ -162,8 +162,11 @@ int script_draw2DWorld(lua_State* lua) {
     glDisable(GL_DEPTH_TEST);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glCullFace(GL_FRONT);
-    scriptWorld().draw2D(getNbObjects(scriptHandleOf(lua)));
-    fullscreenSpriteMark = false;
+    ScriptContext& context = scriptContext(lua);
+    World& world = scriptWorld(lua);
+    world.fullscreenSpriteMark = context.fullscreenSpriteMark;
+    world.draw2D(getNbObjects(scriptHandleOf(lua)));
+    world.fullscreenSpriteMark = context.fullscreenSpriteMark = false;
     pushNumber(lua, static_cast<double>(platform::monotonicMicros() - start));
     return 1;
 }
@@ -172,7 +175,7 @@ int script_draw3DWorld(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
     int64_t start = platform::monotonicMicros();
-    World& world = scriptWorld();
+    World& world = scriptWorld(lua);
     world.placeCamera();
     world.draw();
     pushNumber(lua, static_cast<double>(platform::monotonicMicros() - start));

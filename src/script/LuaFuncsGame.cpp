@@ -2,9 +2,9 @@
 // store, saved games and quitting.
 #include "script/LuaArgs.h"
 #include "script/LuaFuncs.h"
+#include "script/ScriptContext.h"
 #include "FrameClock.h"
 #include "script/ScriptGlobals.h"
-#include "script/ScriptProcessValues.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -50,7 +50,7 @@ int script_setGlobalVar(lua_State* lua) {
     CK_CHECK(argc == 2);
     CK_CHECK(lua_isstring(lua, 1));
     CK_CHECK(lua_isnumber(lua, 2));
-    setScriptGlobal(argText(lua, 1), argTruncated(lua, 2));
+    setScriptGlobal(scriptContext(lua).globals, argText(lua, 1), argTruncated(lua, 2));
     return 0;
 }
 
@@ -58,7 +58,7 @@ int script_getGlobalVar(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
     CK_CHECK(lua_isstring(lua, 1));
-    pushNumber(lua, getScriptGlobal(argText(lua, 1)));
+    pushNumber(lua, getScriptGlobal(scriptContext(lua).globals, argText(lua, 1)));
     return 1;
 }
 
@@ -67,7 +67,8 @@ int script_addToGlobalVar(lua_State* lua) {
     CK_CHECK(argc == 2);
     CK_CHECK(lua_isstring(lua, 1));
     CK_CHECK(lua_isnumber(lua, 2));
-    pushNumber(lua, addToScriptGlobal(argText(lua, 1), argTruncated(lua, 2)));
+    pushNumber(lua,
+               addToScriptGlobal(scriptContext(lua).globals, argText(lua, 1), argTruncated(lua, 2)));
     return 1;
 }
 
@@ -81,20 +82,20 @@ int script_getTime(lua_State* lua) {
 int script_quitGame(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
-    quitRequested = true;
+    scriptContext(lua).quitRequested = true;
     return 0;
 }
 
 int script_loadGame(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    pendingLoadGameFile = argText(lua, 1);
+    scriptContext(lua).pendingLoadGameFile = argText(lua, 1);
     return 0;
 }
 
 int script_saveGame(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    pendingSaveGameFile = argText(lua, 1);
+    scriptContext(lua).pendingSaveGameFile = argText(lua, 1);
     return 0;
 }

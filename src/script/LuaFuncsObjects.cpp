@@ -4,11 +4,13 @@
 #include "GLManager.h"
 #include "script/LuaArgs.h"
 #include "script/LuaFuncs.h"
+#include "script/ScriptContext.h"
 #include "Scene3D.h"
 
 #include <GL/gl.h>
 
 int script_getCurrentObjectPosition(lua_State* lua) {
+    CustomObject* currentObject = scriptContext(lua).currentObject;
     CK_CHECK(lua_gettop(lua) == 0);
     CK_CHECK(currentObject != NULL);
     pushNumber(lua, currentObject->position.x());
@@ -18,6 +20,7 @@ int script_getCurrentObjectPosition(lua_State* lua) {
 }
 
 int script_setCurrentObjectPosition(lua_State* lua) {
+    CustomObject* currentObject = scriptContext(lua).currentObject;
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
     Vector3f p(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
@@ -30,6 +33,7 @@ int script_setCurrentObjectPosition(lua_State* lua) {
 }
 
 int script_setObjectLocalVariable1(lua_State* lua) {
+    CustomObject* currentObject = scriptContext(lua).currentObject;
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
     CK_CHECK(currentObject != NULL);
@@ -38,6 +42,7 @@ int script_setObjectLocalVariable1(lua_State* lua) {
 }
 
 int script_setObjectLocalVariable2(lua_State* lua) {
+    CustomObject* currentObject = scriptContext(lua).currentObject;
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
     CK_CHECK(currentObject != NULL);
@@ -46,6 +51,7 @@ int script_setObjectLocalVariable2(lua_State* lua) {
 }
 
 int script_getObjectLocalVariable1(lua_State* lua) {
+    CustomObject* currentObject = scriptContext(lua).currentObject;
     CK_CHECK(lua_gettop(lua) == 0);
     CK_CHECK(currentObject != NULL);
     pushNumber(lua, currentObject->localVariable1);
@@ -53,6 +59,7 @@ int script_getObjectLocalVariable1(lua_State* lua) {
 }
 
 int script_getObjectLocalVariable2(lua_State* lua) {
+    CustomObject* currentObject = scriptContext(lua).currentObject;
     CK_CHECK(lua_gettop(lua) == 0);
     CK_CHECK(currentObject != NULL);
     pushNumber(lua, currentObject->localVariable2);

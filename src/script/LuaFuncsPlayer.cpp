@@ -7,10 +7,11 @@
 #include "script/LuaFuncs.h"
 #include "player/Player.h"
 #include "Scene3D.h"
-#include "script/ScriptProcessValues.h"
+#include "script/ScriptContext.h"
 #include "world/World.h"
 
-static Player& scriptPlayer() {
+static Player& scriptPlayer(lua_State* lua) {
+    World* currentWorld = scriptContext(lua).world;
     CK_CHECK(currentWorld != NULL);
     CK_CHECK(currentWorld->player != NULL);
     return *currentWorld->player;
@@ -19,6 +20,7 @@ static Player& scriptPlayer() {
 int script_isEditorMode(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
+    World* currentWorld = scriptContext(lua).world;
     CK_CHECK(currentWorld != NULL);
     pushFlag(lua, currentWorld->editorMode);
     return 1;
@@ -27,20 +29,20 @@ int script_isEditorMode(lua_State* lua) {
 int script_getDistanceToPlayer(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
-    pushNumber(lua, distanceToPlayer);
+    pushNumber(lua, scriptContext(lua).distanceToPlayer);
     return 1;
 }
 
 int script_setPlayerPosition(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
-    scriptPlayer().model->position = Vector3f(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
+    scriptPlayer(lua).model->position = Vector3f(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
     return 0;
 }
 
 int script_getPlayerPosition(lua_State* lua) {
     CK_CHECK(lua_gettop(lua) == 0);
-    const Vector3f& p = scriptPlayer().model->position;
+    const Vector3f& p = scriptPlayer(lua).model->position;
     pushNumber(lua, p.x());
     pushNumber(lua, p.y());
     pushNumber(lua, p.z());
@@ -50,7 +52,7 @@ int script_getPlayerPosition(lua_State* lua) {
 int script_setPlayerSpeed(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
-    Player& player = scriptPlayer();
+    Player& player = scriptPlayer(lua);
     player.forwardSpeed = argFloat(lua, 1) * 0.01f;
     player.verticalSpeed = argFloat(lua, 2) * 0.01f;
     player.sideSpeed = argFloat(lua, 3) * 0.01f;
@@ -59,7 +61,7 @@ int script_setPlayerSpeed(lua_State* lua) {
 
 int script_getPlayerSpeed(lua_State* lua) {
     CK_CHECK(lua_gettop(lua) == 0);
-    Player& player = scriptPlayer();
+    Player& player = scriptPlayer(lua);
     pushNumber(lua, player.forwardSpeed * 100.0f);
     pushNumber(lua, player.verticalSpeed * 100.0f);
     pushNumber(lua, player.sideSpeed * 100.0f);
@@ -72,7 +74,7 @@ int script_setCameraAngleAndDistance(lua_State* lua) {
     Camera* camera = GLManager::scene3D->camera;
     camera->setAngleX(argFloat(lua, 1));
     camera->setAngleY(argFloat(lua, 2));
-    scriptPlayer().cameraDistance = argFloat(lua, 3);
+    scriptPlayer(lua).cameraDistance = argFloat(lua, 3);
     return 0;
 }
 
@@ -81,14 +83,14 @@ int script_getCameraAngleAndDistance(lua_State* lua) {
     Camera* camera = GLManager::scene3D->camera;
     pushNumber(lua, camera->angleX);
     pushNumber(lua, camera->angleY);
-    pushNumber(lua, scriptPlayer().cameraDistance);
+    pushNumber(lua, scriptPlayer(lua).cameraDistance);
     return 3;
 }
 
 static int setMovement(lua_State* lua, int32_t type) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
-    Player& player = scriptPlayer();
+    Player& player = scriptPlayer(lua);
     player.mvtType = type;
     player.forwardSpeed = 0.f;
     player.verticalSpeed = 0.f;
@@ -103,6 +105,6 @@ int script_setPlayerMovementNone(lua_State* lua) { return setMovement(lua, MVT_T
 
 int script_getPlayerMovementType(lua_State* lua) {
     CK_CHECK(lua_gettop(lua) == 0);
-    pushNumber(lua, scriptPlayer().mvtType);
+    pushNumber(lua, scriptPlayer(lua).mvtType);
     return 1;
 }

@@ -1,6 +1,7 @@
 // Script functions: sounds from the engine's sound cache.
 #include "script/LuaArgs.h"
 #include "script/LuaFuncs.h"
+#include "script/ScriptContext.h"
 #include "SoundCache.h"
 #include "Sound_Abstract.h"
 
@@ -8,6 +9,7 @@ int script_loadSound(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
     std::string file = argText(lua, 1);
+    SoundCache* scriptSoundCache = scriptContext(lua).sound;
     CK_CHECK_MSG(scriptSoundCache != NULL, "The script was loaded without a sound cache.");
     Sound_Abstract* sound = scriptSoundCache->getSound(file);
     registerScriptHandle(HANDLE_SOUND, sound);

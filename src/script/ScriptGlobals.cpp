@@ -1,17 +1,18 @@
 #include "script/ScriptGlobals.h"
 
-
-void setScriptGlobal(const std::string& name, int32_t value) { scriptGlobals[name] = value; }
-
-int32_t getScriptGlobal(const std::string& name) {
-    auto it = scriptGlobals.find(name);
-    return it == scriptGlobals.end() ? 0 : it->second;
+void setScriptGlobal(GlobalVariables& globals, const std::string& name, int32_t value) {
+    globals[name] = value;
 }
 
-int32_t addToScriptGlobal(const std::string& name, int32_t value) {
-    auto it = scriptGlobals.find(name);
-    if (it == scriptGlobals.end()) {
-        scriptGlobals[name] = value;
+int32_t getScriptGlobal(const GlobalVariables& globals, const std::string& name) {
+    auto it = globals.find(name);
+    return it == globals.end() ? 0 : it->second;
+}
+
+int32_t addToScriptGlobal(GlobalVariables& globals, const std::string& name, int32_t value) {
+    auto it = globals.find(name);
+    if (it == globals.end()) {
+        globals[name] = value;
         return value;
     }
     // Wraps like the 32-bit sum of the stored integers (no signed overflow).
@@ -19,5 +20,3 @@ int32_t addToScriptGlobal(const std::string& name, int32_t value) {
                                       static_cast<uint32_t>(value));
     return it->second;
 }
-
-void clearScriptGlobals() { scriptGlobals.clear(); }

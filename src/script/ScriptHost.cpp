@@ -3,8 +3,6 @@
 #include "script/CustomObjectScript.h"
 #include "FailCheck.h"
 #include "script/LuaFuncs.h"
-#include "script/ScriptGlobals.h"
-#include "script/ScriptProcessValues.h"
 
 #include <lua.hpp>
 
@@ -12,11 +10,8 @@
 #include <cstdio>
 #include <string>
 
-SoundCache* scriptSoundCache = nullptr;
-Font* scriptFont = nullptr;
-ScriptHandle* customObjectScript = nullptr;
-
 static const char* const kHandleKey = "blockscape script handle";
+static const char* const kScriptFileName = "world.lua";
 
 ScriptHandle::ScriptHandle() : lua(luaL_newstate()) {
     CK_CHECK_MSG(lua != NULL, "The script interpreter could not be created.");
@@ -32,7 +27,7 @@ ScriptHandle* scriptHandleOf(lua_State* lua) {
 }
 
 ScriptHandle::~ScriptHandle() {
-    if (customObjectScript == this) customObjectScript = nullptr;
+    releaseCustomObjectScript(this);
     lua_close(lua);
 }
 
@@ -58,23 +53,19 @@ int32_t scriptToInteger(lua_State* lua, int index) {
 }
 
 ScriptHandle* loadScript(SoundCache* sound, Font* font) {
-    scriptSoundCache = sound;
-    scriptFont = font;
-    clearScriptGlobals();
-    quitRequested = false;
-
-    std::printf("Loading script '%s' ... ", scriptFileName.c_str());
+    std::printf("Loading script '%s' ... ", kScriptFileName);
     std::fflush(stdout);
 
     ScriptHandle* handle = new ScriptHandle();
-    registerScriptFunctions(handle->lua);
+    handle->context.sound = sound;
+    handle->context.font = font;
+    registerScriptFunctions(handle->lua, &handle->context);
     installCustomObjectScript();
-    customObjectScript = handle;
+    useCustomObjectScript(handle);
 
     lua_State* lua = handle->lua;
-    if (luaL_loadfile(lua, scriptFileName.c_str()) != 0 ||
-        lua_pcall(lua, 0, LUA_MULTRET, 0) != 0)
-        reportScriptError(handle, scriptFileName.c_str(), SCRIPT_ERROR_IN_FILE);
+    if (luaL_loadfile(lua, kScriptFileName) != 0 || lua_pcall(lua, 0, LUA_MULTRET, 0) != 0)
+        reportScriptError(handle, kScriptFileName, SCRIPT_ERROR_IN_FILE);
     lua_settop(lua, 0);
 
     std::printf("done.\n");

@@ -1,12 +1,12 @@
 // The game script host: one Lua 5.1 interpreter with no standard library,
 // the engine's script functions registered as globals, calls of the
 // script's "lua_*" callbacks by name, and the fatal report of script errors.
-// Also keeps the state the script functions share between calls: the sound
-// cache and font given at load time, the current custom object and its
-// distance to the player, and the script that custom objects call.
-// Relies on Lua 5.1, the fatal report (FailCheck) and the script function
-// table (LuaFuncs).
+// Each interpreter owns the state its script functions share between calls
+// (ScriptContext). Relies on Lua 5.1, the fatal report (FailCheck) and the
+// script function table (LuaFuncs).
 #pragma once
+
+#include "script/ScriptContext.h"
 
 #include <cstdint>
 #include <string>
@@ -25,12 +25,15 @@ public:
     ScriptHandle& operator=(const ScriptHandle&) = delete;
 
     lua_State* lua;
+    ScriptContext context;
 };
 
 enum ScriptErrorKind { SCRIPT_ERROR_IN_FILE, SCRIPT_ERROR_CALLING_FUNCTION };
 
-// Creates the interpreter, registers the script functions and runs the game
-// script file. Empties the global variable store and the quit request.
+// Creates the interpreter with a fresh context (no global variables, no
+// request) holding the sound cache and font, registers the script
+// functions, makes it the script custom objects call and runs the game
+// script file.
 ScriptHandle* loadScript(SoundCache* sound, Font* font);
 
 // The handle that owns an interpreter state (null for a foreign state).
@@ -50,12 +53,9 @@ void callScriptFunction(ScriptHandle* handle, const char* name);
 // The script's count of custom object types ("lua_getNbObjects").
 int32_t getNbObjects(ScriptHandle* handle);
 
-// Makes the object current and measures its distance to the player.
-void setCurrentObject(CustomObject* object);
-
-// Forgets the current object when it is `object` (the record is about to be
-// removed, overwritten or moved to other memory).
-void forgetCurrentObject(const CustomObject* object);
+// Makes the object current and measures its distance to the player of the
+// context's world (from the origin when there is none).
+void setCurrentObject(ScriptContext& context, CustomObject* object);
 
 // The interpreter's conversion of a value to an integer, rounding to the
 // nearest integer with halves going to the even neighbour. Values beyond
@@ -64,15 +64,3 @@ int32_t scriptToInteger(lua_State* lua, int index);
 int32_t roundHalfEven(double value);
 // The same over the interpreter's full integer range (64 bits).
 int64_t roundHalfEven64(double value);
-
-// Set by the script's full-screen sprite drawing; the world's 2D pass
-// takes it (and skips its 3D drawing while it holds it), then it is cleared.
-extern bool fullscreenSpriteMark;
-
-// Shared script context.
-extern SoundCache* scriptSoundCache;
-extern Font* scriptFont;
-extern CustomObject* currentObject;
-extern float distanceToPlayer;
-// The script custom objects call; set by the world update every frame.
-extern ScriptHandle* customObjectScript;

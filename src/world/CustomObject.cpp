@@ -8,6 +8,7 @@
 void (*customObjectManage)(CustomObject& object) = nullptr;
 void (*customObjectDraw)(CustomObject& object) = nullptr;
 void (*customObjectForget)(const CustomObject* object) = nullptr;
+bool customObjectDrawMarker = false;
 
 void CustomObject::write(WorldFileWriter& out) const {
     out.writeVector3f(position);

@@ -38,3 +38,6 @@ extern void (*customObjectDraw)(CustomObject& object);
 // customObjectForget is told before a record is removed or moved to other
 // memory, so that nothing keeps a reference to it.
 extern void (*customObjectForget)(const CustomObject* object);
+// When true, customObjectDraw also draws a 5 x 5 x 5 wire box at the object
+// (the world sets it to its editor mode before drawing the regions).
+extern bool customObjectDrawMarker;

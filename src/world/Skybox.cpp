@@ -3,7 +3,6 @@
 #include "Camera.h"
 #include "GLManager.h"
 #include "Scene3D.h"
-#include "script/ScriptProcessValues.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
 
@@ -32,7 +31,8 @@ Skybox::~Skybox() {
 }
 
 void Skybox::draw() {
-    glColor4ub(currentColour.r, currentColour.g, currentColour.b, currentColour.a);
+    glColor4ub(GLManager::currentColour.r, GLManager::currentColour.g, GLManager::currentColour.b,
+               GLManager::currentColour.a);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadMatrixf(GLManager::scene3D->viewMatrix);

@@ -3,7 +3,6 @@
 #include "Camera.h"
 #include "editor/Editor3D.h"
 #include "world/CubeTypeManager.h"
-#include "script/CustomObjectScript.h"
 #include "DeviceManager.h"
 #include "GLManager.h"
 #include "world/IndexedWorld.h"
@@ -11,11 +10,10 @@
 #include "player/Player.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
-#include "script/ScriptHost.h"
-#include "script/ScriptProcessValues.h"
 #include "world/Skybox.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
+#include "world/CustomObject.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
 
@@ -80,7 +78,7 @@ void World::drawLoadingScreen() {
     glDisable(GL_DEPTH_TEST);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glCullFace(GL_FRONT);
-    setColour(currentColour);
+    setColour(GLManager::currentColour);
     Sprite* loading = GLManager::spriteManager->createSprite("loading.png", 2);
     const Int2& space = GLManager::scene2D->spaceSize;
     loading->position = Int2(space.x() / 2, space.y() / 2);
@@ -119,7 +117,12 @@ bool World::firstHitOnSegment(const Vector3f& a, const Vector3f& b, Vector3f& ou
     return false;
 }
 
-void World::update(ScriptHandle* script) {
+void World::update() {
+    updateRegions();
+    movePlayer();
+}
+
+void World::updateRegions() {
     Scene3D& scene = *GLManager::scene3D;
     scene.farDistance = viewDistance * 2.f;
 
@@ -133,14 +136,12 @@ void World::update(ScriptHandle* script) {
     scene.lightEnabled[0] = true;
     glEnable(GL_LIGHT0);
 
-    customObjectScript = script;
-
     cubeTypeManager->clearCubeTypeUseMarks();
-    markCustomObjectTypesIdle();
     worldIndexator->updateRegions();
     cubeTypeManager->releaseIdleCubeTypeTextures();
-    unloadIdleCustomObjectTypes();
+}
 
+void World::movePlayer() {
     if (!editorMode && !hidden3D && !editor->creationRunning()) player->update(*this);
 }
 
@@ -170,7 +171,7 @@ void World::draw() {
     skybox->size = Vector3f(skySize, skySize, skySize);
     skybox->draw();
 
-    setColour(currentColour);
+    setColour(GLManager::currentColour);
     scene.setLighting(true);
     player->draw();
     scene.setLighting(false);
@@ -197,7 +198,7 @@ void World::draw2D(int nbScriptObjectTypes) {
         GLManager::scene2D->drawRect(Int2(0, 0), GLManager::scene2D->spaceSize, true);
         setColour(before);
     }
-    setColour(currentColour);
+    setColour(GLManager::currentColour);
     if (editorMode) editor->drawOverlay(font, nbScriptObjectTypes);
 }
 

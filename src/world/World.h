@@ -4,7 +4,7 @@
 // script's drawing functions call placeCamera and draw (the 3D pass) and
 // draw2D (the 2D pass). Keys of the game screen come through onKey.
 // Relies on IndexedWorld / WorldIndexator / cubeTypeManager, the custom
-// object passes, Scene2D / Scene3D and the camera, and the in-game editor
+// object hooks, Scene2D / Scene3D and the camera, and the in-game editor
 // (Editor3D), which it owns.
 #pragma once
 
@@ -16,7 +16,6 @@ class Editor3D;
 class Font;
 class IndexedWorld;
 class Player;
-class ScriptHandle;
 class Skybox;
 class SoundCache;
 
@@ -37,9 +36,15 @@ public:
     // The 3D pass: skybox, player, fog, regions, editor boxes, water.
     void draw() override;
 
-    // Per-frame update: far distance and light, the regions around the
-    // camera with their custom objects, then the player's move.
-    void update(ScriptHandle* script);
+    // Per-frame update: updateRegions, then movePlayer. The frame runs the
+    // custom object pass of the script around updateRegions.
+    void update();
+    // Far distance and light, then the regions around the camera with their
+    // custom objects (cube type textures idle after it are released).
+    void updateRegions();
+    // The player's move against the world (not in editor mode, behind a
+    // full-screen picture or during a cube creation).
+    void movePlayer();
     // Camera for the 3D pass: orbit around the player (or the editor's).
     void placeCamera();
     // The 2D pass: underwater tint and the editor overlay.
@@ -68,6 +73,9 @@ public:
     Font& font;
     Player* player = nullptr;  // owned
     bool hidden3D = false;
+    // Set when the frame shows a full-screen picture; the 2D pass takes it
+    // into hidden3D.
+    bool fullscreenSpriteMark = false;
     Skybox* skybox = nullptr;  // owned
     Colour sceneFogColour{255, 255, 255, 255};
     float viewDistance = 1500.f;

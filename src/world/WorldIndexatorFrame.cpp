@@ -10,7 +10,6 @@
 #include "GLManager.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
-#include "script/ScriptProcessValues.h"
 #include "world/WorldRegion.h"
 #include "platform/Platform.h"
 
@@ -131,7 +130,8 @@ void WorldIndexator::drawRegionBox(const Int3& local) {
     glDisable(GL_TEXTURE_2D);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glDisable(GL_CULL_FACE);
-    glColor4ub(currentColour.r, currentColour.g, currentColour.b, currentColour.a);
+    glColor4ub(GLManager::currentColour.r, GLManager::currentColour.g, GLManager::currentColour.b,
+               GLManager::currentColour.a);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadMatrixf(GLManager::scene3D->viewMatrix);
@@ -173,7 +173,7 @@ void WorldIndexator::progressStep(bool loading, const Int3& cell, const Int3& to
     progressClock = now;
 
     int64_t p = progressBarEnd(loading, cell, total, GLManager::scene2D->spaceSize.x());
-    drawProgressBar(p, currentColour);
+    drawProgressBar(p, GLManager::currentColour);
     GLManager::swapBuffers();
 }
 

@@ -11,16 +11,6 @@
 
 class CustomObjectScriptTest : public ScriptFixture {
 protected:
-    void SetUp() override {
-        ScriptFixture::SetUp();
-        customObjectIsUsed.clear();
-        currentObject = nullptr;
-    }
-    void TearDown() override {
-        customObjectIsUsed.clear();
-        currentObject = nullptr;
-        ScriptFixture::TearDown();
-    }
     // A script whose callbacks for the given types record their calls in
     // the global variable store ("load 1", "manage 1", ...).
     void loadRecordingScript(const std::vector<int>& types) {
@@ -31,13 +21,14 @@ protected:
                           "() addToGlobalVar('" + base + " " + std::to_string(t) + "', 1) end\n";
         load(source);
     }
-    static int calls(const std::string& what) { return getScriptGlobal(what); }
+    int calls(const std::string& what) { return getScriptGlobal(context().globals, what); }
     // One update pass over the objects.
-    static void updatePass(std::vector<CustomObject>& objects) {
-        markCustomObjectTypesIdle();
+    void updatePass(std::vector<CustomObject>& objects) {
+        beginCustomObjectPass(handle);
         for (CustomObject& o : objects) manageCustomObject(o);
-        unloadIdleCustomObjectTypes();
+        endCustomObjectPass(handle);
     }
+    ScriptContext& context() { return handle->context; }
 };
 
 TEST_F(CustomObjectScriptTest, TypesLoadOnceAndUnloadWhenNoObjectIsManaged) {
@@ -48,24 +39,24 @@ TEST_F(CustomObjectScriptTest, TypesLoadOnceAndUnloadWhenNoObjectIsManaged) {
     EXPECT_EQ(calls("load 1"), 1);
     EXPECT_EQ(calls("manage 1"), 6);
     EXPECT_EQ(calls("unload 1"), 0);
-    EXPECT_EQ(currentObject, &objects[1]);
+    EXPECT_EQ(context().currentObject, &objects[1]);
 
     std::vector<CustomObject> none;
     updatePass(none);
     EXPECT_EQ(calls("unload 1"), 1);
-    EXPECT_EQ(customObjectIsUsed, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(context().customObjectIsUsed, (std::vector<int32_t>{0, 0}));
     updatePass(none);
     EXPECT_EQ(calls("unload 1"), 1);
 
     updatePass(objects);
     EXPECT_EQ(calls("load 1"), 2);
-    EXPECT_EQ(customObjectIsUsed[1], 2);
+    EXPECT_EQ(context().customObjectIsUsed[1], 2);
 
     // The script unload pass: every loaded type gets one unload call.
-    markCustomObjectTypesIdle();
-    unloadIdleCustomObjectTypes();
+    beginCustomObjectPass(handle);
+    endCustomObjectPass(handle);
     EXPECT_EQ(calls("unload 1"), 2);
-    EXPECT_EQ(customObjectIsUsed, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(context().customObjectIsUsed, (std::vector<int32_t>{0, 0}));
 }
 
 TEST_F(CustomObjectScriptTest, TypesZeroAndFiveGrowTheStatesToSixAndLeaveTheOthersAlone) {
@@ -73,17 +64,17 @@ TEST_F(CustomObjectScriptTest, TypesZeroAndFiveGrowTheStatesToSixAndLeaveTheOthe
     loadRecordingScript({0, 5});
     std::vector<CustomObject> objects{CustomObject(Vector3f(), 5), CustomObject(Vector3f(), 0)};
     updatePass(objects);
-    EXPECT_EQ(customObjectIsUsed, (std::vector<int32_t>{2, 0, 0, 0, 0, 2}));
-    markCustomObjectTypesIdle();
-    unloadIdleCustomObjectTypes();
-    EXPECT_EQ(customObjectIsUsed, (std::vector<int32_t>(6, 0)));
+    EXPECT_EQ(context().customObjectIsUsed, (std::vector<int32_t>{2, 0, 0, 0, 0, 2}));
+    beginCustomObjectPass(handle);
+    endCustomObjectPass(handle);
+    EXPECT_EQ(context().customObjectIsUsed, (std::vector<int32_t>(6, 0)));
     EXPECT_EQ(calls("unload 0") + calls("unload 5"), 2);
 }
 
 TEST_F(CustomObjectScriptTest, CallbackNamesCoverTheWholeTypeRange) {
     load("function lua_unload_2147483647() setGlobalVar('called', 1) end\n");
     callCustomObjectFunction("lua_unload", 2147483647);
-    EXPECT_EQ(getScriptGlobal("called"), 1);
+    EXPECT_EQ(getScriptGlobal(context().globals, "called"), 1);
     EXPECT_EXIT(callCustomObjectFunction("lua_manage", 3), ::testing::ExitedWithCode(1),
                 "lua \\('calling function lua_manage_3'\\): attempt to call a nil value");
 }
@@ -107,11 +98,11 @@ TEST_F(CustomObjectScriptTest, ManagedObjectIsCurrentForItsCallback) {
     std::vector<CustomObject> objects{CustomObject(Vector3f(30, 0, 40), 2)};
     updatePass(objects);
     updatePass(objects);
-    EXPECT_EQ(getScriptGlobal("x"), 30);
-    EXPECT_EQ(getScriptGlobal("z"), 40);
-    EXPECT_EQ(getScriptGlobal("v2"), -2);
+    EXPECT_EQ(getScriptGlobal(context().globals, "x"), 30);
+    EXPECT_EQ(getScriptGlobal(context().globals, "z"), 40);
+    EXPECT_EQ(getScriptGlobal(context().globals, "v2"), -2);
     EXPECT_FLOAT_EQ(objects[0].localVariable1, 3.0f);
-    EXPECT_FLOAT_EQ(distanceToPlayer, 50.0f);  // no world: measured from the origin
+    EXPECT_FLOAT_EQ(context().distanceToPlayer, 50.0f);  // no world: measured from the origin
 }
 
 // With no current object the object functions fail instead of touching
@@ -157,18 +148,18 @@ TEST_F(CustomObjectScriptTest, RemovedOrMovedObjectIsNoLongerCurrent) {
         region.appendObject(CustomObject(Vector3f(2, 0, 0), 0));
         std::vector<CustomObject> moved;
         region.update(moved);
-        ASSERT_EQ(currentObject, &region.customObjects[1]) << c.what;
+        ASSERT_EQ(context().currentObject, &region.customObjects[1]) << c.what;
         c.act(region);
-        EXPECT_EQ(currentObject, nullptr) << c.what;
+        EXPECT_EQ(context().currentObject, nullptr) << c.what;
     }
     {
         auto* region = new WorldRegion();
         region->appendObject(CustomObject(Vector3f(1, 0, 0), 0));
         std::vector<CustomObject> moved;
         region->update(moved);
-        ASSERT_NE(currentObject, nullptr);
+        ASSERT_NE(context().currentObject, nullptr);
         delete region;
-        EXPECT_EQ(currentObject, nullptr) << "destroying the region";
+        EXPECT_EQ(context().currentObject, nullptr) << "destroying the region";
     }
     {
         WorldRegion region;
@@ -177,6 +168,6 @@ TEST_F(CustomObjectScriptTest, RemovedOrMovedObjectIsNoLongerCurrent) {
         region.update(moved);
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_FLOAT_EQ(moved[0].position.x(), 1001.f);
-        EXPECT_EQ(currentObject, nullptr) << "moving to another region";
+        EXPECT_EQ(context().currentObject, nullptr) << "moving to another region";
     }
 }

@@ -3,10 +3,10 @@
 // saved-game block.
 #include "ByteReader.h"
 #include "ByteWriter.h"
+#include "GLManager.h"
 #include "engine/SavedGame.h"
 #include "script/LuaFuncs.h"
 #include "script/ScriptGlobals.h"
-#include "script/ScriptProcessValues.h"
 #include "ScriptTestFixture.h"
 
 #include <cstdio>
@@ -14,8 +14,11 @@
 using testsupport::writeFile;
 
 TEST_F(ScriptFixture, LoadingAnnouncesTheFileResetsStateAndOpensNoLibrary) {
-    scriptGlobals["left over"] = 4;
-    quitRequested = true;
+    testing::internal::CaptureStdout();
+    load("");
+    testing::internal::GetCapturedStdout();
+    handle->context.globals["left over"] = 4;
+    handle->context.quitRequested = true;
     testing::internal::CaptureStdout();
     load("setGlobalVar('chunk ran', 1)\n"
          "if string == nil and table == nil and math == nil and io == nil and os == nil\n"
@@ -24,10 +27,10 @@ TEST_F(ScriptFixture, LoadingAnnouncesTheFileResetsStateAndOpensNoLibrary) {
          "end\n");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Loading script 'world.lua' ... done.\n");
-    EXPECT_FALSE(quitRequested);
-    EXPECT_EQ(scriptGlobals.count("left over"), 0u);
-    EXPECT_EQ(getScriptGlobal("chunk ran"), 1);
-    EXPECT_EQ(getScriptGlobal("no library"), 1);
+    EXPECT_FALSE(handle->context.quitRequested);
+    EXPECT_EQ(handle->context.globals.count("left over"), 0u);
+    EXPECT_EQ(getScriptGlobal(handle->context.globals, "chunk ran"), 1);
+    EXPECT_EQ(getScriptGlobal(handle->context.globals, "no library"), 1);
     EXPECT_EQ(lua_gettop(handle->lua), 0);
 }
 
@@ -169,26 +172,23 @@ TEST_F(ScriptFixture, GlobalVariablesStoreTruncatedIntegers) {
             "setGlobalVar('sum', addToGlobalVar('missing', 7))\n"
             "setGlobalVar('sum2', addToGlobalVar('missing', 2.7))\n"
             "setGlobalVar('absent', getGlobalVar('nothing here'))\n");
-    EXPECT_EQ(getScriptGlobal("a"), 3);
-    EXPECT_EQ(getScriptGlobal("neg"), -3);
-    EXPECT_EQ(getScriptGlobal("5"), 2);
-    EXPECT_EQ(getScriptGlobal("text number"), 12);
-    EXPECT_EQ(getScriptGlobal("b"), 30);
-    EXPECT_EQ(getScriptGlobal("sum"), 7);
-    EXPECT_EQ(getScriptGlobal("sum2"), 9);
-    EXPECT_EQ(getScriptGlobal("missing"), 9);
-    EXPECT_EQ(getScriptGlobal("absent"), 0);
-    EXPECT_EQ(scriptGlobals.count("nothing here"), 0u);
+    EXPECT_EQ(getScriptGlobal(handle->context.globals, "a"), 3);
+    EXPECT_EQ(getScriptGlobal(handle->context.globals, "neg"), -3);
+    EXPECT_EQ(getScriptGlobal(handle->context.globals, "5"), 2);
+    EXPECT_EQ(getScriptGlobal(handle->context.globals, "text number"), 12);
+    EXPECT_EQ(getScriptGlobal(handle->context.globals, "b"), 30);
+    EXPECT_EQ(getScriptGlobal(handle->context.globals, "sum"), 7);
+    EXPECT_EQ(getScriptGlobal(handle->context.globals, "sum2"), 9);
+    EXPECT_EQ(getScriptGlobal(handle->context.globals, "missing"), 9);
+    EXPECT_EQ(getScriptGlobal(handle->context.globals, "absent"), 0);
+    EXPECT_EQ(handle->context.globals.count("nothing here"), 0u);
 }
 
 TEST_F(ScriptFixture, RequestsToTheFrameLoop) {
     runLoop("loadGame('slot1.sav') saveGame(2) quitGame()");
-    EXPECT_EQ(pendingLoadGameFile, "slot1.sav");
-    EXPECT_EQ(pendingSaveGameFile, "2");
-    EXPECT_TRUE(quitRequested);
-    pendingLoadGameFile.clear();
-    pendingSaveGameFile.clear();
-    quitRequested = false;
+    EXPECT_EQ(handle->context.pendingLoadGameFile, "slot1.sav");
+    EXPECT_EQ(handle->context.pendingSaveGameFile, "2");
+    EXPECT_TRUE(handle->context.quitRequested);
 }
 
 // Wrong argument counts and argument types end the program with the check.
@@ -202,7 +202,7 @@ class ScriptArgumentTest : public ScriptFixture,
 
 TEST_P(ScriptArgumentTest, IsRefusedWithTheCheck) {
     load(std::string("function lua_loop() ") + GetParam().call + " end\n");
-    ASSERT_EQ(currentObject, nullptr);
+    ASSERT_EQ(handle->context.currentObject, nullptr);
     EXPECT_EXIT(callScriptFunction(handle, "lua_loop"), ::testing::ExitedWithCode(1),
                 std::string("Condition: ") + GetParam().condition + "\n");
 }
@@ -262,10 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScriptFixture, FogColourComponentsAreRoundedToNearest) {
     runLoop("setFogColor(2.5, 2.6, 3.5)");
-    EXPECT_EQ(fogColour, Colour(2, 3, 4, 255));
+    EXPECT_EQ(GLManager::fogColour, Colour(2, 3, 4, 255));
     runLoop("setFogColor(255, 0, 0.4)");
-    EXPECT_EQ(fogColour, Colour(255, 0, 0, 255));
-    fogColour = Colour(255, 255, 255, 255);
+    EXPECT_EQ(GLManager::fogColour, Colour(255, 0, 0, 255));
+    GLManager::fogColour = Colour(255, 255, 255, 255);
 }
 
 // The saved-game block of the global variables.
@@ -273,13 +273,14 @@ class GlobalsBlockTest : public ScriptFixture {
 protected:
     std::string save() {
         ByteWriter out;
-        SavedGame::writeGlobals(out, scriptGlobals);
+        SavedGame::writeGlobals(out, globals);
         return std::string(out.bytes().begin(), out.bytes().end());
     }
     void loadBytes(const std::string& bytes) {
         ByteReader in(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        SavedGame::readGlobals(in, scriptGlobals);
+        SavedGame::readGlobals(in, globals);
     }
+    GlobalVariables globals;
 };
 
 static std::string le32(int32_t v) {
@@ -289,17 +290,16 @@ static std::string le32(int32_t v) {
 }
 
 TEST_F(GlobalsBlockTest, WritesNameOrderAndReadsItBack) {
-    clearScriptGlobals();
     EXPECT_EQ(save(), le32(0));
-    setScriptGlobal("b", -5);
-    setScriptGlobal("B", 1);
-    setScriptGlobal("abc", 70000);
+    setScriptGlobal(globals, "b", -5);
+    setScriptGlobal(globals, "B", 1);
+    setScriptGlobal(globals, "abc", 70000);
     std::string bytes = save();
     EXPECT_EQ(bytes, le32(3) + le32(1) + "B" + le32(1) + le32(3) + "abc" + le32(70000) +
                          le32(1) + "b" + le32(-5));
-    scriptGlobals["stale"] = 9;
+    globals["stale"] = 9;
     loadBytes(bytes);
-    EXPECT_EQ(scriptGlobals,
+    EXPECT_EQ(globals,
               (std::map<std::string, int32_t>{{"B", 1}, {"abc", 70000}, {"b", -5}}));
 }
 
@@ -321,9 +321,9 @@ TEST_F(GlobalsBlockTest, ShortOrDamagedBlocksYieldDefaultsWithoutFailing) {
         {"negative name length", le32(1) + le32(-4) + "abcd" + le32(1), Map{}},
     };
     for (const auto& c : cases) {
-        scriptGlobals["stale"] = 1;
+        globals["stale"] = 1;
         loadBytes(c.bytes);
-        EXPECT_EQ(scriptGlobals, c.expected) << c.what;
+        EXPECT_EQ(globals, c.expected) << c.what;
     }
 }
 

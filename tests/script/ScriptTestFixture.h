@@ -3,7 +3,6 @@
 #pragma once
 
 #include "script/ScriptHost.h"
-#include "script/ScriptProcessValues.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -87,8 +87,8 @@ Camera& camera() { return *GLManager::scene3D->camera; }
 // Runs frames until the player stands (at most 10 s of game time).
 void settle() {
     framePeriodMicros = 10000;
-    for (int i = 0; i < 1000 && !player().onGround; ++i) world().update(nullptr);
-    for (int i = 0; i < 50; ++i) world().update(nullptr);
+    for (int i = 0; i < 1000 && !player().onGround; ++i) world().update();
+    for (int i = 0; i < 50; ++i) world().update();
 }
 
 struct Frame {
@@ -202,7 +202,7 @@ TEST(Scene, PlayerFallsOntoTheGroundAndTheCameraOrbitsIt) {
     const Vector3f standing = player().getPosition();
     EXPECT_GE(standing.y(), 0.f);
     EXPECT_LT(standing.y(), 0.05f);
-    world().update(nullptr);
+    world().update();
     EXPECT_EQ(player().getPosition(), standing);
 
     EXPECT_FLOAT_EQ(GLManager::scene3D->farDistance, 3000.f);
@@ -295,10 +295,10 @@ TEST(Scene, ThreeDPassDrawsSkyGroundAndFigure) {
 TEST(Scene, FullScreenMarkHidesTheWorldAndStopsThePlayer) {
     const Colour clear(10, 20, 30, 255);
     framePeriodMicros = 10000;  // the player moves by the frame period
-    fullscreenSpriteMark = true;
+    world().fullscreenSpriteMark = true;
     drawFrame(clear);  // its 2D pass takes the mark
     EXPECT_TRUE(world().hidden3D);
-    fullscreenSpriteMark = false;
+    world().fullscreenSpriteMark = false;
     deviceManager->clearWithColour(clear);
     world().placeCamera();
     world().draw();
@@ -309,13 +309,13 @@ TEST(Scene, FullScreenMarkHidesTheWorldAndStopsThePlayer) {
         EXPECT_TRUE(same(p, clear)) << at.x() << "," << at.y();
     }
     player().setPosition(Vector3f(3.f, 50.f, 3.f));
-    world().update(nullptr);
+    world().update();
     EXPECT_EQ(player().getPosition(), Vector3f(3.f, 50.f, 3.f));
 
     // The next 2D pass without the mark shows the world again.
     drawFrame(clear);
     EXPECT_FALSE(world().hidden3D);
-    world().update(nullptr);
+    world().update();
     EXPECT_LT(player().getPosition().y(), 50.f);
     settle();
 }
@@ -330,7 +330,7 @@ TEST(Scene, KeysToggleEditorModeOrGoToThePlayer) {
     EXPECT_FLOAT_EQ(player().cameraDistance, 35.f);
     // In editor mode the player stands still and the 3D pass still draws.
     player().setPosition(Vector3f(3.f, 50.f, 3.f));
-    world().update(nullptr);
+    world().update();
     EXPECT_EQ(player().getPosition(), Vector3f(3.f, 50.f, 3.f));
     const Colour clear(10, 20, 30, 255);
     EXPECT_FALSE(same(drawFrame(clear).at(400, 590), clear));

@@ -1,0 +1,48 @@
+// What the script functions share between calls, one per interpreter: the
+// requests to the frame loop (load, save, quit), the world the script plays
+// in, the font and sound cache it was loaded with, its global variables,
+// the custom object being run and the load state of each custom object
+// type. The interpreter's handle owns it; every script function reaches it
+// from its Lua state through scriptContext. Relies on the script globals.
+#pragma once
+
+#include "script/ScriptGlobals.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CustomObject;
+class Font;
+class SoundCache;
+class World;
+struct lua_State;
+
+struct ScriptContext {
+    // Requests to the frame loop, taken once per frame.
+    std::string pendingLoadGameFile;
+    std::string pendingSaveGameFile;
+    bool quitRequested = false;
+
+    // The world the script plays in (set by the engine; null in tests
+    // without a world).
+    World* world = nullptr;
+    SoundCache* sound = nullptr;
+    Font* font = nullptr;
+
+    GlobalVariables globals;
+
+    // Set by the full-screen sprite drawing, taken by the world's 2D pass.
+    bool fullscreenSpriteMark = false;
+
+    // The object whose callback runs, and its distance to the player.
+    CustomObject* currentObject = nullptr;
+    float distanceToPlayer = 0.f;
+    // Load state of each type number: 0 not loaded, 1 loaded and idle in
+    // this pass, 2 loaded and managed in this pass. Grows on demand.
+    std::vector<int32_t> customObjectIsUsed;
+};
+
+// The context of the interpreter a script function runs in (the first
+// upvalue every registered script function carries).
+ScriptContext& scriptContext(lua_State* lua);

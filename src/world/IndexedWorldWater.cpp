@@ -1,14 +1,23 @@
-// Water hook of the world container. The world owns one water surface,
-// made after the world file is loaded, drawn after the regions and
-// destroyed first. Until the water surface is written the world has none:
-// `water` stays null and drawWater draws nothing. The water code replaces
-// these three functions.
+// The world container's sea: made after the world file is loaded, drawn
+// after the regions when "enable_water" is on, destroyed first.
 #include "world/IndexedWorld.h"
 
-void IndexedWorld::createWater() { water = nullptr; }
+#include "Camera.h"
+#include "DeviceManager.h"
+#include "GLManager.h"
+#include "Scene3D.h"
+#include "world/Water.h"
 
-void IndexedWorld::destroyWater() { water = nullptr; }
+void IndexedWorld::createWater() { water = new Water(getSizeOneCube()); }
 
-void IndexedWorld::drawWater(float /*near*/, float /*far*/) {
-    if (water == nullptr) return;
+void IndexedWorld::destroyWater() {
+    delete water;
+    water = nullptr;
+}
+
+void IndexedWorld::drawWater(float near, float far) {
+    if (water == nullptr || !deviceManager->config.getBool("enable_water")) return;
+    water->setRange(near, far);
+    water->follow(GLManager::scene3D->camera->position);
+    water->draw();
 }

@@ -14,6 +14,7 @@
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "world/CustomObject.h"
+#include "world/Water.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
 
@@ -225,11 +226,12 @@ void World::setReverseMouseY(bool reverse) {
     std::cout << "isReverseMouseYCamera: " << (reverse ? 1 : 0) << std::endl;
 }
 
-// Water hook: the water surface fills this in. Without a water surface the
-// camera is never under water.
 bool World::waterAboveCamera(Colour& tint) const {
-    (void)tint;
-    return false;
+    const Water* water = indexedWorld->water;
+    if (water == nullptr) return false;
+    if (!(water->heightCurrent > GLManager::scene3D->camera->position.y())) return false;
+    tint = water->underwaterColour;
+    return true;
 }
 
 int World::editorQuestionStep() const { return editor->questionStep; }

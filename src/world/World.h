@@ -83,7 +83,7 @@ public:
 private:
     void showLoadingScreen();
 
-    // Water hook: true with the tint colour when the camera is below the
-    // water surface.
+    // True with the tint colour when the camera is below the water's
+    // current height.
     bool waterAboveCamera(Colour& tint) const;
 };

@@ -12,7 +12,6 @@
 #include "VBOSet.h"
 
 #include <GL/glew.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <regex>
@@ -53,17 +52,7 @@ int occurrences(const std::string& text, const std::string& part) {
 // game folder's cube textures.
 class WorldMesh : public HeadlessWorld {
 protected:
-    static void SetUpTestSuite() {
-        if (deviceManager != nullptr) return;
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
-        static testsupport::TempDir dir;
-        const std::string game = BLOCKSCAPE_GAME_DIR;
-        for (const char* n : {"cube_textures", "cube_shadowed_textures",
-                              "black_semi_transparent.png", "whiteTexture.png"})
-            ASSERT_EQ(symlink((game + "/" + n).c_str(), dir.file(n).c_str()), 0) << n;
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        DeviceManager::create("test_world", "", 320, 240, false);
-    }
+    static void SetUpTestSuite() { worldtest::openWorldWindow(); }
     void SetUp() override {
         makeWorld(10.f, 16);  // regions of 160 units
         ASSERT_TRUE(GLManager::vboSupported);

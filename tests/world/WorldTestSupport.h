@@ -1,6 +1,7 @@
 // Shared pieces of the world tests: a world without window (cube edge and
-// region edge chosen per test), cube types made from one name, and a
-// little-endian byte builder for writing world files by hand.
+// region edge chosen per test), cube types made from one name, the window
+// of the tests that draw, and a little-endian byte builder for writing
+// world files by hand.
 #pragma once
 
 #include "world/CubeTypeManager.h"
@@ -8,15 +9,34 @@
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
 
+#include "DeviceManager.h"
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace worldtest {
+
+// One window for the whole test program, opened in a temporary folder that
+// sees the game folder's cube textures and water pictures.
+inline void openWorldWindow() {
+    if (deviceManager != nullptr) return;
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
+    static testsupport::TempDir dir;
+    const std::string game = BLOCKSCAPE_GAME_DIR;
+    for (const char* n : {"cube_textures", "cube_shadowed_textures", "black_semi_transparent.png",
+                          "whiteTexture.png", "water.png", "water_sub.png"})
+        ASSERT_EQ(symlink((game + "/" + n).c_str(), dir.file(n).c_str()), 0) << n;
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    DeviceManager::create("test_world", "", 320, 240, false);
+}
 
 inline CubeFaceNames sameNames(const std::string& n) { return CubeFaceNames{n, n, n, n, n, n}; }
 

@@ -11,6 +11,7 @@
 #include "GLManager.h"
 #include "Image.h"
 #include "world/IndexedWorld.h"
+#include "world/Water.h"
 #include "player/Player.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
@@ -348,6 +349,46 @@ TEST(Scene, KeysToggleEditorModeOrGoToThePlayer) {
     world().onMouseEvent(MouseEvent{400, 300, 4, MOUSE_PRESSED}, 0);
     EXPECT_FLOAT_EQ(player().cameraDistance, 35.f);
     settle();
+}
+
+TEST(Scene, UnderwaterTintOnlyWithTheCameraBelowTheWaterAndWaterOn) {
+    ASSERT_NE(world().indexedWorld->water, nullptr);
+    Water& water = *world().indexedWorld->water;
+    bool& enabled = deviceManager->config.boolTable["enable_water"];
+    const bool configured = enabled;
+    const Colour clear(200, 200, 200, 255);
+    struct Case {
+        bool waterOn;
+        float cameraY;
+        bool tinted;
+    };
+    const Case cases[] = {{true, 0.4f, true}, {true, -300.f, true}, {true, 0.5f, false},
+                          {true, 0.6f, false}, {false, -300.f, false}};
+    for (const Case& c : cases) {
+        enabled = c.waterOn;
+        water.heightCurrent = 0.5f;
+        camera().position = Vector3f(3.f, c.cameraY, 3.f);
+        deviceManager->clearWithColour(clear);
+        GLManager::scene2D->apply();
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glCullFace(GL_FRONT);
+        world().draw2D(0);
+        glFinish();
+        unsigned char p[3];
+        glReadPixels(400, 300, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+        SCOPED_TRACE(::testing::Message() << c.waterOn << " " << c.cameraY);
+        // (0, 104, 255) at half opacity over the grey.
+        if (c.tinted) {
+            EXPECT_NEAR(p[0], 100, 2);
+            EXPECT_NEAR(p[1], 152, 2);
+            EXPECT_NEAR(p[2], 228, 2);
+        } else {
+            EXPECT_TRUE(same(p, clear)) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+        }
+    }
+    enabled = configured;
 }
 
 TEST(Scene, ReverseMouseYSwitchIsReported) {

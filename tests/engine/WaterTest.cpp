@@ -1,0 +1,140 @@
+// The sea as a player sees it in the real program: with water on, a sea to
+// the horizon around the viewer and a blue tint over the whole screen once
+// the camera dips below the surface; with water off, neither. The pictures
+// are kept beside the game folder (water-*.png).
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using namespace testsupport;
+
+namespace {
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The viewer stands far out at sea, east of the starter island, looking
+// away from it; while the key u is held it is 70 units below the surface.
+const char* const kScript =
+    "function lua_onInitGame() setFogColor(255, 255, 255) setPlayerMovementNone() end\n"
+    "function lua_onUninitGame() end\n"
+    "function lua_getNbObjects() return 2 end\n"
+    "function lua_load_0() end function lua_manage_0() end\n"
+    "function lua_draw_0() end function lua_unload_0() end\n"
+    "function lua_load_1() end function lua_manage_1() end\n"
+    "function lua_draw_1() end function lua_unload_1() end\n"
+    "function lua_loop()\n"
+    "  if getKey('u') == 1 then\n"
+    "    setPlayerPosition(2500, -70, 0)\n"
+    "    setCameraAngleAndDistance(-10, -90, 10)\n"
+    "  else\n"
+    "    setPlayerPosition(2500, 40, 0)\n"
+    "    setCameraAngleAndDistance(0, -90, 40)\n"
+    "  end\n"
+    "  clearBackground()\n"
+    "  draw3DWorld()\n"
+    "  draw2DWorld()\n"
+    "end\n";
+
+struct Views {
+    std::string above, below;
+};
+
+// Runs the game with water on or off and takes a picture above the sea and
+// one with the camera below it.
+Views picturesWithWater(const TempDir& dir, bool water) {
+    copyGameFolder(dir.path());
+    std::string config = readFile(dir.file("config.xml"));
+    const std::string open = "<enable_water>", close = "</enable_water>";
+    const size_t from = config.find(open), to = config.find(close);
+    EXPECT_TRUE(from != std::string::npos && to > from) << "the settings name enable_water";
+    if (from != std::string::npos && to > from)
+        config.replace(from + open.size(), to - from - open.size(), water ? "true" : "false");
+    writeFile(dir.file("config.xml"), config);
+    writeFile(dir.file("world.lua"), kScript);
+
+    Views v{dir.file("above.png"), dir.file("below.png")};
+    GameProcess game(dir.path());
+    EXPECT_TRUE(game.waitForOutput("================ Initialized, first draw ...", 120))
+        << game.output();
+    const unsigned long win = game.findWindow(20);
+    EXPECT_NE(win, 0u);
+    if (win == 0) return v;
+    pause(1500);
+    EXPECT_TRUE(windowScreenshot(win, v.above));
+    EXPECT_EQ(sendToWindow(win, "keydown u"), 0);
+    pause(1500);
+    EXPECT_TRUE(windowScreenshot(win, v.below));
+    sendToWindow(win, "keyup u key Escape");
+    pause(300);
+    runCommand("xdotool key q");
+    const RunResult r = game.wait(30);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+
+    const std::string keep = std::string(BLOCKSCAPE_GAME_DIR "/../water-") + (water ? "on" : "off");
+    runCommand("cp '" + v.above + "' '" + keep + "-above.png'");
+    runCommand("cp '" + v.below + "' '" + keep + "-below.png'");
+    return v;
+}
+
+// Parts of the 800 x 600 picture beside the figure in the middle: just
+// below the horizon (left and right), the bottom corners and the sky.
+struct Area {
+    const char* name;
+    int x, y, w, h;
+};
+const Area kHorizon[] = {{"horizon left", 20, 322, 300, 20}, {"horizon right", 480, 322, 300, 20}};
+const Area kBottom[] = {{"bottom left", 20, 450, 200, 130}, {"bottom right", 580, 450, 200, 130}};
+const Area kSky[] = {{"sky left", 20, 20, 200, 100}, {"sky right", 580, 20, 200, 100}};
+
+bool isSea(const Pixel& p) { return p.b - p.r >= 40 && p.b > p.g; }
+
+}  // namespace
+
+TEST(Water, SeaToTheHorizonAndTheTintBelowItOnlyWithWaterOn) {
+    TempDir withDir, withoutDir;
+    const Views with = picturesWithWater(withDir, true);
+    const Views without = picturesWithWater(withoutDir, false);
+    if (HasFailure()) return;
+
+    // Above the surface: the sea fills the view from the horizon down to
+    // the bottom of the screen; without water the ground of the sky shows
+    // there instead, greenish. The sky is the same in both.
+    for (const Area* list : {kHorizon, kBottom})
+        for (int i = 0; i < 2; ++i) {
+            const Area& a = list[i];
+            const Pixel on = averageColour(with.above, a.x, a.y, a.w, a.h);
+            const Pixel off = averageColour(without.above, a.x, a.y, a.w, a.h);
+            EXPECT_TRUE(isSea(on)) << a.name << ": " << on.r << " " << on.g << " " << on.b;
+            EXPECT_FALSE(isSea(off)) << a.name << ": " << off.r << " " << off.g << " " << off.b;
+        }
+    for (const Area& a : kSky) {
+        const Pixel on = averageColour(with.above, a.x, a.y, a.w, a.h);
+        const Pixel off = averageColour(without.above, a.x, a.y, a.w, a.h);
+        EXPECT_LE(std::abs(on.r - off.r) + std::abs(on.g - off.g) + std::abs(on.b - off.b), 15)
+            << a.name << ": no tint above the surface";
+    }
+
+    // Below the surface: everything is seen through (0, 104, 255) at half
+    // opacity, so each colour is half the untinted one plus (0, 52, 127);
+    // without water the same view is left as it is.
+    for (const Area* list : {kSky, kBottom})
+        for (int i = 0; i < 2; ++i) {
+            const Area& a = list[i];
+            const Pixel on = averageColour(with.below, a.x, a.y, a.w, a.h);
+            const Pixel off = averageColour(without.below, a.x, a.y, a.w, a.h);
+            SCOPED_TRACE(a.name);
+            EXPECT_NEAR(on.r, off.r / 2, 12);
+            EXPECT_NEAR(on.g, off.g / 2 + 52, 12);
+            EXPECT_NEAR(on.b, off.b / 2 + 127, 12);
+            EXPECT_LE(on.r, 128);
+            EXPECT_GE(on.b, 127);
+            EXPECT_GE(on.b - on.r, 100);
+        }
+    // Without water the ground of the sky stays greenish below the camera.
+    const Pixel groundOff = averageColour(without.below, 20, 450, 200, 130);
+    EXPECT_LT(groundOff.b, groundOff.g);
+}

@@ -18,6 +18,14 @@ struct TGAHeader {
 
 int le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
+// A 16-bit 5-5-5 colour (red in the high bits) as 8-bit RGB.
+void decode555(const unsigned char* src, unsigned char* rgb) {
+    const int word = le16(src);
+    rgb[0] = static_cast<unsigned char>(((word >> 10) & 31) << 3);
+    rgb[1] = static_cast<unsigned char>(((word >> 5) & 31) << 3);
+    rgb[2] = static_cast<unsigned char>((word & 31) << 3);
+}
+
 // The rest of the file from the current position. The size is asked for
 // first so that the bytes are read in one piece.
 std::vector<unsigned char> readWholeFile(FILE* fp) {
@@ -55,10 +63,7 @@ struct PixelDecoder {
         }
         case 2:
             if (depth <= 16) {
-                int word = le16(src);
-                dst[0] = static_cast<unsigned char>(((word >> 10) & 31) << 3);
-                dst[1] = static_cast<unsigned char>(((word >> 5) & 31) << 3);
-                dst[2] = static_cast<unsigned char>((word & 31) << 3);
+                decode555(src, dst);
             } else {
                 dst[0] = src[2];
                 dst[1] = src[1];
@@ -164,10 +169,7 @@ bool readTGA(FILE* fp, TGAImage& out, std::string& error, bool verbose) {
             const unsigned char* e = b + pos + size_t(i) * entryBytes;
             unsigned char* p = palette.data() + size_t(i) * 3;
             if (entryBytes == 2) {
-                int word = le16(e);
-                p[0] = static_cast<unsigned char>(((word >> 10) & 31) << 3);
-                p[1] = static_cast<unsigned char>(((word >> 5) & 31) << 3);
-                p[2] = static_cast<unsigned char>((word & 31) << 3);
+                decode555(e, p);
             } else {
                 p[0] = e[2];
                 p[1] = e[1];

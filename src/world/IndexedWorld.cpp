@@ -9,7 +9,6 @@
 
 #include <iostream>
 
-WorldResources* cotm = nullptr;
 std::string worldFileName = "world.dat";
 
 namespace {
@@ -17,11 +16,11 @@ namespace {
 constexpr int64_t MIN_CUBE_TYPE_RECORD_BYTES = 6 * 4 + 4;
 }
 
-IndexedWorld::IndexedWorld(Font* font, SoundCache* sound) {
+IndexedWorld::IndexedWorld(Font*, SoundCache*) {
     CK_CHECK(deviceManager != NULL);
     int cubesPerRegion = deviceManager->config.getInt("size_one_region");
     float cube = getSizeOneCube();
-    createSingletons(font, sound, cube * static_cast<float>(cubesPerRegion), true);
+    createSingletons(cube * static_cast<float>(cubesPerRegion), true);
     loadWorld();
     createWater();
 }
@@ -29,30 +28,23 @@ IndexedWorld::IndexedWorld(Font* font, SoundCache* sound) {
 IndexedWorld::IndexedWorld(float parSizeOneCube, int parSizeOneRegion) {
     CK_CHECK_MSG(parSizeOneCube > 0.f, "size_one_cube must be positive");
     sizeOneCubeCache = parSizeOneCube;
-    createSingletons(nullptr, nullptr, parSizeOneCube * static_cast<float>(parSizeOneRegion),
-                     false);
+    createSingletons(parSizeOneCube * static_cast<float>(parSizeOneRegion), false);
 }
 
-void IndexedWorld::createSingletons(Font* font, SoundCache* sound, float sizeOneRegionUnits,
-                                    bool withWindow) {
-    CK_CHECK(cotm == NULL && cubeTypeManager == NULL && worldIndexator == NULL);
-    cotm = new WorldResources();
-    cotm->font = font;
-    cotm->sound = sound;
+void IndexedWorld::createSingletons(float sizeOneRegionUnits, bool withWindow) {
+    CK_CHECK(cubeTypeManager == NULL && worldIndexator == NULL);
     cubeTypeManager = new CubeTypeManager();
     worldIndexator = new WorldIndexator(sizeOneRegionUnits, withWindow);
 }
 
 IndexedWorld::~IndexedWorld() {
-    CK_CHECK(cotm != NULL && cubeTypeManager != NULL && worldIndexator != NULL);
+    CK_CHECK(cubeTypeManager != NULL && worldIndexator != NULL);
     destroyWater();
     delete worldIndexator;
     delete cubeTypeManager;
-    delete cotm;
     // Nothing may reach the destroyed world through the singletons.
     worldIndexator = nullptr;
     cubeTypeManager = nullptr;
-    cotm = nullptr;
 }
 
 void IndexedWorld::saveWorld() { saveWorldTo(worldFileName); }

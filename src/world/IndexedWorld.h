@@ -17,13 +17,6 @@ class Font;
 class SoundCache;
 class Water;
 
-// The two references the world scene passes at creation.
-struct WorldResources {
-    Font* font = nullptr;
-    SoundCache* sound = nullptr;
-};
-
-extern WorldResources* cotm;
 // The world file, in the working directory: "world.dat".
 extern std::string worldFileName;
 
@@ -61,8 +54,7 @@ public:
     Water* water = nullptr;
 
 private:
-    void createSingletons(Font* font, SoundCache* sound, float sizeOneRegionUnits,
-                          bool withWindow);
+    void createSingletons(float sizeOneRegionUnits, bool withWindow);
     // Water hooks (IndexedWorldWater.cpp).
     void createWater();
     void destroyWater();

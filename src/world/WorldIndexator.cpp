@@ -262,37 +262,34 @@ bool WorldIndexator::removeItemAt(const Vector3f& p) {
     return false;
 }
 
+// Index of the record whose position is nearest to p in a non-empty list;
+// among equal distances the later record wins.
+template <typename Record>
+static size_t nearestTo(const std::vector<Record>& records, const Vector3f& p) {
+    size_t best = 0;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < records.size(); ++i) {
+        float d = (records[i].position - p).length();
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
 bool WorldIndexator::removeNearestItem(const Vector3f& p) {
     Int3 l = toLocalIndex(p);
     if (!isInsideTable(l)) return false;
     WorldRegion* wr = getRegion(l);
     wr->discardMesh();
     if (wr->hasContent()) regionWillChange(l);
-    // Among equal distances the later record wins.
     if (!wr->zones.empty()) {
-        size_t best = 0;
-        float bestDistance = std::numeric_limits<float>::infinity();
-        for (size_t i = 0; i < wr->zones.size(); ++i) {
-            float d = (wr->zones[i].position - p).length();
-            if (d <= bestDistance) {
-                bestDistance = d;
-                best = i;
-            }
-        }
-        wr->removeZoneAt(best);
+        wr->removeZoneAt(nearestTo(wr->zones, p));
         return true;
     }
     if (!wr->customObjects.empty()) {
-        size_t best = 0;
-        float bestDistance = std::numeric_limits<float>::infinity();
-        for (size_t i = 0; i < wr->customObjects.size(); ++i) {
-            float d = (wr->customObjects[i].position - p).length();
-            if (d <= bestDistance) {
-                bestDistance = d;
-                best = i;
-            }
-        }
-        wr->removeObjectAt(best);
+        wr->removeObjectAt(nearestTo(wr->customObjects, p));
         return true;
     }
     return false;

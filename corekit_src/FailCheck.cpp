@@ -44,6 +44,12 @@ std::string failCheckText(const char* buildDate, const char* sourceFile,
     return text;
 }
 
+static FailCheckContextProvider contextProvider = nullptr;
+
+void setFailCheckContextProvider(FailCheckContextProvider provider) {
+    contextProvider = provider;
+}
+
 void failCheck(const char* buildDate, const char* sourceFile,
                const char* condition, int line, const char* buildTime,
                const char* message) {
@@ -52,6 +58,15 @@ void failCheck(const char* buildDate, const char* sourceFile,
         (void)message;
     throw FatalReportStop{1};
 #else
+    // A provider that itself fails a check must not recurse.
+    FailCheckContextProvider provider = contextProvider;
+    contextProvider = nullptr;
+    const std::string context = provider ? provider() : std::string();
+    std::string withContext;
+    if (!context.empty()) {
+        withContext = message ? std::string(message) + "\n" + context : context;
+        message = withContext.c_str();
+    }
     showProblem(failCheckText(buildDate, sourceFile, condition, line,
                               buildTime, message));
     std::exit(1);

@@ -31,6 +31,13 @@ struct FatalReportStop {
 };
 #endif
 
+// Where the program was when a check failed, as the program knows it (for
+// example the script line that called into the engine): a provider set
+// here is asked once per report, and a non-empty answer becomes the last
+// line of the report's message. Null (the default) adds nothing.
+using FailCheckContextProvider = std::string (*)();
+void setFailCheckContextProvider(FailCheckContextProvider provider);
+
 // The report text failCheck shows, without showing it (for tests and logs).
 std::string failCheckText(const char* buildDate, const char* sourceFile,
                           const char* condition, int line,

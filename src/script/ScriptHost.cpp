@@ -3,6 +3,7 @@
 #include "script/CustomObjectScript.h"
 #include "FailCheck.h"
 #include "script/LuaFuncs.h"
+#include "script/ScriptCallScope.h"
 
 #include <lua.hpp>
 
@@ -64,6 +65,7 @@ ScriptHandle* loadScript(SoundCache* sound, Font* font) {
     useCustomObjectScript(handle);
 
     lua_State* lua = handle->lua;
+    ScriptCallScope scope(lua, "main chunk");
     if (luaL_loadfile(lua, kScriptFileName) != 0 || lua_pcall(lua, 0, LUA_MULTRET, 0) != 0)
         reportScriptError(handle, kScriptFileName, SCRIPT_ERROR_IN_FILE);
     lua_settop(lua, 0);
@@ -76,6 +78,7 @@ ScriptHandle* loadScript(SoundCache* sound, Font* font) {
 void callScriptFunction(ScriptHandle* handle, const char* name) {
     lua_State* lua = handle->lua;
     int depth = lua_gettop(lua);
+    ScriptCallScope scope(lua, name);
     lua_getglobal(lua, name);
     if (lua_pcall(lua, 0, 1, 0) != 0) reportScriptError(handle, name, SCRIPT_ERROR_CALLING_FUNCTION);
     lua_settop(lua, depth);
@@ -103,6 +106,7 @@ void reportScriptError(ScriptHandle* handle, const char* functionName, ScriptErr
 int32_t getNbObjects(ScriptHandle* handle) {
     lua_State* lua = handle->lua;
     int depth = lua_gettop(lua);
+    ScriptCallScope scope(lua, "lua_getNbObjects");
     lua_getglobal(lua, "lua_getNbObjects");
     if (lua_pcall(lua, 0, 1, 0) != 0)
         reportScriptError(handle, "lua_getNbObjects", SCRIPT_ERROR_CALLING_FUNCTION);

@@ -167,6 +167,8 @@ void GLManager::warpPointer(int x, int y) { glutWarpPointer(x, y); }
 
 void GLManager::hidePointer() { glutSetCursor(GLUT_CURSOR_NONE); }
 
+void GLManager::pumpEvents() { glutMainLoopEvent(); }
+
 void GLManager::checkWindowSize() {
     const int w = glutGet(GLUT_WINDOW_WIDTH);
     const int h = glutGet(GLUT_WINDOW_HEIGHT);

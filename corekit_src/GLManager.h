@@ -38,6 +38,9 @@ public:
     static void warpPointer(int x, int y);
     // Hides the system pointer over the window (the game draws its own).
     static void hidePointer();
+    // Hands the window system's pending events (keys, mouse, resizes) to
+    // the keyboard and mouse records without waiting for more.
+    static void pumpEvents();
 
     Colour getCurrentColour();
     void clearWithColour(Colour c);

@@ -6,7 +6,6 @@
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 
 #include <algorithm>
 #include <cstring>
@@ -33,7 +32,7 @@ ProgressDisplay::~ProgressDisplay() {
     if (!active) return;
     // Take in what the window system still holds, then drop it: only the
     // held-key state carries over to the frame.
-    glutMainLoopEvent();
+    GLManager::pumpEvents();
     std::memcpy(frameKeyboard->keyDown, scratchKeyboard->keyDown, sizeof frameKeyboard->keyDown);
     KeyboardManager::current = frameKeyboard;
     mouseState.events.swap(frameMouseEvents);
@@ -45,7 +44,7 @@ void ProgressDisplay::show(int64_t done, int64_t total) {
     if (now - lastPicture <= PICTURE_INTERVAL_MICROS) return;
     lastPicture = now;
     draw(done, total);
-    glutMainLoopEvent();
+    GLManager::pumpEvents();
 }
 
 void ProgressDisplay::draw(int64_t done, int64_t total) {

@@ -7,7 +7,7 @@
 // their current state. Without a window it does nothing, so the
 // computations stay usable by world tools and tests.
 // Relies on the device manager's 2D scene and keyboard record, the progress
-// bar drawing of the region grid and freeglut's event pump.
+// bar drawing of the region grid and GLManager's window event pump.
 #pragma once
 
 #include "KeyboardManager.h"

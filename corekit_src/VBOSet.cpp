@@ -25,6 +25,16 @@ void VBOSet::addTriangle(const Vector3f positions[3], unsigned int texture,
 
 VBOBatch& VBOSet::batchFor(unsigned int texture) { return batches[texture]; }
 
+void VBOSet::addBuffer(unsigned int texture, bool quads, const std::vector<Vector3f>& vertices,
+                       const std::vector<Vector2f>& texCoords) {
+    CK_CHECK(vertices.size() == texCoords.size());
+    if (vertices.empty()) return;
+    VBO* vbo = new VBO(static_cast<int32_t>(vertices.size()), texture, quads, vertices.data(),
+                       texCoords.data());
+    CK_CHECK(vbo != NULL);
+    buffers.push_back(vbo);
+}
+
 VBOCounts VBOSet::build() {
     VBOCounts counts;
     // Opaque batches first, then the ones to draw last, each in texture order.
@@ -33,27 +43,11 @@ VBOCounts VBOSet::build() {
         for (auto& entry : batches) {
             VBOBatch& batch = entry.second;
             if (batch.drawLast != wantLast) continue;
-            const std::vector<Vector3f>& verticesQuadVect = batch.verticesQuadVect;
-            const std::vector<Vector2f>& texCoordQuadVect = batch.texCoordQuadVect;
-            CK_CHECK(verticesQuadVect.size() == texCoordQuadVect.size());
-            if (!verticesQuadVect.empty()) {
-                VBO* vbo = new VBO(static_cast<int32_t>(verticesQuadVect.size()), entry.first,
-                                   true, verticesQuadVect.data(), texCoordQuadVect.data());
-                CK_CHECK(vbo != NULL);
-                buffers.push_back(vbo);
-            }
-            const std::vector<Vector3f>& verticesTriVect = batch.verticesTriVect;
-            const std::vector<Vector2f>& texCoordTriVect = batch.texCoordTriVect;
-            CK_CHECK(verticesTriVect.size() == texCoordTriVect.size());
-            if (!verticesTriVect.empty()) {
-                VBO* vbo = new VBO(static_cast<int32_t>(verticesTriVect.size()), entry.first,
-                                   false, verticesTriVect.data(), texCoordTriVect.data());
-                CK_CHECK(vbo != NULL);
-                buffers.push_back(vbo);
-            }
-            counts.vertices +=
-                static_cast<int32_t>(verticesQuadVect.size() + verticesTriVect.size());
-            quadVertexCount += static_cast<int32_t>(verticesQuadVect.size());
+            addBuffer(entry.first, true, batch.verticesQuadVect, batch.texCoordQuadVect);
+            addBuffer(entry.first, false, batch.verticesTriVect, batch.texCoordTriVect);
+            counts.vertices += static_cast<int32_t>(batch.verticesQuadVect.size() +
+                                                    batch.verticesTriVect.size());
+            quadVertexCount += static_cast<int32_t>(batch.verticesQuadVect.size());
         }
     }
     counts.buffers = static_cast<int32_t>(buffers.size());

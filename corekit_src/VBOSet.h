@@ -43,4 +43,9 @@ public:
     int32_t totalVertexCount = 0;
     // Of the total, the vertices drawn as quads.
     int32_t quadVertexCount = 0;
+
+private:
+    // One buffer of quads or triangles in a texture, unless there is no geometry.
+    void addBuffer(unsigned int texture, bool quads, const std::vector<Vector3f>& vertices,
+                   const std::vector<Vector2f>& texCoords);
 };

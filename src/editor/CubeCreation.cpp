@@ -73,15 +73,22 @@ static void wireBox(const Vector3f& centre, const Vector3f& size) {
 
 void CubeCreation::drawCreation() const {
     if (!creationActive) return;
-    Colour before = deviceManager->getCurrentColour();
-    glColor4ub(255, 0, 0, 255);
     float cube = getSizeOneCube();
-    float marker = cube * 0.25f;
     Vector3f start(creationStart.x() * cube, creationStart.y() * cube, creationStart.z() * cube);
     Vector3f end(creationEnd.x() * cube, creationEnd.y() * cube, creationEnd.z() * cube);
-    wireBox(end, Vector3f(marker, marker, marker));
-    wireBox(start, Vector3f(marker, marker, marker));
-    wireBox((start + end) * 0.5f, end - start);
+    drawWireCorners(end, &start, cube * 0.25f);
+}
+
+void CubeCreation::drawWireCorners(const Vector3f& cursor, const Vector3f* otherCorner,
+                                   float markerSize) {
+    Colour before = deviceManager->getCurrentColour();
+    glColor4ub(255, 0, 0, 255);
+    const Vector3f marker(markerSize, markerSize, markerSize);
+    wireBox(cursor, marker);
+    if (otherCorner) {
+        wireBox(*otherCorner, marker);
+        wireBox((*otherCorner + cursor) * 0.5f, cursor - *otherCorner);
+    }
     glColor4ub(before.r, before.g, before.b, before.a);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_CULL_FACE);

@@ -28,6 +28,13 @@ public:
     // Red wire boxes at both corners and around the box, in the 3D pass.
     void drawCreation() const;
 
+    // Red wire marker cubes of markerSize at the cursor and, when there is
+    // another corner, at that corner and a wire box between the two; then
+    // the colour and face modes of the 3D pass are put back. The editor's
+    // cursor is drawn the same way.
+    static void drawWireCorners(const Vector3f& cursor, const Vector3f* otherCorner,
+                                float markerSize);
+
     // The grid step of a cursor key for a view quadrant (0 to 3).
     static Int3 cursorStep(int key, int viewQuadrant);
 

@@ -20,19 +20,6 @@
 
 #include <string>
 
-namespace {
-
-// A wire box of the given size centred at a world position.
-void wireBox(const Vector3f& centre, const Vector3f& size) {
-    glPushMatrix();
-    glLoadMatrixf(GLManager::scene3D->viewMatrix);
-    glTranslatef(centre.x(), centre.y(), centre.z());
-    drawBox(nullptr, false, size, Vector3f(1.f, 1.f, 1.f));
-    glPopMatrix();
-}
-
-}  // namespace
-
 bool Editor3D::leftButtonHeld() const { return mouseState.buttons[0]; }
 
 void Editor3D::updateCamera() {
@@ -47,21 +34,9 @@ void Editor3D::updateCamera() {
 }
 
 void Editor3D::drawCursor() {
-    const Colour before = deviceManager->getCurrentColour();
-    glColor4ub(255, 0, 0, 255);
-    const Vector3f marker(cursorBoxSize, cursorBoxSize, cursorBoxSize);
-    const Vector3f here = cursorWorldPosition();
-    wireBox(here, marker);
-    if (selectionActive) {
-        const Vector3f start = worldPositionOf(selectionStart);
-        wireBox(start, marker);
-        wireBox((start + here) * 0.5f, here - start);
-    }
-    glColor4ub(before.r, before.g, before.b, before.a);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_CULL_FACE);
-    glPolygonMode(GL_BACK, GL_LINE);
-    glPolygonMode(GL_FRONT, GL_FILL);
+    const Vector3f start = worldPositionOf(selectionStart);
+    CubeCreation::drawWireCorners(cursorWorldPosition(), selectionActive ? &start : nullptr,
+                                  cursorBoxSize);
 }
 
 void Editor3D::drawOverlay(Font& font, int nbScriptObjectTypes) {

@@ -32,26 +32,56 @@ void unregisterScriptHandle(ScriptHandleKind kind, void* p) { liveHandles[kind].
 
 bool isLiveScriptHandle(ScriptHandleKind kind, void* p) { return liveHandles[kind].count(p) != 0; }
 
+namespace {
+// How a handle argument of one kind is refused. The condition texts name the
+// handle as the reports always have ("modelp != 0"), whatever the variable
+// is called here.
+struct HandleKindChecks {
+    ScriptHandleKind kind;
+    const char* nullCondition;
+    const char* liveCondition;
+    const char* notLiveMessage;
+};
+
+template <typename T>
+T* argHandle(lua_State* lua, int index, const HandleKindChecks& checks) {
+    void* handle = argPointer(lua, index);
+    SCRIPT_CHECK_AS(handle != 0, checks.nullCondition, nullptr);
+    SCRIPT_CHECK_AS(isLiveScriptHandle(checks.kind, handle), checks.liveCondition,
+                    checks.notLiveMessage);
+    return static_cast<T*>(handle);
+}
+}  // namespace
+
 Animated3DModel* argModel(lua_State* lua, int index) {
-    void* modelp = argPointer(lua, index);
-    CK_CHECK(modelp != 0);
-    CK_CHECK_MSG(isLiveScriptHandle(HANDLE_MODEL, modelp),
-                 "The model handle does not name a loaded model (unknown or already unloaded).");
-    return static_cast<Animated3DModel*>(modelp);
+    static const HandleKindChecks checks{
+        HANDLE_MODEL, "modelp != 0", "isLiveScriptHandle(HANDLE_MODEL, modelp)",
+        "The model handle does not name a loaded model (unknown or already unloaded)."};
+    return argHandle<Animated3DModel>(lua, index, checks);
 }
 
 Sprite* argSprite(lua_State* lua, int index) {
-    void* spritep = argPointer(lua, index);
-    CK_CHECK(spritep != 0);
-    CK_CHECK_MSG(isLiveScriptHandle(HANDLE_SPRITE, spritep),
-                 "The sprite handle does not name a loaded sprite (unknown or already unloaded).");
-    return static_cast<Sprite*>(spritep);
+    static const HandleKindChecks checks{
+        HANDLE_SPRITE, "spritep != 0", "isLiveScriptHandle(HANDLE_SPRITE, spritep)",
+        "The sprite handle does not name a loaded sprite (unknown or already unloaded)."};
+    return argHandle<Sprite>(lua, index, checks);
 }
 
 Sound_Abstract* argSound(lua_State* lua, int index) {
-    void* soundp = argPointer(lua, index);
-    CK_CHECK(soundp != 0);
-    CK_CHECK_MSG(isLiveScriptHandle(HANDLE_SOUND, soundp),
-                 "The sound handle does not name a loaded sound.");
-    return static_cast<Sound_Abstract*>(soundp);
+    static const HandleKindChecks checks{HANDLE_SOUND, "soundp != 0",
+                                         "isLiveScriptHandle(HANDLE_SOUND, soundp)",
+                                         "The sound handle does not name a loaded sound."};
+    return argHandle<Sound_Abstract>(lua, index, checks);
+}
+
+Animated3DModel* takeModel(lua_State* lua, int index) {
+    Animated3DModel* model = argModel(lua, index);
+    unregisterScriptHandle(HANDLE_MODEL, model);
+    return model;
+}
+
+Sprite* takeSprite(lua_State* lua, int index) {
+    Sprite* sprite = argSprite(lua, index);
+    unregisterScriptHandle(HANDLE_SPRITE, sprite);
+    return sprite;
 }

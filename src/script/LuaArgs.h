@@ -5,6 +5,7 @@
 // Relies on Lua 5.1 and the fatal report (FailCheck).
 #pragma once
 
+#include "BasicVector.h"
 #include "FailCheck.h"
 #include "script/ScriptHost.h"
 
@@ -31,6 +32,10 @@ inline float argFloat(lua_State* lua, int index) {
 int32_t argTruncated(lua_State* lua, int index);
 // An integer argument: rounded to nearest, halves to even.
 inline int32_t argInteger(lua_State* lua, int index) { return scriptToInteger(lua, index); }
+// Three number arguments from index first on, as a vector.
+inline Vector3f argVector3f(lua_State* lua, int first) {
+    return Vector3f(argFloat(lua, first), argFloat(lua, first + 1), argFloat(lua, first + 2));
+}
 // A text argument; numbers are accepted as texts. Anything else fails.
 std::string argText(lua_State* lua, int index);
 
@@ -52,6 +57,10 @@ class Sound_Abstract;
 Animated3DModel* argModel(lua_State* lua, int index);
 Sprite* argSprite(lua_State* lua, int index);
 Sound_Abstract* argSound(lua_State* lua, int index);
+// A handle argument, checked as above and taken out of the registry: the
+// caller disposes of the object.
+Animated3DModel* takeModel(lua_State* lua, int index);
+Sprite* takeSprite(lua_State* lua, int index);
 
 inline void pushNumber(lua_State* lua, double v) { lua_pushnumber(lua, static_cast<lua_Number>(v)); }
 inline void pushFlag(lua_State* lua, bool b) { lua_pushnumber(lua, b ? 1 : 0); }

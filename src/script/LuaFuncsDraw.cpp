@@ -36,9 +36,7 @@ int script_draw2DSprite(lua_State* lua) {
 int script_unload2DSprite(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    Sprite* sprite = argSprite(lua, 1);
-    unregisterScriptHandle(HANDLE_SPRITE, sprite);
-    GLManager::spriteManager->deleteSprite(sprite);
+    GLManager::spriteManager->deleteSprite(takeSprite(lua, 1));
     return 0;
 }
 
@@ -145,12 +143,6 @@ int script_clearBackground(lua_State* lua) {
     CK_CHECK(argc == 0);
     deviceManager->clearWithColour(GLManager::fogColour);
     return 0;
-}
-
-static World& scriptWorld(lua_State* lua) {
-    World* currentWorld = scriptContext(lua).world;
-    CK_CHECK(currentWorld != NULL);
-    return *currentWorld;
 }
 
 int script_draw2DWorld(lua_State* lua) {

@@ -44,9 +44,7 @@ int script_draw3DModel(lua_State* lua) {
 int script_unload3DModel(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    Animated3DModel* model = argModel(lua, 1);
-    unregisterScriptHandle(HANDLE_MODEL, model);
-    delete model;
+    delete takeModel(lua, 1);
     return 0;
 }
 

@@ -10,12 +10,11 @@
 #include <GL/gl.h>
 
 int script_getCurrentObjectPosition(lua_State* lua) {
-    CustomObject* currentObject = scriptContext(lua).currentObject;
     CK_CHECK(lua_gettop(lua) == 0);
-    CK_CHECK(currentObject != NULL);
-    pushNumber(lua, currentObject->position.x());
-    pushNumber(lua, currentObject->position.y());
-    pushNumber(lua, currentObject->position.z());
+    const Vector3f& p = scriptCurrentObject(lua).position;
+    pushNumber(lua, p.x());
+    pushNumber(lua, p.y());
+    pushNumber(lua, p.z());
     return 3;
 }
 
@@ -23,7 +22,7 @@ int script_setCurrentObjectPosition(lua_State* lua) {
     CustomObject* currentObject = scriptContext(lua).currentObject;
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
-    Vector3f p(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
+    Vector3f p = argVector3f(lua, 1);
     if (currentObject) currentObject->position = p;
     if (GLManager::scene3D) {  // no 3D scene (no window): nothing to draw at
         glLoadMatrixf(GLManager::scene3D->viewMatrix);
@@ -32,36 +31,32 @@ int script_setCurrentObjectPosition(lua_State* lua) {
     return 0;
 }
 
-int script_setObjectLocalVariable1(lua_State* lua) {
-    CustomObject* currentObject = scriptContext(lua).currentObject;
+// The two script variables of the current object, set and read alike.
+static int setObjectVariable(lua_State* lua, float CustomObject::*variable) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    CK_CHECK(currentObject != NULL);
-    currentObject->localVariable1 = argFloat(lua, 1);
+    scriptCurrentObject(lua).*variable = argFloat(lua, 1);
     return 0;
+}
+
+static int getObjectVariable(lua_State* lua, float CustomObject::*variable) {
+    CK_CHECK(lua_gettop(lua) == 0);
+    pushNumber(lua, scriptCurrentObject(lua).*variable);
+    return 1;
+}
+
+int script_setObjectLocalVariable1(lua_State* lua) {
+    return setObjectVariable(lua, &CustomObject::localVariable1);
 }
 
 int script_setObjectLocalVariable2(lua_State* lua) {
-    CustomObject* currentObject = scriptContext(lua).currentObject;
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
-    CK_CHECK(currentObject != NULL);
-    currentObject->localVariable2 = argFloat(lua, 1);
-    return 0;
+    return setObjectVariable(lua, &CustomObject::localVariable2);
 }
 
 int script_getObjectLocalVariable1(lua_State* lua) {
-    CustomObject* currentObject = scriptContext(lua).currentObject;
-    CK_CHECK(lua_gettop(lua) == 0);
-    CK_CHECK(currentObject != NULL);
-    pushNumber(lua, currentObject->localVariable1);
-    return 1;
+    return getObjectVariable(lua, &CustomObject::localVariable1);
 }
 
 int script_getObjectLocalVariable2(lua_State* lua) {
-    CustomObject* currentObject = scriptContext(lua).currentObject;
-    CK_CHECK(lua_gettop(lua) == 0);
-    CK_CHECK(currentObject != NULL);
-    pushNumber(lua, currentObject->localVariable2);
-    return 1;
+    return getObjectVariable(lua, &CustomObject::localVariable2);
 }

@@ -36,7 +36,7 @@ int script_getDistanceToPlayer(lua_State* lua) {
 int script_setPlayerPosition(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
-    scriptPlayer(lua).model->position = Vector3f(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
+    scriptPlayer(lua).model->position = argVector3f(lua, 1);
     return 0;
 }
 

@@ -9,24 +9,17 @@
 int script_isCollidingPoint(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
-    World* currentWorld = scriptContext(lua).world;
-    CK_CHECK(currentWorld != NULL);
-    Vector3f p(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
-    pushFlag(lua, currentWorld->collidesPoint(p));
+    World& world = scriptWorld(lua);
+    pushFlag(lua, world.collidesPoint(argVector3f(lua, 1)));
     return 1;
-}
-
-static World& creationWorld(lua_State* lua) {
-    World* currentWorld = scriptContext(lua).world;
-    CK_CHECK(currentWorld != NULL);
-    return *currentWorld;
 }
 
 int script_startCubeCreation(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
-    Vector3f p(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
-    if (!creationWorld(lua).editorMode) creationWorld(lua).editor->startCreation(p);
+    Vector3f p = argVector3f(lua, 1);
+    World& world = scriptWorld(lua);
+    if (!world.editorMode) world.editor->startCreation(p);
     return 0;
 }
 
@@ -36,7 +29,8 @@ int script_manageCubeCreation(lua_State* lua) {
     // Corners read 0 when no creation runs (or in editor mode).
     Int3 start(0, 0, 0), end(0, 0, 0);
     bool done = false;
-    if (!creationWorld(lua).editorMode) done = creationWorld(lua).editor->pollCreation(start, end);
+    World& world = scriptWorld(lua);
+    if (!world.editorMode) done = world.editor->pollCreation(start, end);
     pushFlag(lua, done);
     for (int a = 0; a < 3; ++a) pushNumber(lua, start[a]);
     for (int a = 0; a < 3; ++a) pushNumber(lua, end[a]);
@@ -49,7 +43,7 @@ int script_createCube(lua_State* lua) {
     Int3 first(argInteger(lua, 1), argInteger(lua, 2), argInteger(lua, 3));
     Int3 second(argInteger(lua, 4), argInteger(lua, 5), argInteger(lua, 6));
     int32_t type = argInteger(lua, 7);
-    World& world = creationWorld(lua);
+    World& world = scriptWorld(lua);
     if (world.editorMode) return 0;
     if (first.x() == second.x() || first.y() == second.y() || first.z() == second.z()) return 0;
     CK_CHECK(world.editor != NULL);

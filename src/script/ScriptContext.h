@@ -46,3 +46,9 @@ struct ScriptContext {
 // The context of the interpreter a script function runs in (the first
 // upvalue every registered script function carries).
 ScriptContext& scriptContext(lua_State* lua);
+
+// The context's world and current custom object, for the script functions
+// that cannot do without them: the program ends when there is none
+// ("currentWorld != NULL", "currentObject != NULL").
+World& scriptWorld(lua_State* lua);
+CustomObject& scriptCurrentObject(lua_State* lua);

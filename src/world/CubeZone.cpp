@@ -1,5 +1,6 @@
 #include "world/CubeZone.h"
 
+#include "world/CubeFaceTables.h"
 #include "world/CubeTypeManager.h"
 #include "DeviceManager.h"
 #include "FailCheck.h"
@@ -23,16 +24,6 @@ float getSizeOneCube() {
 }
 
 namespace {
-
-// Outward direction of each drawn face, half a world unit long.
-const Vector3f faceNormalHalf[6] = {
-    Vector3f(0.f, 0.5f, 0.f),  Vector3f(0.f, -0.5f, 0.f), Vector3f(0.f, 0.f, 0.5f),
-    Vector3f(0.f, 0.f, -0.5f), Vector3f(-0.5f, 0.f, 0.f), Vector3f(0.5f, 0.f, 0.f)};
-
-// Lift of the shadow triangles off their face, by shadow direction.
-const Vector3f shadowLift[6] = {Vector3f(-0.1f, 0.f, 0.f), Vector3f(0.1f, 0.f, 0.f),
-                                Vector3f(0.f, -0.1f, 0.f), Vector3f(0.f, 0.1f, 0.f),
-                                Vector3f(0.f, 0.f, -0.1f), Vector3f(0.f, 0.f, 0.1f)};
 
 const char* const shadowListField = "zone shadow list";
 

@@ -1,5 +1,6 @@
 #include "world/RegionMesher.h"
 
+#include "world/CubeFaceTables.h"
 #include "world/CubeTypeManager.h"
 #include "GameRandom.h"
 
@@ -7,16 +8,6 @@
 #include <cmath>
 
 namespace {
-
-// Outward direction of each drawn face, half a world unit long.
-const Vector3f faceNormalHalf[6] = {
-    Vector3f(0.f, 0.5f, 0.f),  Vector3f(0.f, -0.5f, 0.f), Vector3f(0.f, 0.f, 0.5f),
-    Vector3f(0.f, 0.f, -0.5f), Vector3f(-0.5f, 0.f, 0.f), Vector3f(0.5f, 0.f, 0.f)};
-
-// Lift of the shadow triangles off their face, by shadow direction.
-const Vector3f shadowLift[6] = {Vector3f(-0.1f, 0.f, 0.f), Vector3f(0.1f, 0.f, 0.f),
-                                Vector3f(0.f, -0.1f, 0.f), Vector3f(0.f, 0.1f, 0.f),
-                                Vector3f(0.f, 0.f, -0.1f), Vector3f(0.f, 0.f, 0.1f)};
 
 // Per face: the axis of its normal, whether it faces the positive side, and
 // the two axes of its plane.

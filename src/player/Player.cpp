@@ -116,116 +116,140 @@ void Player::update(Object3D& collisionObject) {
         return;
     }
     if (mvtType < MVT_TYPE_WALK || mvtType > MVT_TYPE_NONE) CK_CHECK(mvtType == MVT_TYPE_WALK);
-    const float L = tuningTable[mvtType].limit;
-    const float A = tuningTable[mvtType].acceleration;
-    const float F = tuningTable[mvtType].friction;
 
-    // The controls, read once for the whole frame.
-    const bool jumpKey = keyHeld(' ') || mouseState.buttons[2];
-    const bool forwardKey = letterHeld('e') || keyHeld(KEY_UP);
-    const bool backwardKey = letterHeld('d') || keyHeld(KEY_DOWN);
-    const bool leftKey = letterHeld('s');
-    const bool rightKey = letterHeld('f');
-    const bool downKey = letterHeld('c');
-    const bool turnLeftKey = keyHeld(KEY_LEFT);
-    const bool turnRightKey = keyHeld(KEY_RIGHT);
+    const Controls controls = readControls();
+    // Game time of this frame, at most a tenth of a second, and the same
+    // time in 100-microsecond movement steps.
+    const int64_t frameMicros = framePeriodMicros < 100000 ? framePeriodMicros : 100000;
+    const double movementSteps = frameMicros / 100.0;
 
-    // Game time of this frame in 100-microsecond movement steps.
-    const int64_t T = framePeriodMicros < 100000 ? framePeriodMicros : 100000;
-    const double S = T / 100.0;
+    turn(controls, frameMicros);
+    jump(controls);
+    if (mvtType != MVT_TYPE_FLY) moveVertically(collisionObject, movementSteps);
+    const Vector3f horizontalTarget = steerHorizontally(controls, movementSteps);
+    animate();
+    if (mvtType != MVT_TYPE_FLY) walkOrDriveTo(collisionObject, horizontalTarget);
+    else flyTo(collisionObject, horizontalTarget);
+}
 
+Player::Controls Player::readControls() {
+    Controls controls;
+    controls.jump = keyHeld(' ') || mouseState.buttons[2];
+    controls.forward = letterHeld('e') || keyHeld(KEY_UP);
+    controls.backward = letterHeld('d') || keyHeld(KEY_DOWN);
+    controls.left = letterHeld('s');
+    controls.right = letterHeld('f');
+    controls.down = letterHeld('c');
+    controls.turnLeft = keyHeld(KEY_LEFT);
+    controls.turnRight = keyHeld(KEY_RIGHT);
+    return controls;
+}
+
+void Player::turn(const Controls& controls, int64_t frameMicros) {
     // 180 degrees per second.
-    if (turnLeftKey) camera().rotateY(static_cast<float>(T * 0.00018));
-    else if (turnRightKey) camera().rotateY(static_cast<float>(-T * 0.00018));
+    if (controls.turnLeft) camera().rotateY(static_cast<float>(frameMicros * 0.00018));
+    else if (controls.turnRight) camera().rotateY(static_cast<float>(-frameMicros * 0.00018));
+}
 
-    if (mvtType == MVT_TYPE_WALK && jumpKey && onGround) {
+void Player::jump(const Controls& controls) {
+    if (mvtType == MVT_TYPE_WALK && controls.jump && onGround) {
         verticalSpeed = JUMP_SPEED;
         onGround = false;
         soundJump->play(false);
     }
+}
 
+void Player::moveVertically(Object3D& collisionObject, double movementSteps) {
+    // Gravity, then the vertical move tested at feet and head along the path.
     Vector3f& position = model->position;
-    Vector3f out;
-    Vector3f N = position;
-
-    // Gravity and the vertical move, tested at feet and head along the path.
-    if (mvtType != MVT_TYPE_FLY) {
-        if (S > 0) {
-            const int64_t steps = static_cast<int64_t>(std::ceil(S));
-            for (int64_t i = 0; i < steps; ++i) {
-                verticalSpeed -= GRAVITY_PER_STEP;
-                N[1] += verticalSpeed;
-            }
-        }
-        // 0: free, 1: feet blocked, 2: head blocked (the head wins).
-        auto verticalTest = [&](const Vector3f& from, const Vector3f& to) {
-            const bool feetBlocked = collisionObject.collidesSegment(from, to, out);
-            const bool headBlocked =
-                collisionObject.collidesSegment(from + up(BODY_HEIGHT), to + up(BODY_HEIGHT), out);
-            return headBlocked ? 2 : feetBlocked ? 1 : 0;
-        };
-        const int blocked = moveAlongPath(position, N, verticalTest);
-        if (blocked == 2) {
-            verticalSpeed = 0.f;
-            onGround = false;
-        } else if (blocked == 1) {
-            verticalSpeed = 0.f;
-            onGround = true;
+    Vector3f target = position;
+    if (movementSteps > 0) {
+        const int64_t steps = static_cast<int64_t>(std::ceil(movementSteps));
+        for (int64_t i = 0; i < steps; ++i) {
+            verticalSpeed -= GRAVITY_PER_STEP;
+            target[1] += verticalSpeed;
         }
     }
+    Vector3f out;
+    // 0: free, 1: feet blocked, 2: head blocked (the head wins).
+    auto verticalTest = [&](const Vector3f& from, const Vector3f& to) {
+        const bool feetBlocked = collisionObject.collidesSegment(from, to, out);
+        const bool headBlocked =
+            collisionObject.collidesSegment(from + up(BODY_HEIGHT), to + up(BODY_HEIGHT), out);
+        return headBlocked ? 2 : feetBlocked ? 1 : 0;
+    };
+    const int blocked = moveAlongPath(position, target, verticalTest);
+    if (blocked == 2) {
+        verticalSpeed = 0.f;
+        onGround = false;
+    } else if (blocked == 1) {
+        verticalSpeed = 0.f;
+        onGround = true;
+    }
+}
 
-    // The horizontal move along the camera's yaw.
-    N = position;
+Vector3f Player::steerHorizontally(const Controls& controls, double movementSteps) {
+    const MovementTuning& tuning = tuningTable[mvtType];
+    Vector3f target = model->position;
+    // Forward and sideways directions from the camera's yaw.
     const double theta = (180.0 - (camera().angleY + 90.0)) * PI / 180.0;
     const float cosForward = static_cast<float>(std::cos(theta));
     const float sinForward = static_cast<float>(std::sin(theta));
     const float cosSide = static_cast<float>(std::cos(theta + PI / 2));
     const float sinSide = static_cast<float>(std::sin(theta + PI / 2));
+    // At least one step, then one per movement step of the frame.
     int64_t step = 0;
     do {
         if (mvtType != MVT_TYPE_CAR) {
-            if (rightKey && sideSpeed < L) sideSpeed += A;
-            if (leftKey && sideSpeed > -L) sideSpeed -= A;
+            if (controls.right && sideSpeed < tuning.limit) sideSpeed += tuning.acceleration;
+            if (controls.left && sideSpeed > -tuning.limit) sideSpeed -= tuning.acceleration;
         }
-        if (forwardKey && forwardSpeed < L) forwardSpeed += A;
-        if (backwardKey && mvtType != MVT_TYPE_FLY && forwardSpeed > -L) forwardSpeed -= A;
+        if (controls.forward && forwardSpeed < tuning.limit) forwardSpeed += tuning.acceleration;
+        if (controls.backward && mvtType != MVT_TYPE_FLY && forwardSpeed > -tuning.limit)
+            forwardSpeed -= tuning.acceleration;
         if (mvtType == MVT_TYPE_FLY) {
-            if (jumpKey) {
-                N[1] += 0.1f;
+            if (controls.jump) {
+                target[1] += 0.1f;
                 verticalSpeed = 0.f;
             }
-            if (downKey) {
-                N[1] -= 0.1f;
+            if (controls.down) {
+                target[1] -= 0.1f;
                 verticalSpeed = 0.f;
             }
         }
         for (float* speed : {&sideSpeed, &forwardSpeed}) {
-            if (*speed > F) *speed -= F;
-            else if (*speed < -F) *speed += F;
+            if (*speed > tuning.friction) *speed -= tuning.friction;
+            else if (*speed < -tuning.friction) *speed += tuning.friction;
             else *speed = 0.f;
         }
-        N[0] -= cosForward * forwardSpeed;
-        N[2] -= sinForward * forwardSpeed;
-        N[0] -= cosSide * sideSpeed;
-        N[2] -= sinSide * sideSpeed;
+        target[0] -= cosForward * forwardSpeed;
+        target[2] -= sinForward * forwardSpeed;
+        target[0] -= cosSide * sideSpeed;
+        target[2] -= sinSide * sideSpeed;
         ++step;
-    } while (step < S);
+    } while (step < movementSteps);
+    return target;
+}
 
+void Player::standStill() {
+    model->isAnimating = false;
+    model->currentFrame = 0;
+}
+
+void Player::animate() {
     // Walking animation and sound.
-    auto standStill = [this]() {
-        model->isAnimating = false;
-        model->currentFrame = 0;
-    };
     if (mvtType == MVT_TYPE_WALK) {
         model->setFrameRange(0, 2);
-        const float s = 200.f * std::sqrt(forwardSpeed * forwardSpeed + sideSpeed * sideSpeed);
+        const float speed =
+            200.f * std::sqrt(forwardSpeed * forwardSpeed + sideSpeed * sideSpeed);
         if (onGround) {
-            if (s > 0.5f * L && model->isAnimating && !soundWalk->isPlaying())
+            if (speed > 0.5f * tuningTable[mvtType].limit && model->isAnimating &&
+                !soundWalk->isPlaying())
                 soundWalk->play(false);
-            if (s > 0.1f) {
+            if (speed > 0.1f) {
                 model->isAnimating = true;
                 model->ascending = false;
-                model->frameDelay = static_cast<int32_t>(50.f / s);
+                model->frameDelay = static_cast<int32_t>(50.f / speed);
             } else {
                 standStill();
             }
@@ -239,44 +263,46 @@ void Player::update(Object3D& collisionObject) {
         model->setFrameRange(0, 2);
         standStill();
     }
+}
 
-    // The horizontal collision tests, along the path.
-    if (mvtType != MVT_TYPE_FLY) {
-        // 0: free, 1: feet blocked, 2: head blocked (tested first).
-        auto horizontalTest = [&](const Vector3f& from, const Vector3f& to) {
-            if (collisionObject.collidesSegment(from + up(BODY_HEIGHT), to + up(BODY_HEIGHT), out))
-                return 2;
-            return collisionObject.collidesSegment(from, to, out) ? 1 : 0;
-        };
-        const int blocked = moveAlongPath(position, N, horizontalTest);
-        if (blocked != 0) standStill();
-        if (blocked == 1) {
-            forwardSpeed = 0.f;
-            sideSpeed = 0.f;
-        }
-    } else {
-        // The piece of the move that was blocked, for the climb below.
-        Vector3f pieceFrom, pieceTo;
-        auto flyTest = [&](const Vector3f& from, const Vector3f& to) {
-            pieceFrom = from;
-            pieceTo = to;
-            return collisionObject.collidesSegment(from, to, out) ? 1 : 0;
-        };
-        if (moveAlongPath(position, N, flyTest, false) != 0) {
-            standStill();
-            forwardSpeed = 0.f;
-            sideSpeed = 0.f;
-            const bool blockedAbove =
-                collisionObject.collidesSegment(pieceFrom + up(2 * BODY_HEIGHT),
-                                                pieceTo + up(2 * BODY_HEIGHT), out) ||
-                collisionObject.collidesSegment(pieceFrom + up(BODY_HEIGHT),
-                                                pieceTo + up(BODY_HEIGHT), out);
-            if (!blockedAbove) {
-                // Climb over the obstacle.
-                if (verticalSpeed > 0) verticalSpeed = 0.f;
-                position = pieceTo + (pieceTo - pieceFrom) + up(BODY_HEIGHT);
-            }
-        }
+void Player::walkOrDriveTo(Object3D& collisionObject, const Vector3f& target) {
+    Vector3f out;
+    // 0: free, 1: feet blocked, 2: head blocked (tested first).
+    auto horizontalTest = [&](const Vector3f& from, const Vector3f& to) {
+        if (collisionObject.collidesSegment(from + up(BODY_HEIGHT), to + up(BODY_HEIGHT), out))
+            return 2;
+        return collisionObject.collidesSegment(from, to, out) ? 1 : 0;
+    };
+    const int blocked = moveAlongPath(model->position, target, horizontalTest);
+    if (blocked != 0) standStill();
+    if (blocked == 1) {
+        forwardSpeed = 0.f;
+        sideSpeed = 0.f;
+    }
+}
+
+void Player::flyTo(Object3D& collisionObject, const Vector3f& target) {
+    Vector3f out;
+    // The piece of the move that was blocked, for the climb below.
+    Vector3f pieceFrom, pieceTo;
+    auto flyTest = [&](const Vector3f& from, const Vector3f& to) {
+        pieceFrom = from;
+        pieceTo = to;
+        return collisionObject.collidesSegment(from, to, out) ? 1 : 0;
+    };
+    if (moveAlongPath(model->position, target, flyTest, false) == 0) return;
+    standStill();
+    forwardSpeed = 0.f;
+    sideSpeed = 0.f;
+    const bool blockedAbove =
+        collisionObject.collidesSegment(pieceFrom + up(2 * BODY_HEIGHT),
+                                        pieceTo + up(2 * BODY_HEIGHT), out) ||
+        collisionObject.collidesSegment(pieceFrom + up(BODY_HEIGHT), pieceTo + up(BODY_HEIGHT),
+                                        out);
+    if (!blockedAbove) {
+        // Climb over the obstacle.
+        if (verticalSpeed > 0) verticalSpeed = 0.f;
+        model->position = pieceTo + (pieceTo - pieceFrom) + up(BODY_HEIGHT);
     }
 }
 

@@ -59,6 +59,31 @@ public:
     float collisionStep = 5.f;
 
 private:
+    // The controls of one frame, read once from the keyboard and mouse.
+    struct Controls {
+        bool jump = false, forward = false, backward = false, left = false, right = false,
+             down = false, turnLeft = false, turnRight = false;
+    };
+    static Controls readControls();
+
+    // The steps of update, in order. Turning with the arrow keys.
+    void turn(const Controls& controls, int64_t frameMicros);
+    // Starting a jump (walking, on the ground).
+    void jump(const Controls& controls);
+    // Gravity and the vertical move up to a floor or ceiling (not flying).
+    void moveVertically(Object3D& collisionObject, double movementSteps);
+    // Speeds changed by the keys step by step; returns where the horizontal
+    // move (and flying up or down) would end without obstacles.
+    Vector3f steerHorizontally(const Controls& controls, double movementSteps);
+    // Frame range, walking animation and walking sound.
+    void animate();
+    // The horizontal move to target, stopped by obstacles at feet or head.
+    void walkOrDriveTo(Object3D& collisionObject, const Vector3f& target);
+    // The flying move to target; a blocked flight climbs over a low obstacle.
+    void flyTo(Object3D& collisionObject, const Vector3f& target);
+    // The animation stops at its first frame.
+    void standStill();
+
     // Moves `position` toward `target` piece by piece with test(from, to)
     // (0 when free); stops before the first blocked piece and returns its
     // test result. With `refine`, a long move stops close to the obstacle.

@@ -1,5 +1,6 @@
 #include "DemoWorld.h"
 
+#include "BuiltCubeTypes.h"
 #include "FailCheck.h"
 #include "ImageLoader.h"
 #include "editor/CubeBoxFill.h"
@@ -24,37 +25,14 @@ constexpr int SQUARE_X0 = -63, SQUARE_X1 = -27, SQUARE_Z0 = -41, SQUARE_Z1 = -17
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-struct Types {
-    int grass, dirt, stone, cobblestone, sand, wood, planks, brick, snow, leaves, roof, glass;
-};
+using Types = BuiltCubeTypes;
 
 Types addCubeTypes(IndexedWorld& world) {
-    // Flags: repeatTexture, keepTextureScale, fixedTextureOffset.
-    const CubeTextureFlags tiled = {true, true, true};
-    const CubeTextureFlags tiledShifted = {true, true, false};
-    auto all = [](const std::string& n) { return CubeFaceNames{n, n, n, n, n, n}; };
-    auto sides = [](const std::string& top, const std::string& bottom, const std::string& side) {
-        return CubeFaceNames{top, bottom, side, side, side, side};
-    };
-    Types t;
     // Dirt then grass: the landscape generator takes the body type and the
     // next one for the top layer.
-    t.dirt = world.addCubeType(all("dirt.png"), tiledShifted, true);
-    t.grass = world.addCubeType(sides("grass_top.png", "dirt.png", "grass_side.png"), tiled, true);
-    t.stone = world.addCubeType(all("stone.png"), tiledShifted, true);
-    t.cobblestone = world.addCubeType(all("cobblestone.png"), tiled, true);
-    t.sand = world.addCubeType(all("sand.png"), tiledShifted, true);
-    t.wood = world.addCubeType(sides("wood_rings.png", "wood_rings.png", "wood_bark.png"), tiled,
-                               true);
-    t.planks = world.addCubeType(all("planks.png"), tiled, true);
-    t.brick = world.addCubeType(all("brick.png"), tiled, true);
-    t.snow = world.addCubeType(all("snow.png"), tiledShifted, true);
-    // Foliage is only drawn: one walks through it.
-    t.leaves = world.addCubeType(all("leaves.png"), tiled, false);
-    t.roof = world.addCubeType(sides("roof_tiles.png", "planks.png", "roof_tiles.png"), tiled,
-                               true);
-    t.glass = world.addCubeType(all("glass.png"), tiled, true);
-    return t;
+    using K = CubeKind;
+    return Types::addTo(world, {K::dirt, K::grass, K::stone, K::cobblestone, K::sand, K::wood,
+                                K::planks, K::brick, K::snow, K::leaves, K::roof, K::glass});
 }
 
 class DemoBuilder {

@@ -1,5 +1,6 @@
 #include "StarterWorld.h"
 
+#include "BuiltCubeTypes.h"
 #include "FailCheck.h"
 #include "world/IndexedWorld.h"
 
@@ -43,37 +44,13 @@ void fillBox(IndexedWorld& world, Int3 lo, Int3 hi, int type) {
     }
 }
 
-struct Types {
-    int grass, dirt, stone, cobblestone, sand, wood, planks, brick, snow, leaves, roof, glass,
-        water;
-};
+using Types = BuiltCubeTypes;
 
 Types addCubeTypes(IndexedWorld& world) {
-    // Flags: repeatTexture, keepTextureScale, fixedTextureOffset.
-    const CubeTextureFlags tiled = {true, true, true};
-    const CubeTextureFlags tiledShifted = {true, true, false};
-    auto all = [](const std::string& n) { return CubeFaceNames{n, n, n, n, n, n}; };
-    auto sides = [](const std::string& top, const std::string& bottom, const std::string& side) {
-        return CubeFaceNames{top, bottom, side, side, side, side};
-    };
-    Types t;
-    t.grass = world.addCubeType(sides("grass_top.png", "dirt.png", "grass_side.png"), tiled, true);
-    t.dirt = world.addCubeType(all("dirt.png"), tiledShifted, true);
-    t.stone = world.addCubeType(all("stone.png"), tiledShifted, true);
-    t.cobblestone = world.addCubeType(all("cobblestone.png"), tiled, true);
-    t.sand = world.addCubeType(all("sand.png"), tiledShifted, true);
-    t.wood = world.addCubeType(sides("wood_rings.png", "wood_rings.png", "wood_bark.png"), tiled,
-                               true);
-    t.planks = world.addCubeType(all("planks.png"), tiled, true);
-    t.brick = world.addCubeType(all("brick.png"), tiled, true);
-    t.snow = world.addCubeType(all("snow.png"), tiledShifted, true);
-    // Foliage and water are only drawn: one walks through them.
-    t.leaves = world.addCubeType(all("leaves.png"), tiled, false);
-    t.roof = world.addCubeType(sides("roof_tiles.png", "planks.png", "roof_tiles.png"), tiled,
-                               true);
-    t.glass = world.addCubeType(all("glass.png"), tiled, true);
-    t.water = world.addCubeType(all("water_edge.png"), tiled, false);
-    return t;
+    using K = CubeKind;
+    return Types::addTo(world, {K::grass, K::dirt, K::stone, K::cobblestone, K::sand, K::wood,
+                                K::planks, K::brick, K::snow, K::leaves, K::roof, K::glass,
+                                K::water});
 }
 
 // A house of wall material on the cubes x0..x0+w-1, z0..z0+d-1 standing on

@@ -8,6 +8,7 @@
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,17 +17,6 @@
 #include <sstream>
 
 namespace {
-
-// Keeps the generator's console output out of the measurements.
-class QuietConsole {
-public:
-    QuietConsole() : old(std::cout.rdbuf(sink.rdbuf())) {}
-    ~QuietConsole() { std::cout.rdbuf(old); }
-
-private:
-    std::ostringstream sink;
-    std::streambuf* old;
-};
 
 size_t zoneCount() {
     size_t n = 0;

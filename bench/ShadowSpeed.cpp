@@ -9,6 +9,7 @@
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -21,16 +22,6 @@
 #include <thread>
 
 namespace {
-
-class QuietConsole {
-public:
-    QuietConsole() : old(std::cout.rdbuf(sink.rdbuf())) {}
-    ~QuietConsole() { std::cout.rdbuf(old); }
-
-private:
-    std::ostringstream sink;
-    std::streambuf* old;
-};
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -23,6 +23,7 @@
 #include "world/RegionMesher.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
+#include "BenchSupport.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,16 +41,6 @@
 #include <vector>
 
 namespace {
-
-class QuietConsole {
-public:
-    QuietConsole() : old(std::cout.rdbuf(sink.rdbuf())) {}
-    ~QuietConsole() { std::cout.rdbuf(old); }
-
-private:
-    std::ostringstream sink;
-    std::streambuf* old;
-};
 
 // Smallest of a few runs of f, in microseconds of wall time.
 template <typename F>

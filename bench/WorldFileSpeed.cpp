@@ -7,6 +7,7 @@
 #include "world/WorldFileWriter.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -18,17 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Keeps the world's console lines out of the measurements.
-class QuietConsole {
-public:
-    QuietConsole() : old(std::cout.rdbuf(sink.rdbuf())) {}
-    ~QuietConsole() { std::cout.rdbuf(old); }
-
-private:
-    std::ostringstream sink;
-    std::streambuf* old;
-};
 
 const std::string& fileName() {
     static const std::string name = [] {

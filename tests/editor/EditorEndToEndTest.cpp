@@ -16,10 +16,7 @@ using namespace testsupport;
 
 namespace {
 
-const char* const kInitialized = "================ Initialized, first draw ...";
 const char* const kSaved = "==== World saved to file";
-
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 size_t occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -75,10 +72,8 @@ TEST(EditorEndToEnd, BoxBuiltWithKeysIsSavedUndoneAndLoadedBack) {
     TempDir dir;
     copyGameFolder(dir.path());
     GameProcess game(dir.path());
-    ASSERT_TRUE(game.waitForOutput(kInitialized, 120)) << game.output();
-    const unsigned long win = game.findWindow(20);
+    const unsigned long win = game.waitUntilPlaying(120, 1000);
     ASSERT_NE(win, 0u);
-    pause(1000);
     const std::string file = dir.file("world.dat");
     // Cubes of 10 units: the box from (0, 0, 0) to (2, 1, 3) has its centre
     // at (10, 5, 15) and size (20, 10, 30).

@@ -19,8 +19,6 @@ using namespace testsupport;
 
 namespace {
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 void keys(unsigned long win, const std::string& names) {
     ASSERT_EQ(sendToWindow(win, "key --delay 80 " + names), 0);
 }
@@ -33,11 +31,8 @@ TEST(LandscapeEndToEnd, GeneratedLandscapeGetsShadowsThatAreSavedAndLoadAgain) {
     TempDir dir;
     copyGameFolder(dir.path());
     GameProcess game(dir.path());
-    ASSERT_TRUE(game.waitForOutput("================ Initialized, first draw ...", 120))
-        << game.output();
-    const unsigned long win = game.findWindow(20);
+    const unsigned long win = game.waitUntilPlaying(120, 1000);
     ASSERT_NE(win, 0u);
-    pause(1000);
 
     // Editor mode; the camera backs off from the cursor with the wheel and
     // the cursor goes up above the hills.

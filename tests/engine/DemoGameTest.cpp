@@ -16,10 +16,6 @@ using namespace testsupport;
 
 namespace {
 
-const char* const kInitialized = "================ Initialized, first draw ...";
-
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 struct Position {
     float x = NAN, y = NAN, z = NAN;
 };
@@ -71,11 +67,9 @@ TEST(DemoGame, NewcomersFirstMinutes) {
     TempDir dir;
     copyDemoGame(dir.path());
     GameProcess game(dir.path());
-    ASSERT_TRUE(game.waitForOutput(kInitialized, 180)) << game.output();
-    ASSERT_TRUE(game.waitForOutput("lua print: Blockscape demo: 8 gems to find", 30));
-    const unsigned long win = game.findWindow(20);
+    const unsigned long win = game.waitUntilPlaying(180, 2500);
     ASSERT_NE(win, 0u);
-    pause(2500);
+    ASSERT_TRUE(game.waitForOutput("lua print: Blockscape demo: 8 gems to find", 30));
     keepPicture(win, "demo-title.png");
 
     // Space leaves the title; walking north takes the gem in front.
@@ -176,10 +170,8 @@ end
 )";
     writeFile(dir.file("world.lua"), readFile(dir.file("world.lua")) + onFerry);
     GameProcess game(dir.path());
-    ASSERT_TRUE(game.waitForOutput(kInitialized, 180)) << game.output();
-    const unsigned long win = game.findWindow(20);
+    const unsigned long win = game.waitUntilPlaying(180, 1500);
     ASSERT_NE(win, 0u);
-    pause(1500);
 
     // Build first, on the village terrace.
     ASSERT_EQ(press(win, "space"), 0);
@@ -226,10 +218,8 @@ end
 )";
     writeFile(dir.file("world.lua"), readFile(dir.file("world.lua")) + sevenFound);
     GameProcess game(dir.path());
-    ASSERT_TRUE(game.waitForOutput(kInitialized, 180)) << game.output();
-    const unsigned long win = game.findWindow(20);
+    const unsigned long win = game.waitUntilPlaying(180, 1500);
     ASSERT_NE(win, 0u);
-    pause(1500);
     ASSERT_EQ(press(win, "space"), 0);
     pause(1000);
     ASSERT_EQ(sendToWindow(win, "keydown e"), 0);

@@ -12,10 +12,6 @@ using namespace testsupport;
 
 namespace {
 
-const char* const kInitialized = "================ Initialized, first draw ...";
-
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 int brightness(const Pixel& p) { return p.r + p.g + p.b; }
 
 // A left click at a window point, then time for the game to take it.
@@ -31,10 +27,8 @@ TEST(Engine, EscapeShowsTheMainMenuAndItsQuitButtonEndsTheProgram) {
     TempDir dir;
     copyGameFolder(dir.path());
     GameProcess game(dir.path());
-    ASSERT_TRUE(game.waitForOutput(kInitialized, 120)) << game.output();
-    const unsigned long win = game.findWindow(20);
+    const unsigned long win = game.waitUntilPlaying(120, 1500);
     ASSERT_NE(win, 0u);
-    pause(1500);
     const std::string before = dir.file("before.png");
     ASSERT_TRUE(windowScreenshot(win, before));
 
@@ -62,7 +56,7 @@ TEST(Engine, EscapeShowsTheMainMenuAndItsQuitButtonEndsTheProgram) {
     const RunResult r = game.wait(30);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     const size_t init = r.out.find("================ Initializing ...");
-    const size_t done = r.out.find(kInitialized);
+    const size_t done = r.out.find(kInitializedLine);
     EXPECT_EQ(init, 0u);
     EXPECT_NE(done, std::string::npos);
     EXPECT_LT(init, done);
@@ -72,8 +66,7 @@ TEST(Engine, OptionsMenuAndKeysMoveBetweenMenus) {
     TempDir dir;
     copyGameFolder(dir.path());
     GameProcess game(dir.path());
-    ASSERT_TRUE(game.waitForOutput(kInitialized, 120)) << game.output();
-    const unsigned long win = game.findWindow(20);
+    const unsigned long win = game.waitUntilPlaying(120, 0);
     ASSERT_NE(win, 0u);
     const std::string w = std::to_string(win);
     // Escape, the options button, the settings "on" column of the reverse
@@ -151,8 +144,7 @@ TEST(Engine, OptionsMenuScreenModes) {
     TempDir dir;
     copyGameFolder(dir.path());
     GameProcess game(dir.path());
-    ASSERT_TRUE(game.waitForOutput(kInitialized, 120)) << game.output();
-    const unsigned long win = game.findWindow(20);
+    const unsigned long win = game.waitUntilPlaying(120, 0);
     ASSERT_NE(win, 0u);
     ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
     pause(400);

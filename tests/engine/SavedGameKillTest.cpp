@@ -26,13 +26,7 @@ constexpr int GLOBALS = 20000;
 // Every frame all the globals take the frame number and the game is saved
 // into `file`; the game quits at frame `lastFrame`.
 std::string savingScript(const std::string& file, int lastFrame) {
-    return "function lua_onInitGame() end\n"
-           "function lua_onUninitGame() end\n"
-           "function lua_getNbObjects() return 2 end\n"
-           "function lua_load_0() end function lua_manage_0() end\n"
-           "function lua_draw_0() end function lua_unload_0() end\n"
-           "function lua_load_1() end function lua_manage_1() end\n"
-           "function lua_draw_1() end function lua_unload_1() end\n"
+    return starterWorldCallbacks() +
            "frame = 0\n"
            "function lua_loop()\n"
            "  frame = frame + 1\n"
@@ -110,9 +104,7 @@ void expectFailedSavesAreReported(const TempDir& dir, const std::string& file,
 
 // A saved game made by a run without limits.
 void saveOnce(const TempDir& dir, const std::string& file) {
-    writeFile(dir.file("world.lua"), savingScript(file, 2));
-    GameProcess game(dir.path());
-    ASSERT_EQ(game.wait(120).exitStatus, 0);
+    ASSERT_EQ(runGameScript(dir.path(), savingScript(file, 2)).exitStatus, 0);
 }
 
 TEST(SavedGameKill, AFullDiskIsReportedAndKeepsThePreviousSave) {

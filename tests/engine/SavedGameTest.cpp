@@ -15,25 +15,11 @@ namespace {
 // A game script that runs `actions` (Lua statements keyed by frame number)
 // and quits after the last one.
 std::string scriptWith(const std::string& frames) {
-    return "function lua_onInitGame() end\n"
-           "function lua_onUninitGame() end\n"
-           "function lua_getNbObjects() return 2 end\n"
-           // The starter world holds custom objects of types 0 and 1.
-           // (no standard library: each callback is named in full).
-           "function lua_load_0() end function lua_manage_0() end\n"
-           "function lua_draw_0() end function lua_unload_0() end\n"
-           "function lua_load_1() end function lua_manage_1() end\n"
-           "function lua_draw_1() end function lua_unload_1() end\n"
+    return starterWorldCallbacks() +
            "frame = 0\n"
            "function lua_loop()\n"
            "  frame = frame + 1\n" +
            frames + "end\n";
-}
-
-RunResult runScript(const TempDir& dir, const std::string& script) {
-    writeFile(dir.file("world.lua"), script);
-    GameProcess game(dir.path());
-    return game.wait(120);
 }
 
 int32_t int32At(const std::string& bytes, size_t offset) {
@@ -54,7 +40,7 @@ TEST(SavedGame, EmptySaveIs28BytesAndARoundTripRestoresEverything) {
     TempDir dir;
     copyGameFolder(dir.path());
 
-    RunResult r = runScript(dir, scriptWith("  if frame == 1 then saveGame('empty.sav') end\n"
+    RunResult r = runGameScript(dir.path(), scriptWith("  if frame == 1 then saveGame('empty.sav') end\n"
                                             "  if frame == 3 then quitGame() end\n"));
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.out.find("Saving game into file empty.sav\n"), std::string::npos);
@@ -63,7 +49,7 @@ TEST(SavedGame, EmptySaveIs28BytesAndARoundTripRestoresEverything) {
     EXPECT_EQ(int32At(empty, 20), 0) << "walking";
     EXPECT_EQ(int32At(empty, 24), 0) << "no global variables";
 
-    r = runScript(dir, scriptWith("  if frame == 1 then\n"
+    r = runGameScript(dir.path(), scriptWith("  if frame == 1 then\n"
                                   "    setGlobalVar('zeta', 2) setGlobalVar('alpha', -7)\n"
                                   "    setPlayerMovementFly()\n"
                                   "    setPlayerPosition(12.5, 300, -4)\n"
@@ -90,7 +76,7 @@ TEST(SavedGame, EmptySaveIs28BytesAndARoundTripRestoresEverything) {
     EXPECT_EQ(int32At(saved, 49), 2);
     EXPECT_FALSE(fileExists(dir.file("game.sav.tmp")));
 
-    r = runScript(dir, scriptWith("  if frame == 1 then loadGame('game.sav') end\n"
+    r = runGameScript(dir.path(), scriptWith("  if frame == 1 then loadGame('game.sav') end\n"
                                   "  if frame == 2 then\n"
                                   "    print(getGlobalVar('alpha')) print(getGlobalVar('zeta'))\n"
                                   "    print(getPlayerMovementType())\n"
@@ -114,7 +100,7 @@ TEST(SavedGame, MissingFilesAndFoldersDoNotStopTheGame) {
     copyGameFolder(dir.path());
     writeFile(dir.file("keep.sav"), std::string(28, '\0'));
     const RunResult r =
-        runScript(dir, scriptWith("  if frame == 1 then loadGame('nothing-here.sav') end\n"
+        runGameScript(dir.path(), scriptWith("  if frame == 1 then loadGame('nothing-here.sav') end\n"
                                   "  if frame == 2 then saveGame('no-such-folder/game.sav') end\n"
                                   "  if frame == 4 then quitGame() end\n"));
     EXPECT_EQ(r.exitStatus, 0) << r.err;

@@ -14,18 +14,10 @@ using namespace testsupport;
 
 namespace {
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 // The viewer stands far out at sea, east of the starter island, looking
 // away from it; while the key u is held it is 70 units below the surface.
-const char* const kScript =
-    "function lua_onInitGame() setFogColor(255, 255, 255) setPlayerMovementNone() end\n"
-    "function lua_onUninitGame() end\n"
-    "function lua_getNbObjects() return 2 end\n"
-    "function lua_load_0() end function lua_manage_0() end\n"
-    "function lua_draw_0() end function lua_unload_0() end\n"
-    "function lua_load_1() end function lua_manage_1() end\n"
-    "function lua_draw_1() end function lua_unload_1() end\n"
+const std::string kScript =
+    starterWorldCallbacks("setFogColor(255, 255, 255) setPlayerMovementNone()") +
     "function lua_loop()\n"
     "  if getKey('u') == 1 then\n"
     "    setPlayerPosition(2500, -70, 0)\n"
@@ -58,12 +50,8 @@ Views picturesWithWater(const TempDir& dir, bool water) {
 
     Views v{dir.file("above.png"), dir.file("below.png")};
     GameProcess game(dir.path());
-    EXPECT_TRUE(game.waitForOutput("================ Initialized, first draw ...", 120))
-        << game.output();
-    const unsigned long win = game.findWindow(20);
-    EXPECT_NE(win, 0u);
+    const unsigned long win = game.waitUntilPlaying(120, 1500);
     if (win == 0) return v;
-    pause(1500);
     EXPECT_TRUE(windowScreenshot(win, v.above));
     EXPECT_EQ(sendToWindow(win, "keydown u"), 0);
     pause(1500);

@@ -181,6 +181,40 @@ unsigned long GameProcess::findWindow(double timeoutSeconds) {
     return 0;
 }
 
+unsigned long GameProcess::waitUntilPlaying(double initSeconds, int settleMs) {
+    if (!waitForOutput(kInitializedLine, initSeconds)) {
+        ADD_FAILURE() << "the game did not print its initialized line:\n" << output();
+        return 0;
+    }
+    const unsigned long window = findWindow(20);
+    if (window == 0) {
+        ADD_FAILURE() << "the game's window was not found";
+        return 0;
+    }
+    pause(settleMs);
+    return window;
+}
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string starterWorldCallbacks(const std::string& onInitGame) {
+    return "function lua_onInitGame() " + (onInitGame.empty() ? "" : onInitGame + " ") +
+           "end\n"
+           "function lua_onUninitGame() end\n"
+           "function lua_getNbObjects() return 2 end\n"
+           "function lua_load_0() end function lua_manage_0() end\n"
+           "function lua_draw_0() end function lua_unload_0() end\n"
+           "function lua_load_1() end function lua_manage_1() end\n"
+           "function lua_draw_1() end function lua_unload_1() end\n";
+}
+
+RunResult runGameScript(const std::string& dir, const std::string& script,
+                        double timeoutSeconds) {
+    writeFile(dir + "/world.lua", script);
+    GameProcess game(dir);
+    return game.wait(timeoutSeconds);
+}
+
 int runCommand(const std::string& command, std::string* output) {
     FILE* p = popen(command.c_str(), "r");
     if (!p) return -1;

@@ -49,6 +49,17 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 
+// The console line the program prints once its window shows the first frame.
+inline constexpr const char* kInitializedLine = "================ Initialized, first draw ...";
+
+// Sleeps for ms milliseconds (time for the game to take input or draw).
+void pause(int ms);
+
+// The callbacks a game script for the starter world needs besides lua_loop:
+// game start (running onInitGame, Lua statements) and end, the number of
+// custom object types, and empty callbacks for its object types 0 and 1.
+std::string starterWorldCallbacks(const std::string& onInitGame = "");
+
 // Copies the built game folder (assets) into dir, with the starter world,
 // script and settings of the tests in place of the demo game.
 void copyGameFolder(const std::string& dir);
@@ -80,6 +91,10 @@ public:
     bool waitForOutput(const std::string& text, double timeoutSeconds);
     // X window id of the game window, found through xdotool; 0 if none.
     unsigned long findWindow(double timeoutSeconds);
+    // Waits for the initialized line (at most initSeconds) and the window
+    // (at most 20 seconds), then lets the first frames settle for settleMs.
+    // Returns the window id, or 0 with the failure recorded in the test.
+    unsigned long waitUntilPlaying(double initSeconds, int settleMs);
 
 private:
     // Reaps the child when it has ended; true once it has.
@@ -90,6 +105,11 @@ private:
     int endStatus = 0;  // wait status of the ended child
     std::string outPath, errPath;
 };
+
+// Writes the script as world.lua into the game folder dir, runs the program
+// there until it ends (at most timeoutSeconds) and returns what it printed.
+RunResult runGameScript(const std::string& dir, const std::string& script,
+                        double timeoutSeconds = 120);
 
 // Runs a shell command, returns its exit status and standard output.
 int runCommand(const std::string& command, std::string* output = nullptr);

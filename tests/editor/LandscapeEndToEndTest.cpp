@@ -28,8 +28,7 @@ int brightness(const Pixel& p) { return p.r + p.g + p.b; }
 }  // namespace
 
 TEST(LandscapeEndToEnd, GeneratedLandscapeGetsShadowsThatAreSavedAndLoadAgain) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     GameProcess game(dir.path());
     const unsigned long win = game.waitUntilPlaying(120, 1000);
     ASSERT_NE(win, 0u);

@@ -64,8 +64,7 @@ void keepPicture(unsigned long win, const std::string& name) {
 const float START_X = -445.f, START_Z = -255.f, GROUND_Y = 180.f;
 
 TEST(DemoGame, NewcomersFirstMinutes) {
-    TempDir dir;
-    copyDemoGame(dir.path());
+    GameFolder dir(GameFolder::demo);
     GameProcess game(dir.path());
     const unsigned long win = game.waitUntilPlaying(180, 2500);
     ASSERT_NE(win, 0u);
@@ -146,8 +145,7 @@ TEST(DemoGame, NewcomersFirstMinutes) {
 // The ferry carries whoever stands on it across the river (taking the gem
 // over the water on the way), and B, the arrows and Space build a box.
 TEST(DemoGame, FerryCarriesThePlayerAndTheBuildKeyMakesCubes) {
-    TempDir dir;
-    copyDemoGame(dir.path());
+    GameFolder dir(GameFolder::demo);
     // Once the game runs, put the player on the raft while it rests at the
     // west bank (the first moments of its 16-second round trip).
     const std::string onFerry = R"(
@@ -202,8 +200,7 @@ end
 
 // Taking the last gem shows the win screen; N starts a new game.
 TEST(DemoGame, LastGemShowsTheWinScreen) {
-    TempDir dir;
-    copyDemoGame(dir.path());
+    GameFolder dir(GameFolder::demo);
     // Seven gems already found when the game starts.
     const std::string sevenFound = R"(
 local demoNewGame = lua_loop

@@ -24,8 +24,7 @@ void clickAt(unsigned long win, int x, int y, int settleMs = 400) {
 }  // namespace
 
 TEST(Engine, EscapeShowsTheMainMenuAndItsQuitButtonEndsTheProgram) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     GameProcess game(dir.path());
     const unsigned long win = game.waitUntilPlaying(120, 1500);
     ASSERT_NE(win, 0u);
@@ -63,8 +62,7 @@ TEST(Engine, EscapeShowsTheMainMenuAndItsQuitButtonEndsTheProgram) {
 }
 
 TEST(Engine, OptionsMenuAndKeysMoveBetweenMenus) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     GameProcess game(dir.path());
     const unsigned long win = game.waitUntilPlaying(120, 0);
     ASSERT_NE(win, 0u);
@@ -89,8 +87,7 @@ TEST(Engine, OptionsMenuAndKeysMoveBetweenMenus) {
 }
 
 TEST(Engine, FullscreenStartCoversTheScreen) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     GameProcess game(dir.path(), {"--fullscreen"});
     ASSERT_TRUE(game.waitForOutput("Rescaling to (1280,1024)", 120)) << game.output();
     const unsigned long win = game.findWindow(20);
@@ -103,8 +100,7 @@ TEST(Engine, FullscreenStartCoversTheScreen) {
 }
 
 TEST(Engine, MissingConfigurationEndsWithTheFatalReport) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     std::remove(dir.file("config.xml").c_str());
     GameProcess game(dir.path());
     const RunResult r = game.wait(60);
@@ -115,8 +111,7 @@ TEST(Engine, MissingConfigurationEndsWithTheFatalReport) {
 }
 
 TEST(Engine, ProblemDialogComesFirstAndTheProgramWaitsForIt) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     std::remove(dir.file("config.xml").c_str());
     GameProcess game(dir.path(), {}, true);
     std::string id;
@@ -141,8 +136,7 @@ TEST(Engine, ProblemDialogComesFirstAndTheProgramWaitsForIt) {
 }
 
 TEST(Engine, OptionsMenuScreenModes) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     GameProcess game(dir.path());
     const unsigned long win = game.waitUntilPlaying(120, 0);
     ASSERT_NE(win, 0u);

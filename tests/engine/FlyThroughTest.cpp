@@ -68,8 +68,7 @@ std::string artefactFolder() {
 
 // Runs the flight with the given mesh threads; returns the screenshot path.
 std::string flyAndShoot(const std::string& threads, const std::string& frameLog) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     // Shifted textures get new random shifts whenever a region is meshed,
     // and the two runs mesh regions in different orders: the world is
     // saved with fixed textures for the comparison.

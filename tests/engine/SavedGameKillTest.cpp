@@ -63,8 +63,7 @@ int frameOfSave(const std::string& bytes) {
 }
 
 TEST(SavedGameKill, TheSaveOnDiskIsAlwaysOneWholeSave) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     writeFile(dir.file("world.lua"), savingScript("savegame.sav", 1000000));
     std::mt19937 random(14);
     std::uniform_int_distribution<int> moment(0, 400);
@@ -108,8 +107,7 @@ void saveOnce(const TempDir& dir, const std::string& file) {
 }
 
 TEST(SavedGameKill, AFullDiskIsReportedAndKeepsThePreviousSave) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     saveOnce(dir, "savegame.sav");
     // Files may grow to 64 kB: enough for the console, not for the save.
     expectFailedSavesAreReported(dir, "savegame.sav", [] {
@@ -120,8 +118,7 @@ TEST(SavedGameKill, AFullDiskIsReportedAndKeepsThePreviousSave) {
 }
 
 TEST(SavedGameKill, AReadOnlyFolderIsReportedAndKeepsThePreviousSave) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     ASSERT_EQ(mkdir(dir.file("saves").c_str(), 0755), 0);
     saveOnce(dir, "saves/savegame.sav");
     ASSERT_EQ(chmod(dir.file("saves").c_str(), 0555), 0);

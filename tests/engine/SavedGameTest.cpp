@@ -37,8 +37,7 @@ float floatAt(const std::string& bytes, size_t offset) {
 }  // namespace
 
 TEST(SavedGame, EmptySaveIs28BytesAndARoundTripRestoresEverything) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
 
     RunResult r = runGameScript(dir.path(), scriptWith("  if frame == 1 then saveGame('empty.sav') end\n"
                                             "  if frame == 3 then quitGame() end\n"));
@@ -96,8 +95,7 @@ TEST(SavedGame, EmptySaveIs28BytesAndARoundTripRestoresEverything) {
 }
 
 TEST(SavedGame, MissingFilesAndFoldersDoNotStopTheGame) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     writeFile(dir.file("keep.sav"), std::string(28, '\0'));
     const RunResult r =
         runGameScript(dir.path(), scriptWith("  if frame == 1 then loadGame('nothing-here.sav') end\n"

@@ -243,8 +243,7 @@ TEST_F(ScriptEngineTest, StaleHandlesAndZeroAnimationSpeedAreRefused) {
 // Windows of other tests may cover the game's for a moment, so a key that
 // shows no effect is sent again.
 TEST_F(ScriptEngineTest, StarterGameSavesAndLoadsWithItsKeys) {
-    TempDir dir;
-    copyGameFolder(dir.path());
+    GameFolder dir;
     GameProcess game(dir.path());
     unsigned long window = game.findWindow(60);
     ASSERT_NE(window, 0u);

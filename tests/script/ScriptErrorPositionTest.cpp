@@ -84,8 +84,7 @@ TEST(ScriptErrorPosition, RefusedCallsNameTheScriptLineAndCallback) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        copyGameFolder(dir.path());
+        GameFolder dir;
         writeFile(dir.file("world.lua"), std::string(kPrelude) + c.script);
         GameProcess game(dir.path());
         const RunResult r = game.wait(120);

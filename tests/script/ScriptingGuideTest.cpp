@@ -83,8 +83,7 @@ std::string whereInGuide(const std::string& report, const std::vector<int>& exam
 }
 
 RunResult runGame(const std::string& script) {
-    TempDir dir;
-    copyDemoGame(dir.path());
+    GameFolder dir(GameFolder::demo);
     writeFile(dir.file("world.lua"), script);
     GameProcess game(dir.path());
     return game.wait(180);

@@ -181,6 +181,11 @@ unsigned long GameProcess::findWindow(double timeoutSeconds) {
     return 0;
 }
 
+GameFolder::GameFolder(Game game) {
+    if (game == demo) copyDemoGame(path());
+    else copyGameFolder(path());
+}
+
 unsigned long GameProcess::waitUntilPlaying(double initSeconds, int settleMs) {
     if (!waitForOutput(kInitializedLine, initSeconds)) {
         ADD_FAILURE() << "the game did not print its initialized line:\n" << output();

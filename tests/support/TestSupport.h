@@ -66,6 +66,14 @@ void copyGameFolder(const std::string& dir);
 // Copies the built game folder as it ships: the demo world and its script.
 void copyDemoGame(const std::string& dir);
 
+// A fresh temporary folder holding a copy of the built game folder: the
+// starter world of the tests, or the demo game as it ships.
+class GameFolder : public TempDir {
+public:
+    enum Game { starter, demo };
+    explicit GameFolder(Game game = starter);
+};
+
 // The real program, started in a folder with arguments; output captured.
 struct RunResult {
     int exitStatus = -1;  // -1 when killed or not ended

@@ -16,6 +16,7 @@
 #include "SpriteManager.h"
 #include "world/World.h"
 #include "world/WorldIndexator.h"
+#include "world/WorldSettings.h"
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
@@ -154,7 +155,7 @@ void GameEngine::applyOptionsClick(const MenuClick& click) {
             world->viewDistance = drawDistanceMore(world->viewDistance);
             break;
         case MenuAction::StaticShadows:
-            staticShadowsEnabled = click.on;
+            worldSettings().staticShadows = click.on;
             if (worldIndexator) worldIndexator->discardAllMeshes();
             break;
         case MenuAction::ReverseMouseY:
@@ -263,7 +264,7 @@ void GameEngine::drawOverlays() {
         optionsMenuSprite->draw();
         OptionsState state;
         state.viewDistance = world->viewDistance;
-        state.staticShadows = staticShadowsEnabled;
+        state.staticShadows = worldSettings().staticShadows;
         state.reverseMouseY = world->player->isReverseMouseYCamera;
         state.progressiveLoading = worldIndexator && worldIndexator->progressiveLoading;
         const Colour saved = deviceManager->getCurrentColour();

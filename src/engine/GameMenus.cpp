@@ -3,8 +3,6 @@
 #include <cmath>
 #include <sstream>
 
-const char* const kCreditLine = "Engine made by Tolvaren, version 0.24";
-
 MenuClick mainMenuClick(int x, int y) {
     MenuClick click;
     if (!(50 < x && x < 150)) return click;

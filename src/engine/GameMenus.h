@@ -59,4 +59,4 @@ struct MenuLabel {
 std::vector<MenuLabel> optionsStateLabels(const OptionsState& state);
 
 // The credit line of the main menu.
-extern const char* const kCreditLine;
+inline constexpr const char* kCreditLine = "Engine made by Tolvaren, version 0.24";

@@ -43,9 +43,10 @@ void releaseCustomObjectScript(ScriptHandle* script) {
 }
 
 void installCustomObjectScript() {
-    customObjectManage = manageCustomObject;
-    customObjectDraw = drawCustomObject;
-    customObjectForget = forgetCurrentObject;
+    CustomObjectHooks& hooks = customObjectHooks();
+    hooks.manage = manageCustomObject;
+    hooks.draw = drawCustomObject;
+    hooks.forget = forgetCurrentObject;
 }
 
 void callCustomObjectFunction(const char* baseName, int32_t id) {
@@ -103,7 +104,7 @@ void drawCustomObject(CustomObject& object) {
     glPushMatrix();
     glLoadMatrixf(GLManager::scene3D->viewMatrix);
     glTranslatef(object.position.x(), object.position.y(), object.position.z());
-    if (customObjectDrawMarker)
+    if (customObjectHooks().drawMarker)
         drawBox(nullptr, false, Vector3f(5.f, 5.f, 5.f), Vector3f(1.f, 1.f, 1.f));
     if (customObjectIsUsed[id] == 0) {
         callCustomObjectFunction("lua_load", id);

@@ -35,7 +35,7 @@ void endCustomObjectPass(ScriptHandle* script);
 // needed, marks the type managed and calls lua_manage_n.
 void manageCustomObject(CustomObject& object);
 // Draws one object at its position through lua_draw_n (loading the type
-// when needed), with the marker box when customObjectDrawMarker is set.
+// when needed), with the marker box when the hooks' drawMarker is set.
 void drawCustomObject(CustomObject& object);
 // Forgets the current object when it is `object` (the record is about to be
 // removed, overwritten or moved to other memory).

@@ -9,10 +9,6 @@
 
 #include <iostream>
 
-std::string cubeTexturesDir = "cube_textures/";
-std::string cubeShadowedTexturesDir = "cube_shadowed_textures/";
-const char* const cubeShadowTextureName = "black_semi_transparent.png";
-
 namespace {
 const char* const faceNameField[6] = {"top face name",  "bottom face name", "front face name",
                                       "back face name", "left face name",   "right face name"};

@@ -22,11 +22,11 @@ using CubeFaceNames = std::array<std::string, 6>;
 using CubeTextureFlags = std::array<bool, 3>;
 
 // Folders of the face images, relative to the working directory.
-extern std::string cubeTexturesDir;          // "cube_textures/"
-extern std::string cubeShadowedTexturesDir;  // "cube_shadowed_textures/"
+inline constexpr const char* cubeTexturesDir = "cube_textures/";
+inline constexpr const char* cubeShadowedTexturesDir = "cube_shadowed_textures/";
 
 // Image of the static shadow triangles (no folder).
-extern const char* const cubeShadowTextureName;  // "black_semi_transparent.png"
+inline constexpr const char* cubeShadowTextureName = "black_semi_transparent.png";
 
 class CubeType {
 public:

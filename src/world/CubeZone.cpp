@@ -8,19 +8,18 @@
 #include "VBOSet.h"
 #include "world/WorldFileReader.h"
 #include "world/WorldFileWriter.h"
+#include "world/WorldSettings.h"
 
 #include <cmath>
 
-float sizeOneCubeCache = -1.0f;
-bool staticShadowsEnabled = true;
-
 float getSizeOneCube() {
-    if (sizeOneCubeCache < 0.f) {
+    float& size = worldSettings().sizeOneCube;
+    if (size < 0.f) {
         CK_CHECK_MSG(deviceManager != NULL, "size_one_cube is read from the configuration");
-        sizeOneCubeCache = static_cast<float>(deviceManager->config.getDouble("size_one_cube"));
-        CK_CHECK_MSG(sizeOneCubeCache > 0.f, "size_one_cube must be positive");
+        size = static_cast<float>(deviceManager->config.getDouble("size_one_cube"));
+        CK_CHECK_MSG(size > 0.f, "size_one_cube must be positive");
     }
-    return sizeOneCubeCache;
+    return size;
 }
 
 namespace {
@@ -122,7 +121,7 @@ void CubeZone::appendToMesh(VBOSet& mesh, const std::vector<CubeZone>& neighbour
         mesh.addQuad(faces.corners[f], texture, faces.texCoords[f]);
     }
 
-    if (staticShadowsEnabled) {
+    if (worldSettings().staticShadows) {
         type->inUse = true;
         unsigned int shadowTexture = type->shadowTexture();
         const Vector2f shadowUV[3] = {Vector2f(0.f, 0.f), Vector2f(1.f, 0.f),

@@ -17,14 +17,9 @@ class VBOSet;
 class WorldFileReader;
 class WorldFileWriter;
 
-// Edge length of one cube in world units: "size_one_cube" of the
-// configuration, read on first use into sizeOneCubeCache (negative: not yet
-// read). World tools without a configuration set the cache directly.
-extern float sizeOneCubeCache;
+// Edge length of one cube in world units (worldSettings().sizeOneCube, read
+// from the configuration on first use).
 float getSizeOneCube();
-
-// Options-menu switch: draw the static shadow triangles.
-extern bool staticShadowsEnabled;
 
 // Static shadow data are indexed by outward direction in this order.
 enum ShadowFace {

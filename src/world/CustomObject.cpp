@@ -5,10 +5,10 @@
 
 #include <string>
 
-void (*customObjectManage)(CustomObject& object) = nullptr;
-void (*customObjectDraw)(CustomObject& object) = nullptr;
-void (*customObjectForget)(const CustomObject* object) = nullptr;
-bool customObjectDrawMarker = false;
+CustomObjectHooks& customObjectHooks() {
+    static CustomObjectHooks hooks;
+    return hooks;
+}
 
 void CustomObject::write(WorldFileWriter& out) const {
     out.writeVector3f(position);

@@ -33,14 +33,17 @@ struct CustomObject {
     float localVariable2 = 0.f;
 };
 
-// Behaviour supplied by the script host (null: none).
-// customObjectManage runs an object's per-frame step; it may move it.
-extern void (*customObjectManage)(CustomObject& object);
-// customObjectDraw draws an object (after its region's cubes, lighting on).
-extern void (*customObjectDraw)(CustomObject& object);
-// customObjectForget is told before a record is removed or moved to other
-// memory, so that nothing keeps a reference to it.
-extern void (*customObjectForget)(const CustomObject* object);
-// When true, customObjectDraw also draws a 5 x 5 x 5 wire box at the object
-// (the world sets it to its editor mode before drawing the regions).
-extern bool customObjectDrawMarker;
+// Behaviour supplied by the script host (null: none), one set per process.
+struct CustomObjectHooks {
+    // Runs an object's per-frame step; it may move it.
+    void (*manage)(CustomObject& object) = nullptr;
+    // Draws an object (after its region's cubes, lighting on).
+    void (*draw)(CustomObject& object) = nullptr;
+    // Told before a record is removed or moved to other memory, so that
+    // nothing keeps a reference to it.
+    void (*forget)(const CustomObject* object) = nullptr;
+    // When true, draw also draws a 5 x 5 x 5 wire box at the object (the
+    // world sets it to its editor mode before drawing the regions).
+    bool drawMarker = false;
+};
+CustomObjectHooks& customObjectHooks();

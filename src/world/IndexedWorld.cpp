@@ -6,10 +6,9 @@
 #include "world/WorldFileWriter.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
+#include "world/WorldSettings.h"
 
 #include <iostream>
-
-std::string worldFileName = "world.dat";
 
 namespace {
 // Smallest cube type record: six empty names and four flag bytes.
@@ -27,7 +26,7 @@ IndexedWorld::IndexedWorld(Font*, SoundCache*) {
 
 IndexedWorld::IndexedWorld(float parSizeOneCube, int parSizeOneRegion) {
     CK_CHECK_MSG(parSizeOneCube > 0.f, "size_one_cube must be positive");
-    sizeOneCubeCache = parSizeOneCube;
+    worldSettings().sizeOneCube = parSizeOneCube;
     createSingletons(parSizeOneCube * static_cast<float>(parSizeOneRegion), false);
 }
 
@@ -47,9 +46,9 @@ IndexedWorld::~IndexedWorld() {
     cubeTypeManager = nullptr;
 }
 
-void IndexedWorld::saveWorld() { saveWorldTo(worldFileName); }
+void IndexedWorld::saveWorld() { saveWorldTo(worldFile); }
 
-void IndexedWorld::loadWorld() { loadWorldFrom(worldFileName); }
+void IndexedWorld::loadWorld() { loadWorldFrom(worldFile); }
 
 void IndexedWorld::saveWorldTo(const std::string& fileName) {
     std::cout << "==== Saving world to file '" << fileName << "'" << std::endl;

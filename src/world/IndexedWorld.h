@@ -17,9 +17,6 @@ class Font;
 class SoundCache;
 class Water;
 
-// The world file, in the working directory: "world.dat".
-extern std::string worldFileName;
-
 class IndexedWorld {
 public:
     // The game's world: reads "size_one_region" and "size_one_cube" from the
@@ -31,6 +28,7 @@ public:
     IndexedWorld(const IndexedWorld&) = delete;
     IndexedWorld& operator=(const IndexedWorld&) = delete;
 
+    // Save to and load from the world's own file, worldFile.
     void saveWorld();
     void loadWorld();
     void saveWorldTo(const std::string& fileName);
@@ -52,6 +50,8 @@ public:
 
     // The water surface; owned, made after the world file is loaded.
     Water* water = nullptr;
+    // The world file, in the working directory.
+    std::string worldFile = "world.dat";
 
 private:
     void createSingletons(float sizeOneRegionUnits, bool withWindow);

@@ -2,6 +2,7 @@
 
 #include "world/CubeFaceTables.h"
 #include "world/CubeTypeManager.h"
+#include "world/WorldSettings.h"
 #include "GameRandom.h"
 
 #include <algorithm>
@@ -52,13 +53,11 @@ constexpr size_t MAX_UNION_CANDIDATES = 64;
 
 }  // namespace
 
-bool meshCoverAndMerge = true;
-
 RegionMesher::Settings RegionMesher::currentSettings() {
     Settings s;
-    s.coverAndMerge = meshCoverAndMerge;
+    s.coverAndMerge = worldSettings().meshCoverAndMerge;
     s.sizeOneCube = getSizeOneCube();
-    s.staticShadows = staticShadowsEnabled;
+    s.staticShadows = worldSettings().staticShadows;
     if (cubeTypeManager == nullptr) return s;
     s.types.resize(cubeTypeManager->cubeTypes.size());
     for (size_t i = 0; i < s.types.size(); ++i) {

@@ -25,11 +25,6 @@
 #include <utility>
 #include <vector>
 
-// Process-wide switch of the cover test and the merging of faces (on by
-// default); off, every visible face is one quad, as the single-zone rule
-// leaves it. Kept for comparing pictures and for measuring.
-extern bool meshCoverAndMerge;
-
 class RegionMesher {
 public:
     struct TypeInfo {

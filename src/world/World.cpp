@@ -180,7 +180,7 @@ void World::draw() {
     scene.setFog(sceneFogColour, viewDistance - 400.f);
 
     worldIndexator->activeDistance = viewDistance;
-    customObjectDrawMarker = editorMode;
+    customObjectHooks().drawMarker = editorMode;
     worldIndexator->drawRegions(editorMode);
 
     if (editorMode) editor->drawCursor();

@@ -49,8 +49,9 @@ VBOCounts WorldRegion::setEmptyMesh() {
 }
 
 void WorldRegion::forgetAllObjects() {
-    if (customObjectForget == nullptr) return;
-    for (const CustomObject& o : customObjects) customObjectForget(&o);
+    const auto forget = customObjectHooks().forget;
+    if (forget == nullptr) return;
+    for (const CustomObject& o : customObjects) forget(&o);
 }
 
 void WorldRegion::appendObject(const CustomObject& object) {
@@ -60,9 +61,8 @@ void WorldRegion::appendObject(const CustomObject& object) {
 
 void WorldRegion::removeObjectAt(size_t index) {
     // Every record from index on moves down one place.
-    if (customObjectForget != nullptr)
-        for (size_t i = index; i < customObjects.size(); ++i)
-            customObjectForget(&customObjects[i]);
+    if (const auto forget = customObjectHooks().forget)
+        for (size_t i = index; i < customObjects.size(); ++i) forget(&customObjects[i]);
     customObjects.erase(customObjects.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -139,8 +139,8 @@ void WorldRegion::drawContent(bool withMesh) {
     scene->setLighting(false);
     if (withMesh && mesh != nullptr) mesh->draw();
     scene->setLighting(true);
-    if (customObjectDraw != nullptr)
-        for (CustomObject& o : customObjects) customObjectDraw(o);
+    if (const auto draw = customObjectHooks().draw)
+        for (CustomObject& o : customObjects) draw(o);
     scene->setLighting(false);
 }
 
@@ -156,11 +156,12 @@ void WorldRegion::update(std::vector<MovedObject>& movedObjects) {
         for (const CubeZone& zone : zones)
             if (zone.hasValidType()) cubeTypeManager->cubeTypes[static_cast<size_t>(zone.id)]->inUse = true;
     }
-    if (customObjectManage == nullptr) return;
+    const auto manage = customObjectHooks().manage;
+    if (manage == nullptr) return;
     size_t i = 0;
     while (i < customObjects.size()) {
         Vector3f before = customObjects[i].position;
-        customObjectManage(customObjects[i]);
+        manage(customObjects[i]);
         if (customObjects[i].position != before) {
             movedObjects.push_back(MovedObject{customObjects[i], before});
             removeObjectAt(i);

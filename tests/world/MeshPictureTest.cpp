@@ -11,6 +11,7 @@
 #include "Scene3D.h"
 #include "TestSupport.h"
 #include "world/RegionMesher.h"
+#include "world/WorldSettings.h"
 
 #include <GL/glew.h>
 #include <png.h>
@@ -89,9 +90,9 @@ TEST_F(MeshPicture, MergedMeshesDrawTheSamePicture) {
     };
     int w = GLManager::windowWidth, h = GLManager::windowHeight;
     for (const View& v : views) {
-        meshCoverAndMerge = false;
+        worldSettings().meshCoverAndMerge = false;
         Bytes plain = picture(v.eye, v.angles);
-        meshCoverAndMerge = true;
+        worldSettings().meshCoverAndMerge = true;
         Bytes merged = picture(v.eye, v.angles);
         writePng(folder + "/mesh-" + v.name + "-plain.png", w, h, PNG_COLOR_TYPE_RGB, 8, plain);
         writePng(folder + "/mesh-" + v.name + "-merged.png", w, h, PNG_COLOR_TYPE_RGB, 8, merged);

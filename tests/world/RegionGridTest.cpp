@@ -200,14 +200,14 @@ TEST_F(RegionGrid, ObjectRecordsAreReportedBeforeTheyGoOrMove) {
     const CustomObject* second = &r->customObjects[1];
     const CustomObject* third = &r->customObjects[2];
     forgotten.clear();
-    customObjectForget = recordForgotten;
+    customObjectHooks().forget = recordForgotten;
     // Removing the second moves the third down.
     EXPECT_TRUE(worldIndexator->removeItemAt(Vector3f(2.f, 1.f, 1.f)));
     EXPECT_EQ(forgotten, (std::vector<const CustomObject*>{second, third}));
     forgotten.clear();
     worldIndexator->clearRegionAt(Vector3f(1.f, 1.f, 1.f));
     EXPECT_EQ(forgotten, (std::vector<const CustomObject*>{first, second}));
-    customObjectForget = nullptr;
+    customObjectHooks().forget = nullptr;
 }
 
 // A per-frame step that carries objects of type 9 one region (32 units)
@@ -228,9 +228,9 @@ TEST_F(RegionGrid, ObjectsMovedByTheirStepAreFiledAgainAfterTheUpdate) {
     to->mesh = new VBOSet();
     managedCalls = 0;
     cubeTypeManager->clearCubeTypeUseMarks();
-    customObjectManage = carryTypeNine;
+    customObjectHooks().manage = carryTypeNine;
     worldIndexator->updateRegions(Vector3f(1.f, 1.f, 1.f));
-    customObjectManage = nullptr;
+    customObjectHooks().manage = nullptr;
 
     // Each object was stepped once, although two moved into a region that
     // the update visited afterwards.
@@ -354,11 +354,11 @@ TEST_F(RegionGrid, PlacementsBeyondTheTableLimitsAreRefusedWithOneLine) {
 TEST_F(RegionGrid, AnObjectMovedBeyondTheTableLimitsStaysWhereItWas) {
     world->addObject(Vector3f(5.f, 5.f, 5.f), 9);
     world->addObject(Vector3f(6.f, 5.f, 5.f), 2);
-    customObjectManage = throwTypeNineFar;
+    customObjectHooks().manage = throwTypeNineFar;
     testing::internal::CaptureStdout();
     worldIndexator->updateRegions(Vector3f(1.f, 1.f, 1.f));
     const std::string out = testing::internal::GetCapturedStdout();
-    customObjectManage = nullptr;
+    customObjectHooks().manage = nullptr;
     EXPECT_NE(out.find("Cannot place anything at 165005, 5, 5: the region table cannot grow to"),
               std::string::npos)
         << out;

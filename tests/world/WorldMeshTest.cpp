@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "VBO.h"
 #include "VBOSet.h"
+#include "world/WorldSettings.h"
 
 #include <GL/glew.h>
 
@@ -162,7 +163,7 @@ TEST_F(WorldMesh, StaticShadowsAndFullyShadowedFaces) {
     CubeType* type = cubeTypeManager->cubeTypes[size_t(solid)];
 
     for (bool shadows : {true, false}) {
-        staticShadowsEnabled = shadows;
+        worldSettings().staticShadows = shadows;
         r->discardMesh();
         VBOCounts counts = r->buildMesh();
         const unsigned plain = type->textureFace[FACE_TOP]->getTextureId();
@@ -178,7 +179,7 @@ TEST_F(WorldMesh, StaticShadowsAndFullyShadowedFaces) {
         EXPECT_EQ(buffers, want) << "shadows " << shadows;
         EXPECT_EQ(counts.vertices, shadows ? 30 : 24);
     }
-    staticShadowsEnabled = true;
+    worldSettings().staticShadows = true;
 }
 
 TEST_F(WorldMesh, CubeTypeTexturesFollowTheCamera) {
@@ -295,11 +296,11 @@ TEST_F(WorldMesh, RegionBoxesAndObjectsAreDrawnWithoutGLErrors) {
     int drawn = 0;
     static int* counter = nullptr;
     counter = &drawn;
-    customObjectDraw = [](CustomObject&) { ++*counter; };
+    customObjectHooks().draw = [](CustomObject&) { ++*counter; };
     CaptureStdout();
     worldIndexator->drawRegions(centreOf(Int3(0, 0, 0)), true);
     GetCapturedStdout();
-    customObjectDraw = nullptr;
+    customObjectHooks().draw = nullptr;
     EXPECT_EQ(drawn, 1);
     EXPECT_EQ(glGetError(), 0u);
 }

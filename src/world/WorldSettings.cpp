@@ -1,0 +1,6 @@
+#include "world/WorldSettings.h"
+
+WorldSettings& worldSettings() {
+    static WorldSettings settings;
+    return settings;
+}

@@ -92,9 +92,16 @@ void showProblem(const std::string& text) {
 std::string checkSourceName(const char* file) {
     std::string path = file ? file : "";
     const std::string root = BLOCKSCAPE_SOURCE_ROOT;
-    if (path.compare(0, root.size(), root) == 0)
+    if (path.compare(0, root.size(), root) == 0) {
         path = ".." + std::string("/") + path.substr(root.size());
-    else if (!path.empty() && path[0] != '.')
+    } else if (path.compare(0, 3, "../") == 0) {
+        // A compiler cache may name sources relative to the build folder
+        // (../../src/x.cpp from a nested folder): the same file as seen from
+        // a folder next to the sources.
+        size_t start = 0;
+        while (path.compare(start, 3, "../") == 0) start += 3;
+        path = "../" + path.substr(start);
+    } else if (!path.empty() && path[0] != '.')
         path = "./" + path;
     for (char& c : path)
         if (c == '/') c = '\\';

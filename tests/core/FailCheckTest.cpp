@@ -42,6 +42,8 @@ TEST(FailCheck, SourceNameIsRelativeWithBackslashes) {
     EXPECT_EQ(checkSourceName(BLOCKSCAPE_SOURCE_ROOT "corekit_src/XMLSimple.cpp"),
               "..\\corekit_src\\XMLSimple.cpp");
     EXPECT_EQ(checkSourceName(BLOCKSCAPE_SOURCE_ROOT "src/World.cpp"), "..\\src\\World.cpp");
+    EXPECT_EQ(checkSourceName("../../tests/core/FailCheckTest.cpp"),
+              "..\\tests\\core\\FailCheckTest.cpp");
 }
 
 TEST(FailCheckDeathTest, FailedCheckWritesTheReportAndExitsWithOne) {

@@ -326,6 +326,18 @@ TEST(ImageObjectDeathTest, BadFilesEndTheProgramWithAClearMessage) {
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // The file with the picture size in its header replaced: in the JPEG frame
 // header (SOF0 or SOF2) or the PNG IHDR chunk, whose CRC is made right again.
 std::string withDeclaredSize(std::string file, uint32_t width, uint32_t height) {
@@ -388,10 +400,14 @@ TEST(ImageObjectDeathTest, OversizedImagesAreRefusedBeforeTheirPixelsAreAllocate
         SCOPED_TRACE(c.name);
         testsupport::writeFile(c.name, c.bytes);
         // A gigabyte more of memory is far more than the refusal needs and
-        // less than any of these pictures would take.
+        // less than any of these pictures would take. AddressSanitizer maps
+        // terabytes of shadow memory at start-up, so a sanitized build cannot
+        // live under such a limit: there the refusal itself is checked.
         auto loadWithLittleMemory = [&] {
-            rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
-            setrlimit(RLIMIT_DATA, &limit);
+            if (!kAddressSanitizer) {
+                rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+                setrlimit(RLIMIT_DATA, &limit);
+            }
             load(c.name);
         };
         EXPECT_EXIT(loadWithLittleMemory(),

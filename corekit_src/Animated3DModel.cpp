@@ -39,7 +39,13 @@ void Animated3DModel::setFrameRange(int32_t min, int32_t max) {
 
 void Animated3DModel::advanceAnimation(int32_t now) {
     if (now > nextFrameTime && isAnimating) {
-        nextFrameTime = now + frameDelay;
+        // A huge delay from a script would overflow the sum: it is made in
+        // 64 bits and kept within the 32-bit clock, so that such a model
+        // simply stops at its frame until the clock's end.
+        const int64_t next = int64_t(now) + int64_t(frameDelay);
+        nextFrameTime = next > INT32_MAX   ? INT32_MAX
+                        : next < INT32_MIN ? INT32_MIN
+                                           : static_cast<int32_t>(next);
         if (ascending) {
             currentFrame += 1;
             if (currentFrame >= idFrameMax + 1) currentFrame = idFrameMin;

@@ -3,6 +3,7 @@
 #include "DeviceManager.h"
 #include "FailCheck.h"
 #include "Image.h"
+#include "Saturate.h"
 #include "Scene2D.h"
 
 #include <cstring>
@@ -52,42 +53,49 @@ void Font::measureGlyphs(const unsigned char* rgba, int width, int height,
 
 Int2 Font::drawText(float sx, float sy, const char* text, int x, int y) {
     CK_CHECK(text != NULL);
-    int px = x, py = y;
+    // The pen moves in 64 bits: a long text, or one that starts near the
+    // end of the 32-bit range, runs off the screen instead of wrapping
+    // around onto it.
+    const int64_t spaceStep = saturateFloatToInt32(sx * spaceWidth);
+    const int64_t lineStep = saturateFloatToInt32(imageHeight * sy);
+    const int glyphHeight = saturateFloatToInt32(imageHeight * sy);
+    int64_t px = x, py = y;
     for (const char* p = text; *p != '\0'; ++p) {
         const unsigned char b = static_cast<unsigned char>(*p);
         if (b == ' ') {
-            px += static_cast<int>(sx * spaceWidth);
+            px += spaceStep;
         } else if (b == '\n') {
             px = x;
-            py += static_cast<int>(imageHeight * sy);
+            py += lineStep;
         } else if (glyphStart[b] != -1) {
             GLManager::scene2D->drawTexturedRect(
-                textureId, px, py, static_cast<int>(glyphWidth[b] * sx),
-                static_cast<int>(imageHeight * sy), float(glyphStart[b]) / float(imageWidth), 0.0f,
+                textureId, saturateToInt32(px), saturateToInt32(py),
+                saturateFloatToInt32(glyphWidth[b] * sx), glyphHeight,
+                float(glyphStart[b]) / float(imageWidth), 0.0f,
                 float(glyphStart[b] + glyphWidth[b]) / float(imageWidth), 1.0f);
-            px += static_cast<int>(sx * glyphWidth[b]);
+            px += saturateFloatToInt32(sx * glyphWidth[b]);
         }
     }
-    return Int2(px, py);
+    return Int2(saturateToInt32(px), saturateToInt32(py));
 }
 
 int Font::textWidth(int count, const char* text, float scale) const {
     if (text == nullptr) return 0;
-    const int length = static_cast<int>(std::strlen(text));
-    if (count < 0 || count > length) count = length;
-    int w = 0, m = 0;
-    for (int i = 0; i < count; ++i) {
+    const size_t length = std::strlen(text);
+    const size_t n = count < 0 || size_t(count) > length ? length : size_t(count);
+    int64_t w = 0, m = 0;
+    for (size_t i = 0; i < n; ++i) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         if (b == ' ') {
-            w += static_cast<int>(scale * 16);
+            w += saturateFloatToInt32(scale * 16);
         } else if (b == '\n') {
             if (w > m) m = w;
             w = 0;
         } else if (glyphStart[b] != -1) {
-            w += static_cast<int>(scale * glyphWidth[b]);
+            w += saturateFloatToInt32(scale * glyphWidth[b]);
         }
     }
-    return w > m ? w : m;
+    return saturateToInt32(w > m ? w : m);
 }
 
 bool Font::hasGlyph(int c) const {

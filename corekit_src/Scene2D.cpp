@@ -1,6 +1,7 @@
 #include "Scene2D.h"
 
 #include "FailCheck.h"
+#include "Saturate.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -31,18 +32,22 @@ Int2 Scene2D::toSpace(const Int2& p) const {
 
 void Scene2D::drawTexturedRect(unsigned texture, int x, int y, int width, int height, float uA,
                                float vA, float uB, float vB) {
+    // The far corner in 64 bits: a rectangle placed near the end of the
+    // 32-bit range stays there instead of wrapping around.
+    const int right = saturateToInt32(int64_t(x) + width);
+    const int bottom = saturateToInt32(int64_t(y) + height);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     glMatrixMode(GL_MODELVIEW);
     glBegin(GL_POLYGON);
     glTexCoord2f(uB, vB);
-    glVertex2i(x + width, y + height);
+    glVertex2i(right, bottom);
     glTexCoord2f(uA, vB);
-    glVertex2i(x, y + height);
+    glVertex2i(x, bottom);
     glTexCoord2f(uA, vA);
     glVertex2i(x, y);
     glTexCoord2f(uB, vA);
-    glVertex2i(x + width, y);
+    glVertex2i(right, y);
     glEnd();
 }
 

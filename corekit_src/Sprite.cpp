@@ -3,6 +3,7 @@
 #include "FailCheck.h"
 #include "GLManager.h"
 #include "Image.h"
+#include "Saturate.h"
 #include "Scene2D.h"
 
 #include <cmath>
@@ -32,8 +33,9 @@ Sprite::Sprite(const std::vector<Image*>& parImages, int hotSpotAlignment) : ima
 }
 
 Int2 Sprite::scaledSize() const {
-    return Int2(static_cast<int32_t>(images[0]->width * scale.x()),
-                static_cast<int32_t>(images[0]->height * scale.y()));
+    const float w = images[0]->width * scale.x();
+    const float h = images[0]->height * scale.y();
+    return Int2(saturateFloatToInt32(w), saturateFloatToInt32(h));
 }
 
 void Sprite::fitInto(int width, int height) {
@@ -45,22 +47,23 @@ void Sprite::fitInto(int width, int height) {
 
 void Sprite::computeCorners() {
     const Int2 s = scaledSize();
-    const Int2& p = position;
-    const Int2& h = hotSpot;
+    // In 64 bits: a position near the end of the 32-bit range plus the size
+    // would overflow.
+    const int64_t px = position.x(), py = position.y();
+    const int64_t left = px - hotSpot.x(), top = py - hotSpot.y();
+    const int64_t right = left + s.x(), bottom = top + s.y();
+    const int64_t unturned[4][2] = {{right, bottom}, {left, bottom}, {left, top}, {right, top}};
     const float theta = rotation * 3.1415927f / 180.0f;
-    corners[0] = Int2(p.x() + s.x() - h.x(), p.y() + s.y() - h.y());
-    corners[1] = Int2(p.x() - h.x(), p.y() + s.y() - h.y());
-    corners[2] = Int2(p.x() - h.x(), p.y() - h.y());
-    corners[3] = Int2(p.x() + s.x() - h.x(), p.y() - h.y());
     // Each corner turns about the hot spot; its distance comes from the fast
     // inverse square root, a little long on purpose.
-    for (Int2& c : corners) {
-        const float dx = float(c.x() - p.x());
-        const float dy = float(c.y() - p.y());
+    for (int i = 0; i < 4; ++i) {
+        const float dx = float(unturned[i][0] - px);
+        const float dy = float(unturned[i][1] - py);
         const float angle = std::atan2(dy, dx) + theta;
         const float length = 1.0f / fastInverseSqrt(dx * dx + dy * dy);
-        c = Int2(p.x() + static_cast<int32_t>(std::lround(std::cos(angle) * length)),
-                 p.y() + static_cast<int32_t>(std::lround(std::sin(angle) * length)));
+        corners[i] = Int2(
+            saturateToInt32(px + saturateFloatToInt32(std::round(std::cos(angle) * length))),
+            saturateToInt32(py + saturateFloatToInt32(std::round(std::sin(angle) * length))));
     }
 }
 

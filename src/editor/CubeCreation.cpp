@@ -7,6 +7,14 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The farthest cube number a creation starts at along an axis.
+constexpr double CORNER_LIMIT = double(1 << 30);
+}  // namespace
+
 Int3 CubeCreation::cursorStep(int key, int viewQuadrant) {
     if (key == KEY_PAGE_UP) return Int3(0, 1, 0);
     if (key == KEY_PAGE_DOWN) return Int3(0, -1, 0);
@@ -32,9 +40,15 @@ void CubeCreation::startCreation(const Vector3f& worldPosition) {
     creationActive = true;
     creationConfirmed = false;
     float cube = getSizeOneCube();
-    Int3 c(static_cast<int32_t>(worldPosition.x() / cube),
-           static_cast<int32_t>(worldPosition.y() / cube),
-           static_cast<int32_t>(worldPosition.z() / cube));
+    // Truncated toward zero; a position beyond the reach of the grid (or not
+    // a number) is kept at the grid's end, so that the box arithmetic and
+    // the keys that move its corner cannot overflow.
+    Int3 c;
+    for (int a = 0; a < 3; ++a) {
+        double q = std::trunc(double(worldPosition[a] / cube));
+        if (!(q == q)) q = 0.0;
+        c[a] = static_cast<int32_t>(std::max(-CORNER_LIMIT, std::min(CORNER_LIMIT, q)));
+    }
     creationStart = c;
     creationEnd = c;
 }

@@ -258,7 +258,7 @@ void Editor3D::removeLastCubeType() {
     history.clear("cube type removed");
 }
 
-void Editor3D::saveWorld() { indexedWorld->saveWorld(); }
+bool Editor3D::saveWorld() { return indexedWorld->saveWorld(); }
 
 void Editor3D::loadWorld() {
     indexedWorld->loadWorld();

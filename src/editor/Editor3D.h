@@ -61,7 +61,8 @@ public:
 
     // The commands shared by keys and menu items.
     void removeLastCubeType();
-    void saveWorld();
+    // False when the save failed (reported on the console; the editor goes on).
+    bool saveWorld();
     void loadWorld();
     void generateOneRegion(int32_t hillside);
     // False when the heightmap file is missing.

@@ -1,5 +1,6 @@
 #include "player/CameraClearance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,7 +11,12 @@ Vector3f CameraClearance::clearPosition(const Vector3f& target, const Vector3f& 
         std::sqrt(line.x() * line.x() + line.y() * line.y() + line.z() * line.z());
     if (!(length > 0.f) || !(step > 0.f)) return wanted;
     auto blocked = [&](const Vector3f& p) { return p.y() < groundY || solid(p); };
-    const int nbTests = static_cast<int>(std::ceil(length / step));
+    // A camera placed very far (a script can set any distance) is tested at
+    // no more than MAX_TESTS points, spread evenly along the line.
+    constexpr double MAX_TESTS = 100000.0;
+    const double wantedTests = std::ceil(length / step);
+    const int nbTests = static_cast<int>(std::min(wantedTests, MAX_TESTS));
+    if (wantedTests > MAX_TESTS) step = length / float(nbTests);
     for (int i = 1; i <= nbTests; ++i) {
         const float along = std::min(length, float(i) * step);
         if (!blocked(target + line * (along / length))) continue;

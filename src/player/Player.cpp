@@ -11,6 +11,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -31,6 +32,8 @@ constexpr float GRAVITY_PER_STEP = 0.000003f;
 constexpr float JUMP_SPEED = 0.0125f;
 constexpr float BODY_HEIGHT = 10.f;
 constexpr double PI = 3.14159265358979323846;
+// The most pieces one move is cut into for its collision tests.
+constexpr int MAX_PATH_PIECES = 100000;
 
 Camera& camera() { return *GLManager::scene3D->camera; }
 
@@ -80,9 +83,12 @@ int Player::moveAlongPath(Vector3f& position, const Vector3f& target, Test test,
     // A short move is one test of its end point; a longer one is cut into
     // equal pieces no longer than collisionStep, so that nothing thicker
     // than that can be passed through whatever the frame rate and speed.
+    // However far a move goes (a script can set any speed), it is cut into
+    // at most MAX_PATH_PIECES pieces.
     const int pieces =
         (collisionStep > 0.f && length > collisionStep)
-            ? static_cast<int>(std::ceil(length / collisionStep))
+            ? static_cast<int>(std::min(double(std::ceil(length / collisionStep)),
+                                        double(MAX_PATH_PIECES)))
             : 1;
     const Vector3f start = position;
     for (int i = 1; i <= pieces; ++i) {

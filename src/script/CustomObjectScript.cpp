@@ -30,10 +30,10 @@ void setCurrentObject(ScriptContext& context, CustomObject* object) {
     context.distanceToPlayer = std::sqrt(dz * dz + dy * dy + dx * dx);
 }
 
-void forgetCurrentObject(const CustomObject* object) {
+void followCurrentObject(const CustomObject* from, CustomObject* to) {
     if (customObjectScript == nullptr) return;
     ScriptContext& context = customObjectScript->context;
-    if (object && object == context.currentObject) context.currentObject = nullptr;
+    if (from && from == context.currentObject) context.currentObject = to;
 }
 
 void useCustomObjectScript(ScriptHandle* script) { customObjectScript = script; }
@@ -46,7 +46,7 @@ void installCustomObjectScript() {
     CustomObjectHooks& hooks = customObjectHooks();
     hooks.manage = manageCustomObject;
     hooks.draw = drawCustomObject;
-    hooks.forget = forgetCurrentObject;
+    hooks.moved = followCurrentObject;
 }
 
 void callCustomObjectFunction(const char* baseName, int32_t id) {

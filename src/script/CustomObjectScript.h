@@ -37,6 +37,7 @@ void manageCustomObject(CustomObject& object);
 // Draws one object at its position through lua_draw_n (loading the type
 // when needed), with the marker box when the hooks' drawMarker is set.
 void drawCustomObject(CustomObject& object);
-// Forgets the current object when it is `object` (the record is about to be
-// removed, overwritten or moved to other memory).
-void forgetCurrentObject(const CustomObject* object);
+// Keeps the current object on its record: when the record at `from` is the
+// current object, the current object becomes `to` (its new place, or null
+// when the object is gone).
+void followCurrentObject(const CustomObject* from, CustomObject* to);

@@ -1,5 +1,7 @@
 #include "script/LuaArgs.h"
 
+#include "BasicVector.h"
+
 #include <cmath>
 #include <set>
 
@@ -9,6 +11,35 @@ int32_t argTruncated(lua_State* lua, int index) {
     if (v >= 2147483647.0) return INT32_MAX;
     if (v <= -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(v);
+}
+
+// The three arguments as float32, each also checked as a double so that a
+// value too big for float32 is caught before it becomes an infinity.
+static Vector3f checkedTriple(lua_State* lua, int first, double limit, const std::string& condition,
+                              const std::string& message) {
+    Vector3f v;
+    for (int a = 0; a < 3; ++a) {
+        const double d = argNumber(lua, first + a);
+        const float f = static_cast<float>(d);
+        SCRIPT_CHECK_AS(std::isfinite(d) && std::isfinite(f) && std::fabs(d) <= limit,
+                        condition.c_str(), message.c_str());
+        v[a] = f;
+    }
+    return v;
+}
+
+Vector3f argPosition(lua_State* lua, int first, const char* function) {
+    return checkedTriple(lua, first, SCRIPT_POSITION_LIMIT,
+                         std::string(function) + "(x, y, z): finite, within 1e9",
+                         std::string("A position given to ") + function +
+                             " must be three finite numbers from -1e9 to 1e9.");
+}
+
+Vector3f argFinite3(lua_State* lua, int first, const char* function, const char* names) {
+    return checkedTriple(lua, first, HUGE_VAL,
+                         std::string(function) + "(" + names + "): finite",
+                         std::string("The numbers given to ") + function +
+                             " must be finite (not NaN nor an infinity).");
 }
 
 std::string argText(lua_State* lua, int index) {

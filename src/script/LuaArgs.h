@@ -30,6 +30,17 @@ inline float argFloat(lua_State* lua, int index) {
 }
 // A number argument truncated toward zero (saturating at the int32 range).
 int32_t argTruncated(lua_State* lua, int index);
+// The farthest a script may place anything from the world's origin along
+// an axis. Positions become cube and region numbers (32-bit integers), so a
+// value beyond this, an infinity or a NaN is a fault of the script.
+constexpr double SCRIPT_POSITION_LIMIT = 1e9;
+// Three number arguments from `first` on as a world position (float32).
+// Each must be finite and within SCRIPT_POSITION_LIMIT, else the program
+// ends with the check "<function>(x, y, z): finite, within 1e9".
+Vector3f argPosition(lua_State* lua, int first, const char* function);
+// Three number arguments from `first` on that must be finite (speeds,
+// angles, distances), else the check "<function>(<names>): finite" fails.
+Vector3f argFinite3(lua_State* lua, int first, const char* function, const char* names);
 // An integer argument: rounded to nearest, halves to even.
 inline int32_t argInteger(lua_State* lua, int index) { return scriptToInteger(lua, index); }
 // Three number arguments from index first on, as a vector.

@@ -59,10 +59,12 @@ int script_drawTextCenter(lua_State* lua) {
     CK_CHECK(argc == 1);
     std::string text = argText(lua, 1);
     Font& font = scriptFontChecked(lua);
-    int w = font.textWidth(-1, text, 1.0f);
-    int h = font.lineHeight();
+    // In 64 bits: a text wider than the 32-bit range saturates its width.
+    const int64_t w = font.textWidth(-1, text, 1.0f);
+    const int64_t h = font.lineHeight();
     const Int2& space = GLManager::scene2D->spaceSize;
-    font.drawText(1.0f, 1.0f, text, (space.x() - w) / 2, (space.y() - h) / 2);
+    font.drawText(1.0f, 1.0f, text, static_cast<int>((space.x() - w) / 2),
+                  static_cast<int>((space.y() - h) / 2));
     return 0;
 }
 

@@ -22,7 +22,7 @@ int script_setCurrentObjectPosition(lua_State* lua) {
     CustomObject* currentObject = scriptContext(lua).currentObject;
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
-    Vector3f p = argVector3f(lua, 1);
+    const Vector3f p = argPosition(lua, 1, "setCurrentObjectPosition");
     if (currentObject) currentObject->position = p;
     if (GLManager::scene3D) {  // no 3D scene (no window): nothing to draw at
         glLoadMatrixf(GLManager::scene3D->viewMatrix);

@@ -36,7 +36,7 @@ int script_getDistanceToPlayer(lua_State* lua) {
 int script_setPlayerPosition(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
-    scriptPlayer(lua).model->position = argVector3f(lua, 1);
+    scriptPlayer(lua).model->position = argPosition(lua, 1, "setPlayerPosition");
     return 0;
 }
 
@@ -52,10 +52,11 @@ int script_getPlayerPosition(lua_State* lua) {
 int script_setPlayerSpeed(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
+    const Vector3f speeds = argFinite3(lua, 1, "setPlayerSpeed", "forward, vertical, side");
     Player& player = scriptPlayer(lua);
-    player.forwardSpeed = argFloat(lua, 1) * 0.01f;
-    player.verticalSpeed = argFloat(lua, 2) * 0.01f;
-    player.sideSpeed = argFloat(lua, 3) * 0.01f;
+    player.forwardSpeed = speeds.x() * 0.01f;
+    player.verticalSpeed = speeds.y() * 0.01f;
+    player.sideSpeed = speeds.z() * 0.01f;
     return 0;
 }
 
@@ -71,10 +72,12 @@ int script_getPlayerSpeed(lua_State* lua) {
 int script_setCameraAngleAndDistance(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
+    const Vector3f v =
+        argFinite3(lua, 1, "setCameraAngleAndDistance", "pitch, yaw, distance");
     Camera* camera = GLManager::scene3D->camera;
-    camera->setAngleX(argFloat(lua, 1));
-    camera->setAngleY(argFloat(lua, 2));
-    scriptPlayer(lua).cameraDistance = argFloat(lua, 3);
+    camera->setAngleX(v.x());
+    camera->setAngleY(v.y());
+    scriptPlayer(lua).cameraDistance = v.z();
     return 0;
 }
 

@@ -9,15 +9,16 @@
 int script_isCollidingPoint(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
+    const Vector3f p = argPosition(lua, 1, "isCollidingPoint");
     World& world = scriptWorld(lua);
-    pushFlag(lua, world.collidesPoint(argVector3f(lua, 1)));
+    pushFlag(lua, world.collidesPoint(p));
     return 1;
 }
 
 int script_startCubeCreation(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
-    Vector3f p = argVector3f(lua, 1);
+    const Vector3f p = argPosition(lua, 1, "startCubeCreation");
     World& world = scriptWorld(lua);
     if (!world.editorMode) world.editor->startCreation(p);
     return 0;

@@ -39,9 +39,12 @@ struct CustomObjectHooks {
     void (*manage)(CustomObject& object) = nullptr;
     // Draws an object (after its region's cubes, lighting on).
     void (*draw)(CustomObject& object) = nullptr;
-    // Told before a record is removed or moved to other memory, so that
-    // nothing keeps a reference to it.
-    void (*forget)(const CustomObject* object) = nullptr;
+    // Told when a record changes its place in memory (its region's list
+    // grows or closes up, or the object is filed into another region): `to`
+    // is where the same object's record lives from now on, or null when the
+    // object is gone. So a reference to a record can follow it. `from` is
+    // only compared, never read: it may be about to be released.
+    void (*moved)(const CustomObject* from, CustomObject* to) = nullptr;
     // When true, draw also draws a 5 x 5 x 5 wire box at the object (the
     // world sets it to its editor mode before drawing the regions).
     bool drawMarker = false;

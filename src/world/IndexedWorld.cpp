@@ -46,11 +46,11 @@ IndexedWorld::~IndexedWorld() {
     cubeTypeManager = nullptr;
 }
 
-void IndexedWorld::saveWorld() { saveWorldTo(worldFile); }
+bool IndexedWorld::saveWorld() { return saveWorldTo(worldFile); }
 
 void IndexedWorld::loadWorld() { loadWorldFrom(worldFile); }
 
-void IndexedWorld::saveWorldTo(const std::string& fileName) {
+bool IndexedWorld::saveWorldTo(const std::string& fileName) {
     std::cout << "==== Saving world to file '" << fileName << "'" << std::endl;
     WorldFileWriter out;
     out.writeBytes("WORLD", 5);
@@ -61,8 +61,9 @@ void IndexedWorld::saveWorldTo(const std::string& fileName) {
         type->write(out);
     }
     worldIndexator->writeTable(out);
-    out.commit(fileName);
+    if (!out.commit(fileName)) return false;
     std::cout << "==== World saved to file" << std::endl;
+    return true;
 }
 
 void IndexedWorld::loadWorldFrom(const std::string& fileName) {

@@ -28,10 +28,12 @@ public:
     IndexedWorld(const IndexedWorld&) = delete;
     IndexedWorld& operator=(const IndexedWorld&) = delete;
 
-    // Save to and load from the world's own file, worldFile.
-    void saveWorld();
+    // Save to and load from the world's own file, worldFile. Saving writes
+    // the whole file or nothing: a save that fails says so in one console
+    // line, returns false and leaves the previous file as it was.
+    bool saveWorld();
     void loadWorld();
-    void saveWorldTo(const std::string& fileName);
+    bool saveWorldTo(const std::string& fileName);
     void loadWorldFrom(const std::string& fileName);
     void clearAllRegions();
 

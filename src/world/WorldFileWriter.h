@@ -1,8 +1,8 @@
 // Collects the bytes of a world file in memory (ByteWriter's little-endian
 // fields, plus vectors) and commits them through the platform's safe file
 // replacement, so that a crash, a kill or a full disk never leaves a
-// half-written world in place of the previous one. Relies on the fatal
-// report (FailCheck).
+// half-written world in place of the previous one. Relies on the
+// platform's file replacement.
 #pragma once
 
 #include "BasicVector.h"
@@ -24,7 +24,11 @@ public:
     }
 
     // Writes everything collected to parFilename through a temporary file
-    // and a rename. Any failure removes the temporary file, leaves the old
-    // file untouched and ends the program with a report naming the file.
-    void commit(const std::string& parFilename);
+    // and a rename. A failure (full disk, read-only folder, ...) removes the
+    // temporary file, leaves the old file untouched, writes one console line
+    // naming the file and the reason, and returns false; the caller goes on.
+    bool commit(const std::string& parFilename);
+    // That console line for a failed replacement, without the end of line.
+    static std::string failureText(const std::string& parFilename,
+                                   const std::string& step, const std::string& reason);
 };

@@ -68,7 +68,8 @@ void WorldIndexator::updateRegions(const Vector3f& cameraPosition) {
         }
         WorldRegion* wr = getRegion(index);
         wr->discardMesh();
-        wr->appendObject(object);
+        CustomObject& filed = wr->appendObject(object);
+        if (const auto movedHook = customObjectHooks().moved) movedHook(&object, &filed);
     }
 
     int removed = 0;

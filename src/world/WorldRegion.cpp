@@ -49,20 +49,33 @@ VBOCounts WorldRegion::setEmptyMesh() {
 }
 
 void WorldRegion::forgetAllObjects() {
-    const auto forget = customObjectHooks().forget;
-    if (forget == nullptr) return;
-    for (const CustomObject& o : customObjects) forget(&o);
+    const auto moved = customObjectHooks().moved;
+    if (moved == nullptr) return;
+    for (const CustomObject& o : customObjects) moved(&o, nullptr);
 }
 
-void WorldRegion::appendObject(const CustomObject& object) {
-    if (customObjects.size() == customObjects.capacity()) forgetAllObjects();
+CustomObject& WorldRegion::appendObject(const CustomObject& object) {
+    if (customObjects.size() == customObjects.capacity()) {
+        // The list moves to new memory: its records are copied there first,
+        // so that every old and new place is known when they are reported.
+        std::vector<CustomObject> grown;
+        grown.reserve(customObjects.empty() ? 4 : 2 * customObjects.size());
+        grown.assign(customObjects.begin(), customObjects.end());
+        if (const auto moved = customObjectHooks().moved)
+            for (size_t i = 0; i < customObjects.size(); ++i) moved(&customObjects[i], &grown[i]);
+        customObjects.swap(grown);
+    }
     customObjects.push_back(object);
+    return customObjects.back();
 }
 
 void WorldRegion::removeObjectAt(size_t index) {
-    // Every record from index on moves down one place.
-    if (const auto forget = customObjectHooks().forget)
-        for (size_t i = index; i < customObjects.size(); ++i) forget(&customObjects[i]);
+    // The record goes, and every record after it moves down one place.
+    if (const auto moved = customObjectHooks().moved) {
+        moved(&customObjects[index], nullptr);
+        for (size_t i = index + 1; i < customObjects.size(); ++i)
+            moved(&customObjects[i], &customObjects[i - 1]);
+    }
     customObjects.erase(customObjects.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -163,7 +176,12 @@ void WorldRegion::update(std::vector<MovedObject>& movedObjects) {
         Vector3f before = customObjects[i].position;
         manage(customObjects[i]);
         if (customObjects[i].position != before) {
+            // The record waits in movedObjects until the grid files it again.
+            // (Only the object just managed can be the script's current one,
+            // so later growth of movedObjects never moves a record followed.)
             movedObjects.push_back(MovedObject{customObjects[i], before});
+            if (const auto moved = customObjectHooks().moved)
+                moved(&customObjects[i], &movedObjects.back().object);
             removeObjectAt(i);
             discardMesh();
         } else {

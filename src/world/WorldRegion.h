@@ -53,9 +53,12 @@ public:
     // Drops the mesh and any mesh job still running for it.
     void discardMesh();
     bool hasContent() const { return !zones.empty() || !customObjects.empty(); }
-    // Appends an object, telling the script host first when the list is
-    // about to move to other memory.
-    void appendObject(const CustomObject& object);
+    // Appends a copy of an object and returns it. When the list moves to
+    // other memory, every record's new place is reported through
+    // customObjectHooks().moved.
+    CustomObject& appendObject(const CustomObject& object);
+    // Removes a record (reported gone) and closes up the list (the records
+    // after it reported moved).
     void removeObjectAt(size_t index);
     void removeZoneAt(size_t index);
     // Removes every zone and object and discards the mesh.

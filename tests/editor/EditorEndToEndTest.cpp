@@ -4,8 +4,12 @@
 // The screenshots of an open menu box and of the help box are kept beside
 // the game folder.
 #include "TestSupport.h"
+#include "XMLSimple.h"
+#include "world/IndexedWorld.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstring>
@@ -133,4 +137,51 @@ TEST(EditorEndToEnd, BoxBuiltWithKeysIsSavedUndoneAndLoadedBack) {
     keys(win, "Escape q");
     const RunResult r = game.wait(30);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
+}
+
+// The editor's save on a disk that fills up: the world file is bigger than
+// the files the game may write (a file size limit, SIGXFSZ ignored). The
+// save is reported in one console line, the previous file stays, and the
+// game goes on: it takes more keys, saves again and quits normally.
+TEST(EditorEndToEnd, AFailedSaveIsReportedAndTheGameGoesOn) {
+    TempDir dir;
+    copyGameFolder(dir.path());
+    {
+        XMLSimple config;
+        config.load(dir.file("config.xml"));
+        IndexedWorld world(static_cast<float>(config.getDouble("size_one_cube")),
+                           config.getInt("size_one_region"));
+        // 8000 objects far from the player: a 128 kB world file.
+        for (int i = 0; i < 8000; ++i)
+            world.addObject(Vector3f(2000.f + float(i % 100), 5.f, 2000.f + float(i / 100)), 0);
+        ASSERT_TRUE(world.saveWorldTo(dir.file("world.dat")));
+    }
+    const std::string file = dir.file("world.dat");
+    const std::string before = readFile(file);
+    ASSERT_GT(before.size(), size_t(128000));
+    GameProcess game(dir.path(), {}, false, [] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64 << 10, 64 << 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_TRUE(game.waitForOutput(kInitialized, 120)) << game.output();
+    const unsigned long win = game.findWindow(20);
+    ASSERT_NE(win, 0u);
+    pause(1000);
+    const std::string report = "Could not save world file 'world.dat' (writing: File too large); "
+                               "the previous file is left as it was\n";
+    keys(win, "a s");
+    ASSERT_TRUE(waitForCount(game, report, 1)) << game.output();
+    EXPECT_EQ(occurrences(game.output(), kSaved), 0u) << game.output();
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_FALSE(fileExists(dir.file("world.dat.tmp")));
+    // Still running and still editing: the next save is tried and reported too.
+    keys(win, "s");
+    ASSERT_TRUE(waitForCount(game, report, 2)) << game.output();
+    EXPECT_TRUE(game.running());
+    keys(win, "Escape q");
+    const RunResult r = game.wait(30);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(file), before);
 }

@@ -114,8 +114,11 @@ TEST(Engine, ProblemDialogComesFirstAndTheProgramWaitsForIt) {
     GameFolder dir;
     std::remove(dir.file("config.xml").c_str());
     GameProcess game(dir.path(), {}, true);
+    // Up to a minute on a loaded machine; the search ends when the dialog
+    // shows, or when the program ended without one.
     std::string id;
-    for (int i = 0; i < 100 && id.empty(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (id.empty() && game.running() && std::chrono::steady_clock::now() < deadline) {
         runCommand("xdotool search --name '^Problem$' 2>/dev/null | head -n 1", &id);
         if (id.empty()) pause(100);
     }

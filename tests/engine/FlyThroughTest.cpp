@@ -89,9 +89,10 @@ std::string flyAndShoot(const std::string& threads, const std::string& frameLog)
     GameProcess game(dir.path());
     unsetenv("BLOCKSCAPE_MESH_THREADS");
     unsetenv("BLOCKSCAPE_FRAME_LOG");
-    unsigned long window = game.findWindow(60);
+    // Bounded waits, long enough for a loaded machine.
+    unsigned long window = game.findWindow(120);
     EXPECT_NE(window, 0u);
-    EXPECT_TRUE(game.waitForOutput("view ready", 120)) << game.output();
+    EXPECT_TRUE(game.waitForOutput("view ready", 180)) << game.output();
     std::string shot = artefactFolder() + "/flythrough-threads-" + threads + ".png";
     EXPECT_TRUE(windowScreenshot(window, shot));
     RunResult r = game.wait(120);

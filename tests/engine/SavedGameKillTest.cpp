@@ -3,6 +3,7 @@
 // out of disk space (a file size limit) or meets a read-only folder. The
 // saved game on disk must always be one complete save, and a failed save
 // is reported while the game goes on.
+#include "ReadOnlyFolder.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -122,14 +123,15 @@ TEST(SavedGameKill, AReadOnlyFolderIsReportedAndKeepsThePreviousSave) {
     ASSERT_EQ(mkdir(dir.file("saves").c_str(), 0755), 0);
     saveOnce(dir, "saves/savegame.sav");
     ASSERT_EQ(chmod(dir.file("saves").c_str(), 0555), 0);
-    // Folder permissions do not stop the superuser: the game then runs as
-    // "nobody", which may read the game folder but not write into "saves".
-    const bool root = geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(runCommand("chmod -R a+rX '" + dir.path() + "'"), 0);
+    // Folder permissions do not stop the superuser: the game then runs
+    // without the capabilities that override them.
+    const std::string problem = readOnlyFolderProblem(dir.path(), dir.file("saves"));
+    if (!problem.empty()) {
+        chmod(dir.file("saves").c_str(), 0755);
+        GTEST_SKIP() << "no read-only folder here: " << problem;
     }
-    expectFailedSavesAreReported(dir, "saves/savegame.sav", [root] {
-        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    expectFailedSavesAreReported(dir, "saves/savegame.sav", [] {
+        if (!obeyFilePermissions()) _exit(126);
     });
     chmod(dir.file("saves").c_str(), 0755);
 }

@@ -77,6 +77,38 @@ TEST(AnimatedModel, AscendingStoppedAndSingleFrame) {
     single->draw();  // draws frame 0 without leaving the frame list
 }
 
+// Delays from a script may be anything in the 32-bit range: the time of
+// the next step stays on the clock instead of wrapping around (which made a
+// huge delay step on every draw, and is undefined behaviour).
+TEST(AnimatedModel, HugeDelaysWaitUntilTheClockEnds) {
+    const struct {
+        int32_t delay;
+        int32_t now;
+        int32_t next;
+        std::vector<int32_t> frames;  // at now, now + 1, the clock's end
+    } cases[] = {
+        {INT32_MAX, 1000, INT32_MAX, {2, 2, 2}},
+        {INT32_MAX - 5, 10, INT32_MAX, {2, 2, 2}},
+        {1000000000, 2000000000, INT32_MAX, {2, 2, 2}},
+        // A negative delay steps on every draw.
+        {INT32_MIN, -5, INT32_MIN, {2, 1, 0}},
+        {-1, 1000, 999, {2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Animated3DModel> model = modelOfFrames(3);
+        model->frameDelay = c.delay;
+        model->nextFrameTime = c.now - 1;
+        model->advanceAnimation(c.now);
+        EXPECT_EQ(model->nextFrameTime, c.next) << "delay " << c.delay << " at " << c.now;
+        std::vector<int32_t> shown{model->currentFrame};
+        model->advanceAnimation(c.now + 1);
+        shown.push_back(model->currentFrame);
+        model->advanceAnimation(INT32_MAX);
+        shown.push_back(model->currentFrame);
+        EXPECT_EQ(shown, c.frames) << "delay " << c.delay << " at " << c.now;
+    }
+}
+
 TEST(AnimatedModel, FrameRangeMovesTheCurrentFrameIntoIt) {
     std::unique_ptr<Animated3DModel> model = modelOfFrames(5);
     model->setFrameRange(3, 4);

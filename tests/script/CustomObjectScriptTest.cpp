@@ -120,9 +120,10 @@ TEST_F(CustomObjectScriptTest, ObjectFunctionsNeedACurrentObject) {
     }
 }
 
-// Every way a region lets go of an object record clears the current object
-// when it is that record.
-TEST_F(CustomObjectScriptTest, RemovedOrMovedObjectIsNoLongerCurrent) {
+// The current object stays on its record while the record only changes its
+// place in memory (the list closes up or grows, the object moves toward
+// another region), and is cleared only when the object is gone.
+TEST_F(CustomObjectScriptTest, CurrentObjectFollowsItsRecordUntilItIsGone) {
     load("function lua_load_0() end\n"
          "function lua_manage_0() end\n"
          "function lua_load_1() end\n"
@@ -134,13 +135,15 @@ TEST_F(CustomObjectScriptTest, RemovedOrMovedObjectIsNoLongerCurrent) {
     const struct {
         const char* what;
         void (*act)(WorldRegion& region);
+        int followedIndex;  // where the record is now; -1 when it is gone
     } cases[] = {
-        {"removal of the object", [](WorldRegion& r) { r.removeObjectAt(1); }},
-        {"removal of an earlier object", [](WorldRegion& r) { r.removeObjectAt(0); }},
-        {"clearing the region", [](WorldRegion& r) { r.clearContent(); }},
+        {"removal of the object", [](WorldRegion& r) { r.removeObjectAt(1); }, -1},
+        {"removal of an earlier object", [](WorldRegion& r) { r.removeObjectAt(0); }, 0},
+        {"removal of a later object", [](WorldRegion& r) { r.removeObjectAt(2); }, 1},
+        {"clearing the region", [](WorldRegion& r) { r.clearContent(); }, -1},
         {"growing the list", [](WorldRegion& r) {
              for (int i = 0; i < 40; ++i) r.appendObject(CustomObject(Vector3f(), 0));
-         }},
+         }, 1},
     };
     for (const auto& c : cases) {
         WorldRegion region;
@@ -148,9 +151,16 @@ TEST_F(CustomObjectScriptTest, RemovedOrMovedObjectIsNoLongerCurrent) {
         region.appendObject(CustomObject(Vector3f(2, 0, 0), 0));
         std::vector<MovedObject> moved;
         region.update(moved);
+        region.appendObject(CustomObject(Vector3f(3, 0, 0), 0));
         ASSERT_EQ(context().currentObject, &region.customObjects[1]) << c.what;
         c.act(region);
-        EXPECT_EQ(context().currentObject, nullptr) << c.what;
+        if (c.followedIndex < 0) {
+            EXPECT_EQ(context().currentObject, nullptr) << c.what;
+        } else {
+            ASSERT_EQ(context().currentObject, &region.customObjects[size_t(c.followedIndex)])
+                << c.what;
+            EXPECT_EQ(context().currentObject->position, Vector3f(2, 0, 0)) << c.what;
+        }
     }
     {
         auto* region = new WorldRegion();
@@ -162,12 +172,15 @@ TEST_F(CustomObjectScriptTest, RemovedOrMovedObjectIsNoLongerCurrent) {
         EXPECT_EQ(context().currentObject, nullptr) << "destroying the region";
     }
     {
+        // The step moves the object out of the region: its record waits in
+        // the list of moved objects until the grid files it again.
         WorldRegion region;
         region.appendObject(CustomObject(Vector3f(1, 0, 0), 1));
         std::vector<MovedObject> moved;
         region.update(moved);
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_FLOAT_EQ(moved[0].object.position.x(), 1001.f);
-        EXPECT_EQ(context().currentObject, nullptr) << "moving to another region";
+        EXPECT_EQ(context().currentObject, &moved[0].object) << "moving to another region";
+        EXPECT_TRUE(region.customObjects.empty());
     }
 }

@@ -133,6 +133,89 @@ end
     expectFrame(60, "frame draw draw uninit unload");
 }
 
+// An object walks two units a frame toward -X across the border of its
+// region (at x = 160) into the region before it, which holds another
+// object. The walking object is managed last in every update, so it is the
+// current object when the script's frame runs, also after the crossing:
+// the script reads its position from its new record.
+TEST_F(ScriptEngineTest, TheCurrentObjectFollowsItAcrossARegionBorder) {
+    GameRun game(R"(
+frame = 0
+function lua_getNbObjects() return 2 end
+function lua_onInitGame() setPlayerMovementNone() setPlayerPosition(150, 5, 20) end
+function lua_onUninitGame() end
+function lua_load_0() end function lua_manage_0() end
+function lua_draw_0() end function lua_unload_0() end
+function lua_load_1() end
+function lua_manage_1()
+  local x, y, z = getCurrentObjectPosition()
+  setCurrentObjectPosition(x - 2, y, z)
+end
+function lua_draw_1() end function lua_unload_1() end
+function lua_loop()
+  frame = frame + 1
+  local x, y, z = getCurrentObjectPosition()
+  print(x)
+  if frame == 20 then quitGame() end
+  clearBackground()
+  draw3DWorld()
+  draw2DWorld()
+end
+)");
+    game.writeWorldWithObjects({{Vector3f(150.f, 5.f, 20.f), 0}, {Vector3f(170.f, 5.f, 20.f), 1}});
+    RunResult r = game.run();
+    ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
+    const std::vector<std::string> printed = printedLines(r.out);
+    std::vector<std::string> expected;
+    for (int x = 168; x >= 130; x -= 2) expected.push_back(std::to_string(x));
+    EXPECT_EQ(joined(printed), joined(expected)) << r.out;
+}
+
+// Sprites and text placed as far as a number can say, also beyond the
+// 32-bit range, land off the screen: the corners and glyph positions are
+// worked out without overflow (the sanitized build ends at the first
+// overflow), and the game runs on. Each call prints its number after it.
+TEST_F(ScriptEngineTest, HugeScreenCoordinatesDrawOffTheScreenAndTheGameRunsOn) {
+    const char* const calls[] = {
+        "draw2DSprite(s, 2^31, 2^31)",
+        "draw2DSprite(s, 2^31 - 1, 2^31 - 1)",
+        "draw2DSprite(s, -2^31, -2^31)",
+        "draw2DSprite(s, -2^31 - 1, 2^31 - 100)",
+        "draw2DSprite(s, 1e300, -1e300)",
+        "draw2DSprite(s, -1e300, 0/0)",
+        "drawText('Wide text', 2^31 - 1, 2^31 - 1)",
+        "drawText(string.rep('W ', 5000), 2^31 - 1000, 0)",
+        "drawText('two\\nlines', -2^31, 2^31 - 1)",
+        "drawText('far', 1e300, -1e300)",
+        "drawText('nan', 0/0, -1/0)",
+        "drawTextCenter(string.rep('W', 100000))",
+    };
+    std::string body;
+    int n = 0;
+    for (const char* call : calls) body += std::string("  ") + call + " print(" + std::to_string(++n) + ")\n";
+    GameRun game("function lua_getNbObjects() return 0 end\n"
+                 "function lua_onInitGame() end\n"
+                 "function lua_onUninitGame() end\n"
+                 "frame = 0\n"
+                 "function lua_loop()\n"
+                 "  frame = frame + 1\n"
+                 "  clearBackground()\n"
+                 "  draw3DWorld()\n"
+                 "  draw2DWorld()\n"
+                 "  local s = load2DSprite('loading.png')\n" +
+                 body +
+                 "  unload2DSprite(s)\n"
+                 "  if frame == 3 then quitGame() end\n"
+                 "end\n");
+    RunResult r = game.run();
+    EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+    std::string expected;
+    for (int frame = 0; frame < 3; ++frame)
+        for (int i = 1; i <= n; ++i) expected += (expected.empty() ? "" : " ") + std::to_string(i);
+    EXPECT_EQ(joined(printedLines(r.out)), expected) << r.out << r.err;
+}
+
 TEST_F(ScriptEngineTest, SavedGameRestoresPlayerCameraAndGlobals) {
     GameRun game(R"(
 frame = 0
@@ -245,9 +328,11 @@ TEST_F(ScriptEngineTest, StaleHandlesAndZeroAnimationSpeedAreRefused) {
 TEST_F(ScriptEngineTest, StarterGameSavesAndLoadsWithItsKeys) {
     GameFolder dir;
     GameProcess game(dir.path());
-    unsigned long window = game.findWindow(60);
+    // Bounded waits, long enough for a loaded machine; they end as soon as
+    // the window and the console line are there.
+    unsigned long window = game.findWindow(120);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(game.waitForOutput("================ Initialized, first draw ...", 60));
+    ASSERT_TRUE(game.waitForOutput("================ Initialized, first draw ...", 120));
     auto pressUntil = [&](const char* key, const std::string& expected) {
         for (int attempt = 0; attempt < 6; ++attempt) {
             sendToWindow(window, std::string("keydown ") + key + " sleep 0.3 keyup " + key);
@@ -295,9 +380,9 @@ function lua_loop()
 end
 )");
     GameProcess process(game.dir.path());
-    unsigned long window = process.findWindow(60);
+    unsigned long window = process.findWindow(120);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(process.waitForOutput("lua print: started", 60));
+    ASSERT_TRUE(process.waitForOutput("lua print: started", 120));
     sendToWindow(window, "key Right sleep 0.2 key Up sleep 0.2 key Page_Up sleep 0.2 key space");
     RunResult r = process.wait(60);
     ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;

@@ -262,6 +262,48 @@ INSTANTIATE_TEST_SUITE_P(
         return caseName(info, info.param.call);
     });
 
+// Positions become cube and region numbers: NaN, infinities and values
+// beyond 1e9 (also those too big for float32) are refused, by a check that
+// names the function, before anything is moved, drawn or created.
+#define POSITION_REFUSED(function)                                                         \
+    function "\\(x, y, z\\): finite, within 1e9\nMessage: A position given to " function \
+             " must be three finite numbers from -1e9 to 1e9.\nCalled from world.lua:1 "  \
+             "\\(in lua_loop\\)"
+#define NOT_FINITE(function, names) \
+    function "\\(" names "\\): finite\nMessage: The numbers given to " function
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ScriptArgumentTest,
+    ::testing::Values(
+        ArgumentCase{"startCubeCreation(0/0, 1e38, -1/0)", POSITION_REFUSED("startCubeCreation")},
+        ArgumentCase{"startCubeCreation(0, 1e38, 0)", POSITION_REFUSED("startCubeCreation")},
+        ArgumentCase{"startCubeCreation(0, 0, -1000000001)", POSITION_REFUSED("startCubeCreation")},
+        ArgumentCase{"setPlayerPosition(1e300, 0, 0)", POSITION_REFUSED("setPlayerPosition")},
+        ArgumentCase{"setPlayerPosition(0, -2^31 * 2^100, 0)", POSITION_REFUSED("setPlayerPosition")},
+        ArgumentCase{"setCurrentObjectPosition(0, 0/0, 0)",
+                     POSITION_REFUSED("setCurrentObjectPosition")},
+        ArgumentCase{"setCurrentObjectPosition(0, 0, 4e38)",
+                     POSITION_REFUSED("setCurrentObjectPosition")},
+        ArgumentCase{"isCollidingPoint(0, 0, -1/0)", POSITION_REFUSED("isCollidingPoint")},
+        ArgumentCase{"setPlayerSpeed(0/0, 0, 0)",
+                     NOT_FINITE("setPlayerSpeed", "forward, vertical, side")},
+        ArgumentCase{"setPlayerSpeed(1, 1e300, 0)",
+                     NOT_FINITE("setPlayerSpeed", "forward, vertical, side")},
+        ArgumentCase{"setCameraAngleAndDistance(0, 0, 1/0)",
+                     NOT_FINITE("setCameraAngleAndDistance", "pitch, yaw, distance")}),
+    [](const ::testing::TestParamInfo<ArgumentCase>& info) {
+        return caseName(info, info.param.call);
+    });
+
+#undef POSITION_REFUSED
+#undef NOT_FINITE
+
+// The ends of the range are positions like any other.
+TEST_F(ScriptFixture, PositionsUpTo1e9AreAccepted) {
+    runLoop("setCurrentObjectPosition(1e9, -1e9, 0.5)\n"
+            "setCurrentObjectPosition(-1000000000, 1000000000, -0)");
+}
+
 TEST_F(ScriptFixture, FogColourComponentsAreRoundedToNearest) {
     runLoop("setFogColor(2.5, 2.6, 3.5)");
     EXPECT_EQ(GLManager::fogColour, Colour(2, 3, 4, 255));

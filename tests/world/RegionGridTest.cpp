@@ -190,24 +190,40 @@ TEST_F(RegionGrid, RemoveItemAtNeedsTheExactCentreAndPrefersZones) {
     EXPECT_FALSE(worldIndexator->removeItemAt(centre));
 }
 
-std::vector<const CustomObject*> forgotten;
-void recordForgotten(const CustomObject* o) { forgotten.push_back(o); }
+using RecordMove = std::pair<const CustomObject*, const CustomObject*>;
+std::vector<RecordMove> recordMoves;
+void recordMove(const CustomObject* from, CustomObject* to) { recordMoves.emplace_back(from, to); }
 
-TEST_F(RegionGrid, ObjectRecordsAreReportedBeforeTheyGoOrMove) {
+TEST_F(RegionGrid, ObjectRecordsReportWhereTheyGo) {
     for (int i = 0; i < 3; ++i) world->addObject(Vector3f(float(i) + 1.f, 1.f, 1.f), i);
     WorldRegion* r = regionAtAbsolute(Int3(0, 0, 0));
     const CustomObject* first = &r->customObjects[0];
     const CustomObject* second = &r->customObjects[1];
     const CustomObject* third = &r->customObjects[2];
-    forgotten.clear();
-    customObjectHooks().forget = recordForgotten;
-    // Removing the second moves the third down.
+    recordMoves.clear();
+    customObjectHooks().moved = recordMove;
+    // Removing the second moves the third down into its place.
     EXPECT_TRUE(worldIndexator->removeItemAt(Vector3f(2.f, 1.f, 1.f)));
-    EXPECT_EQ(forgotten, (std::vector<const CustomObject*>{second, third}));
-    forgotten.clear();
+    EXPECT_EQ(recordMoves, (std::vector<RecordMove>{{second, nullptr}, {third, second}}));
+    // A full list moves to new memory when it grows: each record is told its
+    // new place, in order.
+    recordMoves.clear();
+    r->customObjects.shrink_to_fit();
+    first = &r->customObjects[0];
+    second = &r->customObjects[1];
+    world->addObject(Vector3f(4.f, 1.f, 1.f), 3);
+    ASSERT_EQ(r->customObjects.size(), 3u);
+    EXPECT_EQ(recordMoves, (std::vector<RecordMove>{{first, &r->customObjects[0]},
+                                                    {second, &r->customObjects[1]}}));
+    EXPECT_EQ(r->customObjects[1].id, 2);
+    recordMoves.clear();
+    first = &r->customObjects[0];
+    second = &r->customObjects[1];
+    third = &r->customObjects[2];
     worldIndexator->clearRegionAt(Vector3f(1.f, 1.f, 1.f));
-    EXPECT_EQ(forgotten, (std::vector<const CustomObject*>{first, second}));
-    customObjectHooks().forget = nullptr;
+    EXPECT_EQ(recordMoves,
+              (std::vector<RecordMove>{{first, nullptr}, {second, nullptr}, {third, nullptr}}));
+    customObjectHooks().moved = nullptr;
 }
 
 // A per-frame step that carries objects of type 9 one region (32 units)

@@ -42,12 +42,20 @@ protected:
         }
         return names;
     }
-    // Saves as on a disk that is full after `bytes` bytes of one file.
-    void saveWithFileSizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{bytes, bytes};
+    // Saves as on a disk that is full after `bytes` bytes of one file; the
+    // console output goes to `console`.
+    bool saveWithFileSizeLimit(rlim_t bytes, std::string& console) {
+        rlimit before;
+        getrlimit(RLIMIT_FSIZE, &before);
+        void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, before.rlim_max};
         setrlimit(RLIMIT_FSIZE, &limit);
-        world->saveWorldTo(path());
+        ::testing::internal::CaptureStdout();
+        const bool saved = world->saveWorldTo(path());
+        console = ::testing::internal::GetCapturedStdout();
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, handler);
+        return saved;
     }
     TempDir dir;
 };
@@ -322,25 +330,38 @@ TEST_F(WorldFileDeathTest, EveryTruncationIsReportedAsDamage) {
         }
 }
 
-TEST_F(WorldFileDeathTest, AFailedSaveLeavesThePreviousFileIntact) {
-    useDeathTestStyle();
-    world->saveWorldTo(path());
+// A save that fails says so on the console and returns false; the world
+// goes on, and the previous file stays as it was, with no temporary left.
+TEST_F(WorldFile, AFailedSaveLeavesThePreviousFileIntact) {
+    ASSERT_TRUE(world->saveWorldTo(path()));
     const std::string before = readFile(path());
     // A much bigger world, saved while the disk "fills up" after 4 kB.
     for (int i = 0; i < 400; ++i)
         ASSERT_TRUE(world->addZone(Vector3f(10, 10, 10), Vector3f(5.f + 10.f * float(i % 16), 5,
                                                                   5.f + 10.f * float(i / 16)),
                                    solid));
-    EXPECT_EXIT(saveWithFileSizeLimit(4096), ::testing::ExitedWithCode(1),
-                "could not save world file '.*world.dat'.*previous file");
+    std::string console;
+    EXPECT_FALSE(saveWithFileSizeLimit(4096, console));
+    EXPECT_NE(console.find("Could not save world file '" + path() +
+                           "' (writing: File too large); the previous file is left as it was\n"),
+              std::string::npos)
+        << console;
+    EXPECT_EQ(console.find("World saved"), std::string::npos) << console;
     EXPECT_EQ(readFile(path()), before);
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"world.dat"}));
     // A folder that cannot take the temporary file.
-    EXPECT_EXIT(world->saveWorldTo(path("no-such-folder/world.dat")),
-                ::testing::ExitedWithCode(1), "fd != NULL.*no-such-folder/world.dat");
-    // Without the limit the same save goes through.
-    world->saveWorldTo(path());
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(world->saveWorldTo(path("no-such-folder/world.dat")));
+    console = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("Could not save world file '" + path("no-such-folder/world.dat") +
+                           "': cannot create a file next to it (No such file or directory)"),
+              std::string::npos)
+        << console;
+    // Without the limit the same save goes through, and the world is whole.
+    ASSERT_TRUE(world->saveWorldTo(path()));
     EXPECT_GT(readFile(path()).size(), 400u * 56);
+    world->loadWorldFrom(path());
+    EXPECT_TRUE(worldIndexator->collidesWithPoint(Vector3f(155.f, 5.f, 245.f)));
 }
 
 }  // namespace

@@ -49,9 +49,7 @@ int main(int argc, char** argv) {
         // Baked shadows; the result is the same for any number of threads.
         shadows::computeAllShadows(world, shadows::shadowThreadCount(),
                                    [](int64_t, int64_t) {});
-        world.saveWorldTo(output);
-        return 0;
+        return world.saveWorldTo(output) ? 0 : 1;
     }
-    world.saveWorldTo(argv[argc - 1]);
-    return 0;
+    return world.saveWorldTo(argv[argc - 1]) ? 0 : 1;
 }

@@ -39,7 +39,8 @@ Vector3f argFinite3(lua_State* lua, int first, const char* function, const char*
     return checkedTriple(lua, first, HUGE_VAL,
                          std::string(function) + "(" + names + "): finite",
                          std::string("The numbers given to ") + function +
-                             " must be finite (not NaN nor an infinity).");
+                             " must be finite 32-bit numbers (not NaN, not an infinity, "
+                             "not beyond 3.4e38).");
 }
 
 std::string argText(lua_State* lua, int index) {

@@ -184,19 +184,34 @@ TEST_F(ScriptEngineTest, HugeScreenCoordinatesDrawOffTheScreenAndTheGameRunsOn) 
         "draw2DSprite(s, 1e300, -1e300)",
         "draw2DSprite(s, -1e300, 0/0)",
         "drawText('Wide text', 2^31 - 1, 2^31 - 1)",
-        "drawText(string.rep('W ', 5000), 2^31 - 1000, 0)",
+        "drawText(rep('W ', 5000), 2^31 - 1000, 0)",
         "drawText('two\\nlines', -2^31, 2^31 - 1)",
         "drawText('far', 1e300, -1e300)",
         "drawText('nan', 0/0, -1/0)",
-        "drawTextCenter(string.rep('W', 100000))",
+        "drawTextCenter(rep('W', 100000))",
     };
     std::string body;
     int n = 0;
     for (const char* call : calls) body += std::string("  ") + call + " print(" + std::to_string(++n) + ")\n";
-    GameRun game("function lua_getNbObjects() return 0 end\n"
+    GameRun game("function lua_getNbObjects() return 2 end\n"
                  "function lua_onInitGame() end\n"
                  "function lua_onUninitGame() end\n"
+                 "function lua_load_0() end function lua_manage_0() end\n"
+                 "function lua_draw_0() end function lua_unload_0() end\n"
+                 "function lua_load_1() end function lua_manage_1() end\n"
+                 "function lua_draw_1() end function lua_unload_1() end\n"
                  "frame = 0\n"
+                 // The script runs without the string library: a text
+                 // repeated n times by doubling.
+                 "function rep(s, n)\n"
+                 "  local r = ''\n"
+                 "  while n > 0 do\n"
+                 "    if n % 2 == 1 then r = r .. s end\n"
+                 "    s = s .. s\n"
+                 "    n = (n - n % 2) / 2\n"
+                 "  end\n"
+                 "  return r\n"
+                 "end\n"
                  "function lua_loop()\n"
                  "  frame = frame + 1\n"
                  "  clearBackground()\n"

@@ -269,8 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
     function "\\(x, y, z\\): finite, within 1e9\nMessage: A position given to " function \
              " must be three finite numbers from -1e9 to 1e9.\nCalled from world.lua:1 "  \
              "\\(in lua_loop\\)"
-#define NOT_FINITE(function, names) \
-    function "\\(" names "\\): finite\nMessage: The numbers given to " function
+#define NOT_FINITE(function, names)                                                   \
+    function "\\(" names "\\): finite\nMessage: The numbers given to " function         \
+             " must be finite 32-bit numbers \\(not NaN, not an infinity, not beyond " \
+             "3.4e38\\).\nCalled from world.lua:1 \\(in lua_loop\\)"
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, ScriptArgumentTest,

@@ -109,6 +109,8 @@ TEST(Font, MeasuresText) {
         {99, "AB", 1.0f, a + b},
         {-1, "A B", 1.5f, int(1.5f * a) + 24 + int(1.5f * b)},
         {-1, "", 1.0f, 0},
+        // Widths beyond the 32-bit range stop at its end.
+        {-1, "A B", 1e9f, INT32_MAX},
     };
     for (const auto& t : cases)
         EXPECT_EQ(font.textWidth(t.count, t.text, t.scale), t.width)
@@ -134,6 +136,11 @@ TEST(Font, DrawingMovesThePen) {
         const Int2 end = font.drawText(t.sx, t.sy, t.text, 10, 20);
         EXPECT_EQ(end, t.end) << "'" << t.text << "' ends at (" << end.x() << ", " << end.y() << ")";
     }
+    // Near the ends of the 32-bit range the pen stops there instead of
+    // wrapping around to the other side of the screen.
+    EXPECT_EQ(font.drawText(1, 1, "A B", INT32_MAX - 5, 0), Int2(INT32_MAX, 0));
+    EXPECT_EQ(font.drawText(1, 1, "A\n\nB", INT32_MIN, INT32_MAX - kStripHeight),
+              Int2(INT32_MIN + b, INT32_MAX));
 }
 
 TEST(Font, KnowsWhichCharactersItCanDraw) {

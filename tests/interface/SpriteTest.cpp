@@ -58,6 +58,13 @@ TEST(Sprite, CornersTurnAboutTheHotSpot) {
         // The fast inverse square root makes long distances about 0.2 %
         // longer: 1024 pixels from the hot spot lands at 1026.
         {"bar1024x2.png", 1, {0, 0}, 0.0f, {1, 1}, {{1026, 2}, {0, 2}, {0, 0}, {1026, 0}}},
+        // At the ends of the 32-bit range the corners stop there.
+        {"box64x32.png", 1, {INT32_MAX - 10, INT32_MIN + 5}, 0.0f, {1, 1},
+         {{INT32_MAX, INT32_MIN + 37}, {INT32_MAX - 10, INT32_MIN + 37},
+          {INT32_MAX - 10, INT32_MIN + 5}, {INT32_MAX, INT32_MIN + 5}}},
+        {"box64x32.png", 3, {INT32_MIN + 10, INT32_MAX}, 0.0f, {1, 1},
+         {{INT32_MIN + 10, INT32_MAX}, {INT32_MIN, INT32_MAX}, {INT32_MIN, INT32_MAX - 32},
+          {INT32_MIN + 10, INT32_MAX - 32}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " rotation " + std::to_string(c.rotation));

@@ -164,10 +164,8 @@ TEST(EditorEndToEnd, AFailedSaveIsReportedAndTheGameGoesOn) {
         rlimit limit{64 << 10, 64 << 10};
         setrlimit(RLIMIT_FSIZE, &limit);
     });
-    ASSERT_TRUE(game.waitForOutput(kInitialized, 120)) << game.output();
-    const unsigned long win = game.findWindow(20);
+    const unsigned long win = game.waitUntilPlaying(120, 1000);
     ASSERT_NE(win, 0u);
-    pause(1000);
     const std::string report = "Could not save world file 'world.dat' (writing: File too large); "
                                "the previous file is left as it was\n";
     keys(win, "a s");

@@ -193,13 +193,7 @@ TEST_F(ScriptEngineTest, HugeScreenCoordinatesDrawOffTheScreenAndTheGameRunsOn) 
     std::string body;
     int n = 0;
     for (const char* call : calls) body += std::string("  ") + call + " print(" + std::to_string(++n) + ")\n";
-    GameRun game("function lua_getNbObjects() return 2 end\n"
-                 "function lua_onInitGame() end\n"
-                 "function lua_onUninitGame() end\n"
-                 "function lua_load_0() end function lua_manage_0() end\n"
-                 "function lua_draw_0() end function lua_unload_0() end\n"
-                 "function lua_load_1() end function lua_manage_1() end\n"
-                 "function lua_draw_1() end function lua_unload_1() end\n"
+    GameRun game(starterWorldCallbacks() +
                  "frame = 0\n"
                  // The script runs without the string library: a text
                  // repeated n times by doubling.

@@ -36,7 +36,10 @@ int script_draw2DSprite(lua_State* lua) {
 int script_unload2DSprite(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    GLManager::spriteManager->deleteSprite(takeSprite(lua, 1));
+    // The handle is checked before the sprite manager is reached: a refused
+    // handle must end the program with its check even where no manager exists.
+    Sprite* sprite = takeSprite(lua, 1);
+    GLManager::spriteManager->deleteSprite(sprite);
     return 0;
 }
 

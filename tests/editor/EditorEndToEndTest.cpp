@@ -3,6 +3,7 @@
 // loaded back; the menu boxes save and load too and show the help picture.
 // The screenshots of an open menu box and of the help box are kept beside
 // the game folder.
+#include "ReadOnlyFolder.h"
 #include "TestSupport.h"
 #include "XMLSimple.h"
 #include "world/IndexedWorld.h"
@@ -10,9 +11,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -139,47 +144,81 @@ TEST(EditorEndToEnd, BoxBuiltWithKeysIsSavedUndoneAndLoadedBack) {
     EXPECT_EQ(r.exitStatus, 0) << r.err;
 }
 
-// The editor's save on a disk that fills up: the world file is bigger than
-// the files the game may write (a file size limit, SIGXFSZ ignored). The
-// save is reported in one console line, the previous file stays, and the
-// game goes on: it takes more keys, saves again and quits normally.
+// The editor's save on a disk that fills up (the world file is bigger than
+// the files the game may write: a file size limit, SIGXFSZ ignored) and in
+// a game folder that cannot take new files. Each failed save is reported in
+// one console line, the previous file stays, and the game goes on: it takes
+// more keys, tries the next save and quits normally.
 TEST(EditorEndToEnd, AFailedSaveIsReportedAndTheGameGoesOn) {
-    TempDir dir;
-    copyGameFolder(dir.path());
-    {
-        XMLSimple config;
-        config.load(dir.file("config.xml"));
-        IndexedWorld world(static_cast<float>(config.getDouble("size_one_cube")),
-                           config.getInt("size_one_region"));
-        // 8000 objects far from the player: a 128 kB world file.
-        for (int i = 0; i < 8000; ++i)
-            world.addObject(Vector3f(2000.f + float(i % 100), 5.f, 2000.f + float(i / 100)), 0);
-        ASSERT_TRUE(world.saveWorldTo(dir.file("world.dat")));
+    const struct {
+        const char* what;
+        bool readOnlyFolder;
+        const char* report;
+    } cases[] = {
+        {"full disk", false,
+         "Could not save world file 'world.dat' (writing: File too large); the previous file "
+         "is left as it was\n"},
+        {"read-only folder", true,
+         "Could not save world file 'world.dat': cannot create a file next to it (Permission "
+         "denied); the previous file is left as it was\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        copyGameFolder(dir.path());
+        {
+            XMLSimple config;
+            config.load(dir.file("config.xml"));
+            IndexedWorld world(static_cast<float>(config.getDouble("size_one_cube")),
+                               config.getInt("size_one_region"));
+            // 8000 objects far from the player: a 128 kB world file.
+            for (int i = 0; i < 8000; ++i)
+                world.addObject(Vector3f(2000.f + float(i % 100), 5.f, 2000.f + float(i / 100)),
+                                0);
+            ASSERT_TRUE(world.saveWorldTo(dir.file("world.dat")));
+        }
+        const std::string file = dir.file("world.dat");
+        const std::string before = readFile(file);
+        ASSERT_GT(before.size(), size_t(128000));
+        std::function<void()> inChild = [] {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{64 << 10, 64 << 10};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        };
+        if (c.readOnlyFolder) {
+            // The console files exist before the folder closes.
+            writeFile(dir.file(".stdout.txt"), "");
+            writeFile(dir.file(".stderr.txt"), "");
+            ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+            const std::string problem = readOnlyFolderProblem(dir.path(), dir.path());
+            if (!problem.empty()) {
+                chmod(dir.path().c_str(), 0755);
+                std::cout << "[ SKIPPED  ] no read-only folder here: " << problem << std::endl;
+                continue;
+            }
+            inChild = [] {
+                if (!obeyFilePermissions()) _exit(126);
+            };
+        }
+        GameProcess game(dir.path(), {}, false, inChild);
+        const unsigned long win = game.waitUntilPlaying(120, 1000);
+        if (win == 0) chmod(dir.path().c_str(), 0755);
+        ASSERT_NE(win, 0u);
+        keys(win, "a s");
+        EXPECT_TRUE(waitForCount(game, c.report, 1)) << game.output();
+        EXPECT_EQ(occurrences(game.output(), kSaved), 0u) << game.output();
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_FALSE(fileExists(dir.file("world.dat.tmp")));
+        // Still running and still editing: the next save is tried and
+        // reported too.
+        keys(win, "s");
+        EXPECT_TRUE(waitForCount(game, c.report, 2)) << game.output();
+        EXPECT_TRUE(game.running());
+        keys(win, "Escape q");
+        const RunResult r = game.wait(30);
+        chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(file), before);
     }
-    const std::string file = dir.file("world.dat");
-    const std::string before = readFile(file);
-    ASSERT_GT(before.size(), size_t(128000));
-    GameProcess game(dir.path(), {}, false, [] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{64 << 10, 64 << 10};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    const unsigned long win = game.waitUntilPlaying(120, 1000);
-    ASSERT_NE(win, 0u);
-    const std::string report = "Could not save world file 'world.dat' (writing: File too large); "
-                               "the previous file is left as it was\n";
-    keys(win, "a s");
-    ASSERT_TRUE(waitForCount(game, report, 1)) << game.output();
-    EXPECT_EQ(occurrences(game.output(), kSaved), 0u) << game.output();
-    EXPECT_EQ(readFile(file), before);
-    EXPECT_FALSE(fileExists(dir.file("world.dat.tmp")));
-    // Still running and still editing: the next save is tried and reported too.
-    keys(win, "s");
-    ASSERT_TRUE(waitForCount(game, report, 2)) << game.output();
-    EXPECT_TRUE(game.running());
-    keys(win, "Escape q");
-    const RunResult r = game.wait(30);
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
-    EXPECT_EQ(readFile(file), before);
 }

@@ -14,7 +14,9 @@
 //   6-7. with a display, a flight across the terrain in the real program,
 //      read back from its frame log (engine CPU per frame, hitches), with
 //      mesh workers and with every mesh built on the frame thread.
-// Usage: bench_SpeedReport [--tiny] [--regions N] [--no-flight]
+// Usage: bench_SpeedReport [--tiny] [--regions N] [--no-flight] [--keep-world FILE]
+// (--keep-world also copies the terrain's world file to FILE, for flying it
+// by hand or under a profiler).
 #include "editor/CubeBoxFill.h"
 #include "GameRandom.h"
 #include "platform/Platform.h"
@@ -331,10 +333,12 @@ std::string fmt(const char* format, double a, double b = 0, double c = 0, double
 int main(int argc, char** argv) {
     Terrain terrain{32};
     bool tiny = false, fly = true;
+    std::string keepWorld;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--tiny") tiny = true;
         if (a == "--no-flight") fly = false;
+        if (a == "--keep-world" && i + 1 < argc) keepWorld = argv[++i];
         if (a == "--regions" && i + 1 < argc) terrain.regionsPerSide = std::atoi(argv[++i]);
     }
     if (tiny) terrain.regionsPerSide = 2;
@@ -361,16 +365,18 @@ int main(int argc, char** argv) {
         QuietConsole quiet;
         world->saveWorldTo(file);
     });
-    std::vector<unsigned char> bytes;
+    // The plain read: open, size, one block without zero-filling, read.
+    platform::FileBytes bytes;
     double plainRead = bestMicros(runs, [&] { platform::readWholeFile(file, bytes); });
-    double safeWrite = bestMicros(runs, [&] { platform::replaceFile(copyFile, bytes.data(), bytes.size()); });
+    double safeWrite = bestMicros(runs, [&] { platform::replaceFile(copyFile, bytes.data.get(), bytes.size); });
+    if (!keepWorld.empty()) platform::replaceFile(keepWorld, bytes.data.get(), bytes.size);
     double load = bestMicros(runs, [&] {
         QuietConsole quiet;
         world->loadWorldFrom(file);
     });
     row("world file load vs a plain read of the same file",
         fmt("%.2f x (%.1f ms vs %.1f ms, %.1f MB)", load / plainRead, load / 1000, plainRead / 1000,
-            double(bytes.size()) / 1e6),
+            double(bytes.size) / 1e6),
         "<= 1.2 x");
     row("world file save vs the same safe write of a prepared buffer",
         fmt("%.2f x (%.1f ms vs %.1f ms)", save / safeWrite, save / 1000, safeWrite / 1000), "<= 1.5 x");
@@ -380,10 +386,9 @@ int main(int argc, char** argv) {
     for (WorldRegion* r : worldIndexator->tableRegions)
         for (const CubeZone& z : r->zones) {
             ++zones;
-            for (int i = 0; i < 6; ++i)
-                outOfLine += z.shadowTrianglesForEachFace[i].capacity() * sizeof(Vector3f);
+            outOfLine += z.shadowBytes();
         }
-    double diskPerZone = zones ? double(bytes.size()) / double(zones) : 0;
+    double diskPerZone = zones ? double(bytes.size) / double(zones) : 0;
     row("memory per zone record",
         fmt("%.0f bytes (+ %.1f bytes of shadow points on average) vs %.0f bytes on disk", double(sizeof(CubeZone)),
             zones ? double(outOfLine) / double(zones) : 0.0, diskPerZone),

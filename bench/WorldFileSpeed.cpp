@@ -50,10 +50,11 @@ IndexedWorld& bigWorld() {
                     CubeZone& zone =
                         worldIndexator->getRegion(worldIndexator->toLocalIndex(Vector3f(x, y, z)))
                             ->zones.back();
-                    for (int list : {SHADOW_POS_Y, SHADOW_NEG_X})
-                        for (int p = 0; p < 6; ++p)
-                            zone.shadowTrianglesForEachFace[list].push_back(
-                                Vector3f(float(p), 5.f, float(p % 3)));
+                    for (int list : {SHADOW_POS_Y, SHADOW_NEG_X}) {
+                        std::vector<Vector3f> points;
+                        for (int p = 0; p < 6; ++p) points.push_back(Vector3f(float(p), 5.f, float(p % 3)));
+                        zone.setShadowTriangles(list, points);
+                    }
                 }
         w->saveWorldTo(fileName());
         return w;

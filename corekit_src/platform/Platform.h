@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,15 @@ enum class FileReadResult { ok, cannotOpen, notRegularFile, readError };
 // Reads the whole regular file at path into bytes (emptied first), to its
 // real end whatever size the system announced.
 FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>& bytes);
+
+// Bytes of a whole file in a block that is not zero-filled before the
+// read: large files are read at the speed of the read itself.
+struct FileBytes {
+    std::unique_ptr<unsigned char[]> data;
+    size_t size = 0;
+};
+// The same reading into such a block (emptied first).
+FileReadResult readWholeFile(const std::string& path, FileBytes& bytes);
 
 // Shows a blocking dialog with the caption, the text and one OK button.
 // Skipped when BLOCKSCAPE_NO_DIALOG=1 is set or no display can be opened.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace platform {
 
@@ -118,6 +119,39 @@ FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>
         bytes.insert(bytes.end(), chunk, chunk + n);
     const bool failed = std::ferror(fd) != 0;
     std::fclose(fd);
+    return failed ? FileReadResult::readError : FileReadResult::ok;
+}
+
+FileReadResult readWholeFile(const std::string& path, FileBytes& bytes) {
+    bytes.data.reset();
+    bytes.size = 0;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FileReadResult::cannotOpen;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return FileReadResult::notRegularFile;
+    }
+    // Room for the announced size and one more byte, so that the end of
+    // the file is seen without growing the block; a file that turns out
+    // longer than announced grows it by doubling.
+    size_t capacity = static_cast<size_t>(info.st_size > 0 ? info.st_size : 0) + 1;
+    bytes.data.reset(new unsigned char[capacity]);
+    bool failed = false;
+    for (;;) {
+        if (bytes.size == capacity) {
+            std::unique_ptr<unsigned char[]> bigger(new unsigned char[capacity * 2]);
+            std::memcpy(bigger.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(bigger);
+            capacity *= 2;
+        }
+        ssize_t n = read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        bytes.size += static_cast<size_t>(n);
+    }
+    close(fd);
     return failed ? FileReadResult::readError : FileReadResult::ok;
 }
 

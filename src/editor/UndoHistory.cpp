@@ -26,8 +26,7 @@ UndoHistory::~UndoHistory() {
 size_t UndoHistory::bytesOf(const Content& c) {
     size_t n = sizeof(Content) + c.objects.size() * sizeof(CustomObject);
     for (const CubeZone& z : c.zones) {
-        n += sizeof(CubeZone);
-        for (const auto& face : z.shadowTrianglesForEachFace) n += face.size() * sizeof(Vector3f);
+        n += sizeof(CubeZone) + z.shadowBytes();
     }
     return n;
 }

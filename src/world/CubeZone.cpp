@@ -31,6 +31,45 @@ const char* const shadowListField = "zone shadow list";
 CubeZone::CubeZone(const Vector3f& parSize, const Vector3f& parPosition, int32_t parId)
     : id(parId), position(parPosition), size(parSize) {}
 
+const std::vector<Vector3f> CubeZone::noShadowTriangles;
+
+CubeZone::CubeZone(const CubeZone& other)
+    : id(other.id),
+      position(other.position),
+      size(other.size),
+      reserved(other.reserved),
+      shadows(other.shadows ? new ZoneShadows(*other.shadows) : nullptr) {
+    for (int i = 0; i < 6; ++i) faceFullyShadowed[i] = other.faceFullyShadowed[i];
+}
+
+CubeZone& CubeZone::operator=(const CubeZone& other) {
+    if (this != &other) {
+        CubeZone copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void CubeZone::setShadowTriangles(int face, std::vector<Vector3f> points) {
+    if (!shadows) {
+        if (points.empty()) return;
+        shadows.reset(new ZoneShadows());
+    }
+    shadows->triangles[face] = std::move(points);
+    // Back to no shadow data at all once every list is empty.
+    for (const std::vector<Vector3f>& list : shadows->triangles)
+        if (!list.empty()) return;
+    shadows.reset();
+}
+
+size_t CubeZone::shadowBytes() const {
+    if (!shadows) return 0;
+    size_t n = sizeof(ZoneShadows);
+    for (const std::vector<Vector3f>& list : shadows->triangles)
+        n += list.capacity() * sizeof(Vector3f);
+    return n;
+}
+
 bool CubeZone::hasValidType() const {
     return id >= 0 && cubeTypeManager != nullptr && id < cubeTypeManager->getNbCubeType();
 }
@@ -127,7 +166,7 @@ void CubeZone::appendToMesh(VBOSet& mesh, const std::vector<CubeZone>& neighbour
         const Vector2f shadowUV[3] = {Vector2f(0.f, 0.f), Vector2f(1.f, 0.f),
                                       Vector2f(0.f, 1.f)};
         for (int i = 0; i < 6; ++i) {
-            const std::vector<Vector3f>& points = shadowTrianglesForEachFace[i];
+            const std::vector<Vector3f>& points = shadowTriangles(i);
             // A trailing incomplete triangle is ignored.
             for (size_t p = 0; p + 3 <= points.size(); p += 3) {
                 Vector3f tri[3];
@@ -184,19 +223,36 @@ void CubeZone::write(WorldFileWriter& out) const {
             out.writeInt32(-1);
             continue;
         }
-        const std::vector<Vector3f>& points = shadowTrianglesForEachFace[i];
+        const std::vector<Vector3f>& points = shadowTriangles(i);
         out.writeInt32(static_cast<int32_t>(points.size()));
         for (const Vector3f& p : points) out.writeVector3f(p);
     }
 }
 
-CubeZone CubeZone::read(WorldFileReader& in) {
-    CubeZone z;
-    z.position = in.readVector3f("zone position");
-    z.size = in.readVector3f("zone size");
-    z.id = in.readInt32("zone cube type");
-    if (z.id < 0) in.damaged("zone with negative cube type " + std::to_string(z.id));
-    z.reserved = in.readUInt32("zone reserved field");
+size_t CubeZone::fileBytes() const {
+    size_t n = 12 + 12 + 4 + 4 + 6 * 4;
+    for (int i = 0; i < 6; ++i)
+        if (!faceFullyShadowed[i]) n += shadowTriangles(i).size() * 12;
+    return n;
+}
+
+void CubeZone::read(WorldFileReader& in, CubeZone& z) {
+    // The fixed part (position, size, type, reserved field) is decoded in
+    // one go when it is all there; otherwise field by field, so that a cut
+    // short record names the field it stops in.
+    if (const unsigned char* p = in.take(32)) {
+        z.position = WorldFileReader::decodeVector3f(p);
+        z.size = WorldFileReader::decodeVector3f(p + 12);
+        z.id = static_cast<int32_t>(ByteReader::decodeUInt32(p + 24));
+        z.reserved = ByteReader::decodeUInt32(p + 28);
+        if (z.id < 0) in.damagedAt(in.position() - 4, "zone with negative cube type " + std::to_string(z.id));
+    } else {
+        z.position = in.readVector3f("zone position");
+        z.size = in.readVector3f("zone size");
+        z.id = in.readInt32("zone cube type");
+        if (z.id < 0) in.damaged("zone with negative cube type " + std::to_string(z.id));
+        z.reserved = in.readUInt32("zone reserved field");
+    }
     for (int i = 0; i < 6; ++i) {
         int32_t count = in.readInt32(shadowListField);
         if (count == -1) {
@@ -205,9 +261,13 @@ CubeZone CubeZone::read(WorldFileReader& in) {
         }
         if (count <= 0) continue;
         in.checkCount(count, 12, shadowListField);
-        std::vector<Vector3f>& points = z.shadowTrianglesForEachFace[i];
-        points.reserve(static_cast<size_t>(count));
-        for (int32_t k = 0; k < count; ++k) points.push_back(in.readVector3f("zone shadow point"));
+        if (!z.shadows) z.shadows.reset(new ZoneShadows());
+        std::vector<Vector3f>& points = z.shadows->triangles[i];
+        points.resize(static_cast<size_t>(count));
+        const unsigned char* p = in.take(size_t(count) * 12);
+        for (Vector3f& point : points) {
+            point = WorldFileReader::decodeVector3f(p);
+            p += 12;
+        }
     }
-    return z;
 }

@@ -9,7 +9,9 @@
 
 #include "BasicVector.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,10 +51,20 @@ struct CubeZoneFaces {
     Vector2f texCoords[6][4];
 };
 
+// The shadow triangle lists of one zone, by shadow direction.
+struct ZoneShadows {
+    std::vector<Vector3f> triangles[6];
+};
+
 class CubeZone {
 public:
     CubeZone() = default;
     CubeZone(const Vector3f& parSize, const Vector3f& parPosition, int32_t parId);
+    // Copies own their shadow triangles (a deep copy); moves take them.
+    CubeZone(const CubeZone& other);
+    CubeZone& operator=(const CubeZone& other);
+    CubeZone(CubeZone&&) noexcept = default;
+    CubeZone& operator=(CubeZone&&) noexcept = default;
 
     // Adds the visible faces and the shadow triangles to mesh; neighbours
     // are the zones of the same region (this zone among them).
@@ -77,8 +89,11 @@ public:
     bool firstHitOnSegment(const Vector3f& from, const Vector3f& to, Vector3f& hit) const;
 
     void write(WorldFileWriter& out) const;
-    // Reads one zone record; a negative cube type index is reported as damage.
-    static CubeZone read(WorldFileReader& in);
+    // Reads one zone record into z (a record without shadow data);
+    // a negative cube type index is reported as damage.
+    static void read(WorldFileReader& in, CubeZone& z);
+    // Bytes of the record in the world file.
+    size_t fileBytes() const;
 
     bool hasValidType() const;
 
@@ -86,11 +101,12 @@ public:
     // triangles (three points each, relative to position) and its fully
     // shadowed flag. Shadow computation and tests go through these.
     const std::vector<Vector3f>& shadowTriangles(int face) const {
-        return shadowTrianglesForEachFace[face];
+        return shadows ? shadows->triangles[face] : noShadowTriangles;
     }
-    void setShadowTriangles(int face, std::vector<Vector3f> points) {
-        shadowTrianglesForEachFace[face] = std::move(points);
-    }
+    void setShadowTriangles(int face, std::vector<Vector3f> points);
+    bool hasShadowTriangles() const { return shadows != nullptr; }
+    // Memory held for the shadow triangles, outside the record.
+    size_t shadowBytes() const;
     bool isFaceFullyShadowed(int face) const { return faceFullyShadowed[face]; }
     void setFaceFullyShadowed(int face, bool shadowed) { faceFullyShadowed[face] = shadowed; }
 
@@ -98,6 +114,15 @@ public:
     Vector3f position;
     Vector3f size;
     uint32_t reserved = 0;
-    std::vector<Vector3f> shadowTrianglesForEachFace[6];
+
+private:
+    // Null while every face has an empty triangle list.
+    std::unique_ptr<ZoneShadows> shadows;
+    static const std::vector<Vector3f> noShadowTriangles;
+
+public:
     bool faceFullyShadowed[6] = {false, false, false, false, false, false};
 };
+
+// Type, position, size, reserved field, the shadow pointer and six flags.
+static_assert(sizeof(CubeZone) <= 64, "a zone record stays within 64 bytes");

@@ -53,6 +53,8 @@ void IndexedWorld::loadWorld() { loadWorldFrom(worldFile); }
 bool IndexedWorld::saveWorldTo(const std::string& fileName) {
     std::cout << "==== Saving world to file '" << fileName << "'" << std::endl;
     WorldFileWriter out;
+    // The region table is most of the file: the buffer is sized for it once.
+    out.reserve(4096 + worldIndexator->tableFileBytes());
     out.writeBytes("WORLD", 5);
     out.writeInt32(1);
     out.writeInt32(cubeTypeManager->getNbCubeType());

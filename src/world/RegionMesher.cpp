@@ -166,7 +166,7 @@ bool RegionMesher::mergeable(size_t zoneIndex, int face, int64_t lattice[4],
         !type.layout.fixedTextureOffset)
         return false;
     int shadow = shadowIndexOfFace[face];
-    if (zone.faceFullyShadowed[shadow] || !zone.shadowTrianglesForEachFace[shadow].empty())
+    if (zone.faceFullyShadowed[shadow] || !zone.shadowTriangles(shadow).empty())
         return false;
     const ZoneIndex::Box& b = boxes[zoneIndex];
     float cube = settings->sizeOneCube;
@@ -261,7 +261,7 @@ RegionMeshData RegionMesher::build(const std::vector<CubeZone>& parZones,
             const Vector2f shadowUV[3] = {Vector2f(0.f, 0.f), Vector2f(1.f, 0.f),
                                           Vector2f(0.f, 1.f)};
             for (int s = 0; s < 6; ++s) {
-                const std::vector<Vector3f>& points = zone.shadowTrianglesForEachFace[s];
+                const std::vector<Vector3f>& points = zone.shadowTriangles(s);
                 // A trailing incomplete triangle is ignored.
                 for (size_t p = 0; p + 3 <= points.size(); p += 3) {
                     Vector3f tri[3];

@@ -4,14 +4,15 @@
 #include "platform/Platform.h"
 
 WorldFileReader::WorldFileReader(const std::string& parFilename) : name(parFilename) {
-    // The whole file is read at once: loading then works from memory, and
-    // every count can be checked against the bytes really there.
+    // The whole file is read at once (into a block that is not zero-filled
+    // first): loading then works from memory, and every count can be
+    // checked against the bytes really there.
     const platform::FileReadResult read = platform::readWholeFile(name, data);
     const void* const fd = read == platform::FileReadResult::cannotOpen ? nullptr : &data;
     CK_CHECK_MSG(fd != NULL, "cannot open world file '" + name + "'");
     if (read == platform::FileReadResult::notRegularFile)
         CK_FAIL_MSG("world file '" + name + "' is not a regular file");
-    cursor = ByteReader(data.data(), data.size());
+    cursor = ByteReader(data.data.get(), data.size);
     if (read == platform::FileReadResult::readError) damaged("read error");
 }
 
@@ -19,7 +20,7 @@ void WorldFileReader::damaged(const std::string& what) const { damagedAt(positio
 
 void WorldFileReader::damagedAt(size_t fieldOffset, const std::string& what) const {
     CK_FAIL_MSG("World file '" + name + "' is damaged: " + what + " (at byte " +
-                std::to_string(fieldOffset) + " of " + std::to_string(data.size()) + ")");
+                std::to_string(fieldOffset) + " of " + std::to_string(data.size) + ")");
 }
 
 void WorldFileReader::cutShort(size_t n, const char* what) const {

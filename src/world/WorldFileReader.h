@@ -9,11 +9,11 @@
 
 #include "BasicVector.h"
 #include "ByteReader.h"
+#include "platform/Platform.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class WorldFileReader {
 public:
@@ -42,9 +42,7 @@ public:
         need(12, what);
         const unsigned char* p = cursor.here();
         cursor.skip(12);
-        return Vector3f(ByteReader::decodeFloat(ByteReader::decodeUInt32(p)),
-                        ByteReader::decodeFloat(ByteReader::decodeUInt32(p + 4)),
-                        ByteReader::decodeFloat(ByteReader::decodeUInt32(p + 8)));
+        return decodeVector3f(p);
     }
     Int3 readInt3(const char* what) {
         need(12, what);
@@ -53,6 +51,20 @@ public:
         return Int3(static_cast<int32_t>(ByteReader::decodeUInt32(p)),
                     static_cast<int32_t>(ByteReader::decodeUInt32(p + 4)),
                     static_cast<int32_t>(ByteReader::decodeUInt32(p + 8)));
+    }
+    // The next n bytes, passed over, when they are all there; null (and
+    // nothing passed over) when not. Records whose size is checked once are
+    // decoded straight from the file's bytes through this.
+    const unsigned char* take(size_t n) {
+        if (n > cursor.bytesLeft()) return nullptr;
+        const unsigned char* p = cursor.here();
+        cursor.skip(n);
+        return p;
+    }
+    static Vector3f decodeVector3f(const unsigned char* p) {
+        return Vector3f(ByteReader::decodeFloat(ByteReader::decodeUInt32(p)),
+                        ByteReader::decodeFloat(ByteReader::decodeUInt32(p + 4)),
+                        ByteReader::decodeFloat(ByteReader::decodeUInt32(p + 8)));
     }
     // Reads n bytes as text (n checked against the bytes left first).
     std::string readText(int32_t n, const char* what);
@@ -80,7 +92,7 @@ private:
     [[noreturn]] void cutShort(size_t n, const char* what) const;
 
     std::string name;
-    std::vector<unsigned char> data;
+    platform::FileBytes data;
     // Over data, which never changes once read.
     ByteReader cursor{nullptr, 0};
 };

@@ -96,6 +96,8 @@ public:
 
     // The table part of the world file: origin, size, every region's lists.
     void writeTable(WorldFileWriter& out) const;
+    // Bytes writeTable writes (for reserving the buffer first).
+    size_t tableFileBytes() const;
     void readTable(WorldFileReader& in);
 
     float sizeOneRegion;

@@ -25,6 +25,15 @@ std::string text(const Int3& v) {
 
 }  // namespace
 
+size_t WorldIndexator::tableFileBytes() const {
+    size_t n = 24 + size_t(MIN_REGION_BYTES) * tableRegions.size();
+    for (const WorldRegion* wr : tableRegions) {
+        for (const CubeZone& zone : wr->zones) n += zone.fileBytes();
+        n += size_t(OBJECT_RECORD_BYTES) * wr->customObjects.size();
+    }
+    return n;
+}
+
 void WorldIndexator::writeTable(WorldFileWriter& out) const {
     out.writeInt3(tableRegionOrigin);
     out.writeInt3(tableRegionSize);
@@ -86,8 +95,13 @@ void WorldIndexator::readTable(WorldFileReader& in) {
                 int32_t nbZones = in.readInt32("zone count");
                 int32_t extra = in.readInt32("zone list extra byte count");
                 in.checkCount(nbZones, MIN_ZONE_RECORD_BYTES, "zone count");
+                // Records are decoded in place, in a list reserved to its
+                // final size.
                 wr->zones.reserve(wr->zones.size() + size_t(nbZones));
-                for (int32_t i = 0; i < nbZones; ++i) wr->zones.push_back(CubeZone::read(in));
+                for (int32_t i = 0; i < nbZones; ++i) {
+                    wr->zones.emplace_back();
+                    CubeZone::read(in, wr->zones.back());
+                }
                 in.skip(extra, "zone list extra bytes");
 
                 int32_t nbObjects = in.readInt32("custom object count");

@@ -83,7 +83,9 @@ TEST(UndoHistory, UndoAllRestoresTheFileAndRedoAllTheEnd) {
                 WorldRegion* r = grid.getRegion(l);
                 if (r->zones.empty()) break;
                 grid.regionWillChange(l);
-                r->zones[0].shadowTrianglesForEachFace[0].push_back(Vector3f(1.f, 2.f, 3.f));
+                std::vector<Vector3f> points = r->zones[0].shadowTriangles(0);
+                points.push_back(Vector3f(1.f, 2.f, 3.f));
+                r->zones[0].setShadowTriangles(0, points);
                 r->zones[0].faceFullyShadowed[1] = true;
                 break;
             }

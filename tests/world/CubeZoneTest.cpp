@@ -179,6 +179,43 @@ TEST_F(CubeZoneFixture, PointAndSegmentTests) {
     }
 }
 
+TEST_F(CubeZoneFixture, ShadowTrianglesLiveOutOfLineAndCopyDeeply) {
+    CubeZone plain(Vector3f(10.f, 10.f, 10.f), Vector3f(5.f, 5.f, 5.f), solid);
+    plain.setFaceFullyShadowed(SHADOW_NEG_Z, true);
+    // Flags alone hold no memory outside the record.
+    EXPECT_FALSE(plain.hasShadowTriangles());
+    EXPECT_EQ(plain.shadowBytes(), 0u);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(plain.shadowTriangles(i).empty()) << i;
+
+    CubeZone shaded = plain;
+    const std::vector<Vector3f> top = {{1, 5, 1}, {2, 5, 1}, {1, 5, 2}};
+    const std::vector<Vector3f> side = {{-5, 1, 1}, {-5, 2, 1}, {-5, 1, 2}};
+    shaded.setShadowTriangles(SHADOW_POS_Y, top);
+    shaded.setShadowTriangles(SHADOW_NEG_X, side);
+    EXPECT_TRUE(shaded.hasShadowTriangles());
+    EXPECT_GE(shaded.shadowBytes(), 6 * sizeof(Vector3f));
+    EXPECT_FALSE(plain.hasShadowTriangles());
+
+    // A copy (made or assigned) has equal lists of its own.
+    CubeZone copy = shaded;
+    CubeZone assigned = plain;
+    assigned = shaded;
+    for (CubeZone* z : {&copy, &assigned}) {
+        EXPECT_TRUE(z->isFaceFullyShadowed(SHADOW_NEG_Z));
+        EXPECT_EQ(z->shadowTriangles(SHADOW_POS_Y), top);
+        EXPECT_EQ(z->shadowTriangles(SHADOW_NEG_X), side);
+        EXPECT_NE(&z->shadowTriangles(SHADOW_POS_Y), &shaded.shadowTriangles(SHADOW_POS_Y));
+    }
+    copy.setShadowTriangles(SHADOW_POS_Y, {});
+    EXPECT_EQ(shaded.shadowTriangles(SHADOW_POS_Y), top);
+    EXPECT_EQ(assigned.shadowTriangles(SHADOW_POS_Y), top);
+
+    // Emptying the last list gives the memory back.
+    copy.setShadowTriangles(SHADOW_NEG_X, {});
+    EXPECT_FALSE(copy.hasShadowTriangles());
+    EXPECT_EQ(copy.shadowBytes(), 0u);
+}
+
 using CubeZoneDeathTest = CubeZoneFixture;
 
 TEST_F(CubeZoneDeathTest, NegativeTypeIndexIsAnInternalError) {

@@ -269,7 +269,7 @@ TEST_F(RegionMeshing, FacesWithStaticShadowsAreNeverMerged) {
     std::vector<CubeZone> zones{box(Int3(0, 0, 0), Int3(2, 1, 2), stone),
                                 box(Int3(2, 0, 0), Int3(4, 1, 2), stone)};
     zones[0].faceFullyShadowed[SHADOW_POS_Y] = true;
-    zones[1].shadowTrianglesForEachFace[SHADOW_POS_Y] = {{0, 5, 0}, {1, 5, 0}, {0, 5, 1}};
+    zones[1].setShadowTriangles(SHADOW_POS_Y, {{0, 5, 0}, {1, 5, 0}, {0, 5, 1}});
     RegionMesher::Settings settings = RegionMesher::currentSettings();
     RegionMesher mesher;
     RegionMeshData data = mesher.build(zones, settings, {});

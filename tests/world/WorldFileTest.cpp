@@ -139,9 +139,9 @@ TEST_F(WorldFile, LoadsAFileWrittenFieldByField) {
     EXPECT_EQ(a.size, Vector3f(10.f, 30.f, 50.f));
     EXPECT_EQ(a.id, 1);
     EXPECT_EQ(a.reserved, 0x7eadbeefu);
-    ASSERT_EQ(a.shadowTrianglesForEachFace[SHADOW_NEG_X].size(), 3u);
-    EXPECT_EQ(a.shadowTrianglesForEachFace[SHADOW_NEG_X][2], Vector3f(7, 8, 9));
-    for (int i = 1; i < 6; ++i) EXPECT_TRUE(a.shadowTrianglesForEachFace[i].empty()) << i;
+    ASSERT_EQ(a.shadowTriangles(SHADOW_NEG_X).size(), 3u);
+    EXPECT_EQ(a.shadowTriangles(SHADOW_NEG_X)[2], Vector3f(7, 8, 9));
+    for (int i = 1; i < 6; ++i) EXPECT_TRUE(a.shadowTriangles(i).empty()) << i;
     const bool fullyA[6] = {false, false, true, false, false, false};
     const CubeZone& b = r->zones[1];
     const bool fullyB[6] = {true, true, true, true, true, false};
@@ -149,8 +149,8 @@ TEST_F(WorldFile, LoadsAFileWrittenFieldByField) {
         EXPECT_EQ(a.faceFullyShadowed[i], fullyA[i]) << i;
         EXPECT_EQ(b.faceFullyShadowed[i], fullyB[i]) << i;
     }
-    ASSERT_EQ(b.shadowTrianglesForEachFace[SHADOW_POS_Z].size(), 3u);
-    EXPECT_EQ(b.shadowTrianglesForEachFace[SHADOW_POS_Z][0], Vector3f(0.5f, 0.25f, 0.125f));
+    ASSERT_EQ(b.shadowTriangles(SHADOW_POS_Z).size(), 3u);
+    EXPECT_EQ(b.shadowTriangles(SHADOW_POS_Z)[0], Vector3f(0.5f, 0.25f, 0.125f));
     EXPECT_TRUE(r->customObjects.empty());
 
     WorldRegion* o = worldIndexator->getRegion(Int3(0, 1, 1));
@@ -174,8 +174,8 @@ TEST_F(WorldFile, SaveAndLoadKeepEverythingButObjectVariables) {
     WorldRegion* r = worldIndexator->getRegion(worldIndexator->toLocalIndex(Vector3f(1, 1, 1)));
     CubeZone& shaded = r->zones[0];
     shaded.faceFullyShadowed[2] = true;
-    shaded.shadowTrianglesForEachFace[2] = {Vector3f(1, 1, 1), Vector3f(2, 2, 2), Vector3f(3, 3, 3)};
-    shaded.shadowTrianglesForEachFace[5] = {Vector3f(4, 4, 4), Vector3f(5, 5, 5), Vector3f(6, 6, 6)};
+    shaded.setShadowTriangles(2, {Vector3f(1, 1, 1), Vector3f(2, 2, 2), Vector3f(3, 3, 3)});
+    shaded.setShadowTriangles(5, {Vector3f(4, 4, 4), Vector3f(5, 5, 5), Vector3f(6, 6, 6)});
     r->customObjects[0].localVariable1 = 8.f;
     r->customObjects[1].localVariable2 = -2.f;
     world->saveWorldTo(path());
@@ -196,8 +196,8 @@ TEST_F(WorldFile, SaveAndLoadKeepEverythingButObjectVariables) {
     EXPECT_EQ(r->zones[0].id, solid);
     EXPECT_EQ(r->zones[1].id, ghost);
     EXPECT_TRUE(r->zones[0].faceFullyShadowed[2]);
-    EXPECT_TRUE(r->zones[0].shadowTrianglesForEachFace[2].empty());
-    EXPECT_EQ(r->zones[0].shadowTrianglesForEachFace[5].size(), 3u);
+    EXPECT_TRUE(r->zones[0].shadowTriangles(2).empty());
+    EXPECT_EQ(r->zones[0].shadowTriangles(5).size(), 3u);
     ASSERT_EQ(r->customObjects.size(), 2u);
     EXPECT_EQ(r->customObjects[0].id, 3);
     EXPECT_EQ(r->customObjects[1].position, Vector3f(4, 5, 6));

@@ -156,9 +156,9 @@ TEST_F(WorldMesh, StaticShadowsAndFullyShadowedFaces) {
     ASSERT_TRUE(world->addZone(Vector3f(20, 20, 20), Vector3f(50, 50, 50), solid));
     WorldRegion* r = worldIndexator->getRegion(worldIndexator->toLocalIndex(Vector3f(50, 50, 50)));
     CubeZone& z = r->zones[0];
-    z.shadowTrianglesForEachFace[SHADOW_POS_Y] = {{-10, 10, -10}, {10, 10, -10}, {-10, 10, 10},
-                                                  {10, 10, 10},   {0, 10, 0},    {1, 10, 1},
-                                                  {5, 5, 5}};  // last point alone: ignored
+    z.setShadowTriangles(SHADOW_POS_Y, {{-10, 10, -10}, {10, 10, -10}, {-10, 10, 10},
+                                        {10, 10, 10}, {0, 10, 0}, {1, 10, 1},
+                                        {5, 5, 5}});  // last point alone: ignored
     z.faceFullyShadowed[SHADOW_POS_Y] = true;
     CubeType* type = cubeTypeManager->cubeTypes[size_t(solid)];
 

@@ -44,20 +44,8 @@
 
 namespace {
 
-// Smallest of a few runs of f, in microseconds of wall time.
-template <typename F>
-double bestMicros(int runs, F f) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        int64_t t0 = platform::monotonicMicros();
-        f();
-        best = std::min(best, double(platform::monotonicMicros() - t0));
-    }
-    return best;
-}
-
-// The same in processor time of this thread: work that only computes is
-// measured without what other programs on the machine take.
+// Smallest of a few runs of f in processor time of this thread: work that
+// only computes is measured without what other programs on the machine take.
 template <typename F>
 double bestCpuMicros(int runs, F f) {
     double best = 1e300;
@@ -361,19 +349,33 @@ int main(int argc, char** argv) {
     std::string dir = mkdtemp(dirTemplate);
     std::string file = dir + "/world.dat";
     std::string copyFile = dir + "/copy.dat";
-    double save = bestMicros(runs, [&] {
-        QuietConsole quiet;
-        world->saveWorldTo(file);
-    });
-    // The plain read: open, size, one block without zero-filling, read.
+    // Each pair is measured in turn within one loop, so that both see the
+    // same machine load; the best of the runs counts. The plain read is
+    // open, size, one block without zero-filling, read; the world is
+    // loaded into an emptied grid (throwing the previous world away is not
+    // part of reading the file).
+    const int fileRuns = tiny ? 1 : 11;
     platform::FileBytes bytes;
-    double plainRead = bestMicros(runs, [&] { platform::readWholeFile(file, bytes); });
-    double safeWrite = bestMicros(runs, [&] { platform::replaceFile(copyFile, bytes.data.get(), bytes.size); });
-    if (!keepWorld.empty()) platform::replaceFile(keepWorld, bytes.data.get(), bytes.size);
-    double load = bestMicros(runs, [&] {
+    double save = 1e300, safeWrite = 1e300, plainRead = 1e300, load = 1e300;
+    for (int i = 0; i < fileRuns; ++i) {
         QuietConsole quiet;
+        int64_t t0 = platform::monotonicMicros();
+        world->saveWorldTo(file);
+        int64_t t1 = platform::monotonicMicros();
+        platform::readWholeFile(file, bytes);
+        int64_t t2 = platform::monotonicMicros();
+        platform::replaceFile(copyFile, bytes.data.get(), bytes.size);
+        int64_t t3 = platform::monotonicMicros();
+        world->clearAllRegions();
+        int64_t t4 = platform::monotonicMicros();
         world->loadWorldFrom(file);
-    });
+        int64_t t5 = platform::monotonicMicros();
+        save = std::min(save, double(t1 - t0));
+        plainRead = std::min(plainRead, double(t2 - t1));
+        safeWrite = std::min(safeWrite, double(t3 - t2));
+        load = std::min(load, double(t5 - t4));
+    }
+    if (!keepWorld.empty()) platform::replaceFile(keepWorld, bytes.data.get(), bytes.size);
     row("world file load vs a plain read of the same file",
         fmt("%.2f x (%.1f ms vs %.1f ms, %.1f MB)", load / plainRead, load / 1000, plainRead / 1000,
             double(bytes.size) / 1e6),

@@ -214,45 +214,64 @@ bool CubeZone::firstHitOnSegment(const Vector3f& from, const Vector3f& to, Vecto
 }
 
 void CubeZone::write(WorldFileWriter& out) const {
-    out.writeVector3f(position);
-    out.writeVector3f(size);
-    out.writeInt32(id);
-    out.writeUInt32(reserved);
+    // The fixed part in one step, with the six list counts when there are
+    // no points to put between them (most zones).
+    unsigned char* p = out.extend(shadows ? 32 : 56);
+    for (int a = 0; a < 3; ++a) {
+        ByteWriter::encodeFloat(p + 4 * a, position[a]);
+        ByteWriter::encodeFloat(p + 12 + 4 * a, size[a]);
+    }
+    ByteWriter::encodeUInt32(p + 24, static_cast<uint32_t>(id));
+    ByteWriter::encodeUInt32(p + 28, reserved);
+    if (!shadows) {
+        for (int i = 0; i < 6; ++i)
+            ByteWriter::encodeUInt32(p + 32 + 4 * i, faceFullyShadowed[i] ? 0xffffffffu : 0u);
+        return;
+    }
     for (int i = 0; i < 6; ++i) {
         if (faceFullyShadowed[i]) {
             out.writeInt32(-1);
             continue;
         }
-        const std::vector<Vector3f>& points = shadowTriangles(i);
+        const std::vector<Vector3f>& points = shadows->triangles[i];
         out.writeInt32(static_cast<int32_t>(points.size()));
-        for (const Vector3f& p : points) out.writeVector3f(p);
+        for (const Vector3f& point : points) out.writeVector3f(point);
     }
 }
 
-size_t CubeZone::fileBytes() const {
-    size_t n = 12 + 12 + 4 + 4 + 6 * 4;
+size_t CubeZone::fileBytesWithShadows() const {
+    size_t n = 56;
     for (int i = 0; i < 6; ++i)
-        if (!faceFullyShadowed[i]) n += shadowTriangles(i).size() * 12;
+        if (!faceFullyShadowed[i]) n += shadows->triangles[i].size() * 12;
     return n;
 }
 
 void CubeZone::read(WorldFileReader& in, CubeZone& z) {
-    // The fixed part (position, size, type, reserved field) is decoded in
-    // one go when it is all there; otherwise field by field, so that a cut
-    // short record names the field it stops in.
-    if (const unsigned char* p = in.take(32)) {
-        z.position = WorldFileReader::decodeVector3f(p);
-        z.size = WorldFileReader::decodeVector3f(p + 12);
+    // Most records have no shadow triangles: 56 bytes, decoded in one go
+    // when they are all there. Other records, and records cut short, are
+    // read field by field, so that damage names the field it is in.
+    if (const unsigned char* p = in.peek(56)) {
+        int32_t counts[6];
+        bool plain = true;
+        for (int i = 0; i < 6; ++i) {
+            counts[i] = static_cast<int32_t>(ByteReader::decodeUInt32(p + 32 + 4 * i));
+            plain = plain && counts[i] <= 0;
+        }
         z.id = static_cast<int32_t>(ByteReader::decodeUInt32(p + 24));
-        z.reserved = ByteReader::decodeUInt32(p + 28);
-        if (z.id < 0) in.damagedAt(in.position() - 4, "zone with negative cube type " + std::to_string(z.id));
-    } else {
-        z.position = in.readVector3f("zone position");
-        z.size = in.readVector3f("zone size");
-        z.id = in.readInt32("zone cube type");
-        if (z.id < 0) in.damaged("zone with negative cube type " + std::to_string(z.id));
-        z.reserved = in.readUInt32("zone reserved field");
+        if (plain && z.id >= 0) {
+            z.position = WorldFileReader::decodeVector3f(p);
+            z.size = WorldFileReader::decodeVector3f(p + 12);
+            z.reserved = ByteReader::decodeUInt32(p + 28);
+            for (int i = 0; i < 6; ++i) z.faceFullyShadowed[i] = counts[i] == -1;
+            in.take(56);
+            return;
+        }
     }
+    z.position = in.readVector3f("zone position");
+    z.size = in.readVector3f("zone size");
+    z.id = in.readInt32("zone cube type");
+    if (z.id < 0) in.damaged("zone with negative cube type " + std::to_string(z.id));
+    z.reserved = in.readUInt32("zone reserved field");
     for (int i = 0; i < 6; ++i) {
         int32_t count = in.readInt32(shadowListField);
         if (count == -1) {
@@ -264,6 +283,7 @@ void CubeZone::read(WorldFileReader& in, CubeZone& z) {
         if (!z.shadows) z.shadows.reset(new ZoneShadows());
         std::vector<Vector3f>& points = z.shadows->triangles[i];
         points.resize(static_cast<size_t>(count));
+        // checkCount made sure that every point is there.
         const unsigned char* p = in.take(size_t(count) * 12);
         for (Vector3f& point : points) {
             point = WorldFileReader::decodeVector3f(p);

@@ -93,7 +93,7 @@ public:
     // a negative cube type index is reported as damage.
     static void read(WorldFileReader& in, CubeZone& z);
     // Bytes of the record in the world file.
-    size_t fileBytes() const;
+    size_t fileBytes() const { return shadows ? fileBytesWithShadows() : 56; }
 
     bool hasValidType() const;
 
@@ -119,6 +119,7 @@ private:
     // Null while every face has an empty triangle list.
     std::unique_ptr<ZoneShadows> shadows;
     static const std::vector<Vector3f> noShadowTriangles;
+    size_t fileBytesWithShadows() const;
 
 public:
     bool faceFullyShadowed[6] = {false, false, false, false, false, false};

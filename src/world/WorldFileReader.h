@@ -61,6 +61,11 @@ public:
         cursor.skip(n);
         return p;
     }
+    // The next n bytes without passing over them; null when they are not
+    // all there.
+    const unsigned char* peek(size_t n) const {
+        return n <= cursor.bytesLeft() ? cursor.here() : nullptr;
+    }
     static Vector3f decodeVector3f(const unsigned char* p) {
         return Vector3f(ByteReader::decodeFloat(ByteReader::decodeUInt32(p)),
                         ByteReader::decodeFloat(ByteReader::decodeUInt32(p + 4)),

@@ -93,15 +93,20 @@ void VBO::draw() {
     if (!GLManager::vboSupported) return;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    // Whatever was drawn before (a model's untextured material, say) may
+    // have switched texturing off; these buffers are always textured.
+    glEnable(GL_TEXTURE_2D);
+    drawInRun();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void VBO::drawInRun() {
+    if (!GLManager::vboSupported) return;
     vboBindBuffer(GL_ARRAY_BUFFER_ARB, vertexBuffer);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
     vboBindBuffer(GL_ARRAY_BUFFER_ARB, texCoordBuffer);
     glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
-    // Whatever was drawn before (a model's untextured material, say) may
-    // have switched texturing off; these buffers are always textured.
-    glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(quads ? GL_QUADS : GL_TRIANGLES, 0, vertexCount);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }

@@ -31,6 +31,9 @@ public:
 
     // Binds both buffers and the texture and draws all vertices.
     void draw();
+    // The same inside a run of draws that has enabled the vertex and
+    // texture coordinate arrays and texturing once (VBOSet::draw).
+    void drawInRun();
 
     unsigned int vertexBuffer = 0;
     unsigned int texCoordBuffer = 0;

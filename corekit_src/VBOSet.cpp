@@ -1,7 +1,10 @@
 #include "VBOSet.h"
 
 #include "FailCheck.h"
+#include "GLManager.h"
 #include "VBO.h"
+
+#include <GL/glew.h>
 
 VBOSet::~VBOSet() {
     for (VBO* vbo : buffers) delete vbo;
@@ -58,8 +61,17 @@ VBOCounts VBOSet::build() {
 }
 
 void VBOSet::draw() {
-    for (auto it = buffers.begin(); it != buffers.end(); ++it) {
-        CK_CHECK((*it) != NULL);
-        (*it)->draw();
+    if (buffers.empty() || !GLManager::vboSupported) return;
+    // The array and texturing switches are set once for all the buffers:
+    // each change of them costs the driver a new validation at the next
+    // draw.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+    for (VBO* vbo : buffers) {
+        CK_CHECK(vbo != NULL);
+        vbo->drawInRun();
     }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }

@@ -75,7 +75,10 @@ size_t WorldIndexator::cellOf(const Int3& l) const {
                size_t(tableRegionSize.x());
 }
 
+uint64_t WorldIndexator::gridVersion() const { return tableVersion + WorldRegion::contentVersion; }
+
 void WorldIndexator::buildEmptyTable() {
+    ++tableVersion;
     size_t n = size_t(tableRegionSize.x()) * size_t(tableRegionSize.y()) *
                size_t(tableRegionSize.z());
     tableRegions.assign(n, nullptr);
@@ -189,6 +192,7 @@ void WorldIndexator::resizeTable(const Int3& modMin, const Int3& modMax) {
 
     if (changeObserver && (modMin != Int3(0, 0, 0) || modMax != Int3(0, 0, 0)))
         changeObserver->tableWillResize();
+    ++tableVersion;
     std::vector<WorldRegion*> oldTable;
     oldTable.swap(tableRegions);
     tableRegionSize = newSize;
@@ -220,7 +224,7 @@ bool WorldIndexator::addCubeZone(const CubeZone& zone) {
     regionWillChange(index);
     WorldRegion* wr = getRegion(index);
     wr->discardMesh();
-    wr->zones.push_back(zone);
+    wr->appendZone(zone);
     return true;
 }
 
@@ -304,6 +308,7 @@ void WorldIndexator::clearRegionAt(const Vector3f& p) {
 }
 
 void WorldIndexator::destroyAllRegions() {
+    ++tableVersion;
     Int3 total = tableRegionSize;
     progressClock = platform::monotonicMicros();
     for (int32_t x = 0; x < total.x(); ++x)
@@ -348,6 +353,8 @@ void WorldIndexator::regionWillChange(const Int3& localIndex) {
 }
 
 void WorldIndexator::discardAllMeshes() {
+    // Regions without content get their empty meshes again when drawn.
+    emptyMeshesVersion = ~uint64_t(0);
     for (WorldRegion* wr : tableRegions) wr->discardMesh();
 }
 

@@ -3,7 +3,9 @@
 // can shrink to the regions in use. Everything that works on the world by
 // position goes through it: placing and deleting zones and objects, the
 // collision point test, the per-frame update and drawing of the regions
-// around the camera (with one region meshed ahead per frame), and the region
+// around the camera (with one region meshed ahead per frame; both walk a
+// list of the regions with content near the camera, made again when the
+// camera enters another region or the regions change), and the region
 // table of the world file. Relies on WorldRegion, the cube type list, the
 // 3D scene (camera, lighting, boxes) and the fatal report.
 #pragma once
@@ -128,6 +130,48 @@ public:
     FrameStats lastFrame;
 
 private:
+    // A region with content near the camera, in the order of the walk
+    // (x outermost, z innermost); shell: on the outer layer of the
+    // neighbourhood, meshed ahead but not drawn.
+    struct NearRegion {
+        WorldRegion* region;
+        Int3 local;
+        bool shell;
+    };
+    // Cells of the neighbourhood of radius r around the camera's region
+    // that lie in the table.
+    struct Neighbourhood {
+        Int3 centre, lo, hi;
+        int32_t radius;
+        bool contains(const Int3& l) const { return l >= lo && l <= hi; }
+        bool onShell(const Int3& l) const;
+    };
+    Neighbourhood neighbourhood(const Vector3f& cameraPosition) const;
+    // The regions with content of n, made again only when n or the grid
+    // changed since the last call.
+    const std::vector<NearRegion>& regionsWithContent(const Neighbourhood& n);
+    // Changes with every change of the table and whenever a region without
+    // content gets some.
+    uint64_t gridVersion() const;
+    // Drops the meshes of the regions outside n; returns how many of them
+    // held vertices.
+    int discardMeshesOutside(const Neighbourhood& n);
+    // Regions without content get an empty mesh when the camera comes near
+    // (no meshing needed), as drawing them would give them.
+    void giveEmptyMeshes(const Neighbourhood& n, bool renderUnderWater);
+    // What one drawing pass adds up.
+    struct DrawPass {
+        int64_t frameStart = 0;
+        bool builtAhead = false;
+        bool renderUnderWater = false;
+        int loaded = 0;
+        int64_t buffers = 0, vertices = 0;
+    };
+    // The view volume of the camera (WorldIndexatorFrame.cpp).
+    struct ViewVolume;
+    void drawRegion(WorldRegion* wr, const Int3& local, bool shell, const ViewVolume& volume,
+                    DrawPass& pass);
+
     size_t cellOf(const Int3& local) const;
     void buildEmptyTable();
     void destroyAllRegions();
@@ -144,6 +188,20 @@ private:
 
     bool withWindow;
     int64_t progressClock = 0;
+    // Changed when the table's regions are replaced or moved.
+    uint64_t tableVersion = 0;
+    std::vector<NearRegion> nearRegions;
+    Neighbourhood nearFor{};
+    uint64_t nearVersion = ~uint64_t(0);
+    // The neighbourhood whose meshes the last update kept; a draw around
+    // another one may have meshed regions outside it.
+    Neighbourhood keptFor{};
+    uint64_t keptTableVersion = ~uint64_t(0);
+    bool meshesOutsideKept = true;
+    // What the empty meshes were last given for.
+    Neighbourhood emptyMeshesFor{};
+    uint64_t emptyMeshesVersion = ~uint64_t(0);
+    int emptyMeshesRule = -1;
     std::unique_ptr<MeshWorkers> meshWorkers;
     WorldChangeObserver* changeObserver = nullptr;
 };

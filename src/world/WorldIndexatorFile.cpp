@@ -113,4 +113,5 @@ void WorldIndexator::readTable(WorldFileReader& in) {
 
                 progressStep(true, Int3(x, y, z), size);
             }
+    WorldRegion::contentChanged();
 }

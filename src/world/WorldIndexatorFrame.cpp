@@ -15,6 +15,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -43,18 +44,78 @@ void WorldIndexator::beginRegionDrawing() {
 
 void WorldIndexator::updateRegions() { updateRegions(sceneCameraPosition()); }
 
+bool WorldIndexator::Neighbourhood::onShell(const Int3& l) const {
+    for (int a = 0; a < 3; ++a)
+        if (l[a] == centre[a] - radius || l[a] == centre[a] + radius) return true;
+    return false;
+}
+
+WorldIndexator::Neighbourhood WorldIndexator::neighbourhood(const Vector3f& cameraPosition) const {
+    Neighbourhood n;
+    n.centre = toLocalIndex(cameraPosition);
+    n.radius = static_cast<int32_t>(activeDistance / sizeOneRegion) + 1;
+    for (int a = 0; a < 3; ++a) {
+        // In 64 bits: the camera may be far outside the table.
+        int64_t lo = int64_t(n.centre[a]) - n.radius, hi = int64_t(n.centre[a]) + n.radius;
+        n.lo[a] = int32_t(std::max<int64_t>(lo, 0));
+        n.hi[a] = int32_t(std::min<int64_t>(hi, int64_t(tableRegionSize[a]) - 1));
+    }
+    return n;
+}
+
+namespace {
+
+bool sameNeighbourhood(const Int3& centreA, int32_t radiusA, const Int3& centreB, int32_t radiusB) {
+    return centreA == centreB && radiusA == radiusB;
+}
+
+}  // namespace
+
+const std::vector<WorldIndexator::NearRegion>& WorldIndexator::regionsWithContent(
+    const Neighbourhood& n) {
+    const uint64_t version = gridVersion();
+    if (version == nearVersion && sameNeighbourhood(n.centre, n.radius, nearFor.centre, nearFor.radius))
+        return nearRegions;
+    nearRegions.clear();
+    for (int32_t x = n.lo.x(); x <= n.hi.x(); ++x)
+        for (int32_t y = n.lo.y(); y <= n.hi.y(); ++y)
+            for (int32_t z = n.lo.z(); z <= n.hi.z(); ++z) {
+                Int3 l(x, y, z);
+                WorldRegion* wr = tableRegions[cellOf(l)];
+                if (wr->hasContent()) nearRegions.push_back(NearRegion{wr, l, n.onShell(l)});
+            }
+    nearFor = n;
+    nearVersion = version;
+    return nearRegions;
+}
+
+int WorldIndexator::discardMeshesOutside(const Neighbourhood& n) {
+    int removed = 0;
+    for (int32_t z = 0; z < tableRegionSize.z(); ++z)
+        for (int32_t y = 0; y < tableRegionSize.y(); ++y)
+            for (int32_t x = 0; x < tableRegionSize.x(); ++x) {
+                Int3 l(x, y, z);
+                WorldRegion* wr = tableRegions[cellOf(l)];
+                if (wr->mesh == nullptr || n.contains(l)) continue;
+                if (wr->mesh->totalVertexCount > 0) ++removed;
+                wr->discardMesh();
+            }
+    return removed;
+}
+
 void WorldIndexator::updateRegions(const Vector3f& cameraPosition) {
-    Int3 c = toLocalIndex(cameraPosition);
-    int32_t r = static_cast<int32_t>(activeDistance / sizeOneRegion) + 1;
+    const Neighbourhood n = neighbourhood(cameraPosition);
     beginRegionDrawing();
 
+    // Only regions with content have anything to step or mark. The list
+    // holds region pointers: should an object's step ever replace the
+    // table's regions, the walk stops there.
     std::vector<MovedObject> movedObjects;
-    for (int32_t x = c.x() - r; x <= c.x() + r; ++x)
-        for (int32_t y = c.y() - r; y <= c.y() + r; ++y)
-            for (int32_t z = c.z() - r; z <= c.z() + r; ++z) {
-                Int3 l(x, y, z);
-                if (isInsideTable(l)) getRegion(l)->update(movedObjects);
-            }
+    const uint64_t table = tableVersion;
+    for (const NearRegion& near : regionsWithContent(n)) {
+        if (tableVersion != table) break;
+        near.region->update(movedObjects);
+    }
 
     // Objects that moved are filed again only now, so none is stepped twice.
     // An object moved where the table cannot reach stays where it was.
@@ -72,16 +133,18 @@ void WorldIndexator::updateRegions(const Vector3f& cameraPosition) {
         if (const auto movedHook = customObjectHooks().moved) movedHook(&object, &filed);
     }
 
-    int removed = 0;
-    for (WorldRegion* wr : tableRegions) {
-        bool wasVisited = wr->visited;
-        wr->visited = false;
-        if (!wasVisited && wr->mesh != nullptr) {
-            if (wr->mesh->totalVertexCount > 0) ++removed;
-            wr->discardMesh();
-        }
+    // Meshes are kept for the regions of the neighbourhood only. They can
+    // only have appeared outside it when the neighbourhood or the table
+    // changed, or a drawing pass worked around another camera region.
+    const bool moved = !sameNeighbourhood(n.centre, n.radius, keptFor.centre, keptFor.radius) ||
+                       tableVersion != keptTableVersion;
+    if (moved || meshesOutsideKept) {
+        int removed = discardMeshesOutside(n);
+        keptFor = n;
+        keptTableVersion = tableVersion;
+        meshesOutsideKept = false;
+        if (removed > 0) std::cout << "Removed " << removed << " regions" << std::endl;
     }
-    if (removed > 0) std::cout << "Removed " << removed << " regions" << std::endl;
 }
 
 void WorldIndexator::drawRegions(bool showBoxes) {
@@ -111,11 +174,9 @@ VBOCounts WorldIndexator::meshForFrame(WorldRegion* wr, bool urgent, int64_t fra
     return wr->finishMeshJob();
 }
 
-namespace {
-
 // The six planes of the view volume from the projection and view matrices
 // (column-major): a box is outside when it lies wholly behind one of them.
-struct ViewVolume {
+struct WorldIndexator::ViewVolume {
     float planes[6][4];
     bool valid = false;
 
@@ -150,15 +211,67 @@ struct ViewVolume {
     }
 };
 
-}  // namespace
+
+void WorldIndexator::giveEmptyMeshes(const Neighbourhood& n, bool renderUnderWater) {
+    const int rule = (progressiveLoading ? 1 : 0) + (renderUnderWater ? 2 : 0);
+    const uint64_t version = gridVersion();
+    if (version == emptyMeshesVersion && rule == emptyMeshesRule &&
+        sameNeighbourhood(n.centre, n.radius, emptyMeshesFor.centre, emptyMeshesFor.radius))
+        return;
+    for (int32_t x = n.lo.x(); x <= n.hi.x(); ++x)
+        for (int32_t y = n.lo.y(); y <= n.hi.y(); ++y)
+            for (int32_t z = n.lo.z(); z <= n.hi.z(); ++z) {
+                Int3 l(x, y, z);
+                WorldRegion* wr = tableRegions[cellOf(l)];
+                if (wr->hasContent() || wr->mesh != nullptr) continue;
+                bool wanted = n.onShell(l) ? progressiveLoading
+                                           : renderUnderWater || y + tableRegionOrigin.y() >= 0;
+                if (wanted) wr->setEmptyMesh();
+            }
+    emptyMeshesFor = n;
+    emptyMeshesVersion = gridVersion();
+    emptyMeshesRule = rule;
+}
+
+void WorldIndexator::drawRegion(WorldRegion* wr, const Int3& l, bool shell,
+                                const ViewVolume& volume, DrawPass& pass) {
+    if (shell) {
+        // Regions on the edge are meshed ahead, not drawn.
+        if (progressiveLoading && wr->mesh == nullptr)
+            meshForFrame(wr, false, pass.frameStart, pass.builtAhead);
+        return;
+    }
+    if (!pass.renderUnderWater && l.y() + tableRegionOrigin.y() < 0) return;
+    bool onFrameThread = true;
+    VBOCounts counts = meshForFrame(wr, true, pass.frameStart, onFrameThread);
+    if (counts.buffers > 0) {
+        ++pass.loaded;
+        pass.buffers += counts.buffers;
+        pass.vertices += counts.vertices;
+    }
+    // Custom objects may reach out of their region: the test box is
+    // widened by half a region.
+    const float margin = sizeOneRegion * 0.5f;
+    Int3 a = l + tableRegionOrigin;
+    Vector3f lo(float(a.x()) * sizeOneRegion - margin, float(a.y()) * sizeOneRegion - margin,
+                float(a.z()) * sizeOneRegion - margin);
+    Vector3f hi = lo + Vector3f(sizeOneRegion + 2.f * margin, sizeOneRegion + 2.f * margin,
+                                sizeOneRegion + 2.f * margin);
+    if (volume.outside(lo, hi)) return;
+    wr->drawContent(true);
+    if (wr->mesh != nullptr && wr->mesh->totalVertexCount > 0) {
+        ++lastFrame.regionsDrawn;
+        lastFrame.quads += wr->mesh->quadVertexCount / 4;
+    }
+}
 
 void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes, bool cull) {
-    Int3 c = toLocalIndex(cameraPosition);
-    int32_t r = static_cast<int32_t>(activeDistance / sizeOneRegion) + 1;
+    const Neighbourhood n = neighbourhood(cameraPosition);
     beginRegionDrawing();
-    bool renderUnderWater =
+    DrawPass pass;
+    pass.renderUnderWater =
         deviceManager != nullptr && deviceManager->config.getBool("render_under_water");
-    const int64_t frameStart = platform::monotonicMicros();
+    pass.frameStart = platform::monotonicMicros();
     lastFrame = FrameStats();
 
     ViewVolume volume;
@@ -167,55 +280,31 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
         glGetFloatv(GL_PROJECTION_MATRIX, projection);
         volume.set(projection, GLManager::scene3D->viewMatrix);
     }
-    // Custom objects may reach out of their region: the test box is
-    // widened by half a region.
-    const float margin = sizeOneRegion * 0.5f;
 
-    bool built = false;
-    int loaded = 0;
-    int64_t buffers = 0, vertices = 0;
-    for (int32_t x = c.x() - r; x <= c.x() + r; ++x)
-        for (int32_t y = c.y() - r; y <= c.y() + r; ++y)
-            for (int32_t z = c.z() - r; z <= c.z() + r; ++z) {
-                Int3 l(x, y, z);
-                if (!isInsideTable(l)) continue;
-                WorldRegion* wr = getRegion(l);
-                bool shell = x == c.x() - r || x == c.x() + r || y == c.y() - r ||
-                             y == c.y() + r || z == c.z() - r || z == c.z() + r;
-                if (shell) {
-                    // Regions on the edge are meshed ahead, not drawn.
-                    if (progressiveLoading && wr->mesh == nullptr)
-                        meshForFrame(wr, false, frameStart, built);
-                    continue;
+    if (showBoxes) {
+        // The editor's boxes mark every cell of the neighbourhood, empty or
+        // not, in the one walk over all of them.
+        for (int32_t x = n.lo.x(); x <= n.hi.x(); ++x)
+            for (int32_t y = n.lo.y(); y <= n.hi.y(); ++y)
+                for (int32_t z = n.lo.z(); z <= n.hi.z(); ++z) {
+                    Int3 l(x, y, z);
+                    WorldRegion* wr = tableRegions[cellOf(l)];
+                    if (wr->hasContent()) drawRegion(wr, l, n.onShell(l), volume, pass);
+                    drawRegionBox(l);
                 }
-                if (renderUnderWater || y + tableRegionOrigin.y() >= 0) {
-                    bool onFrameThread = true;
-                    VBOCounts counts = meshForFrame(wr, true, frameStart, onFrameThread);
-                    if (counts.buffers > 0) {
-                        ++loaded;
-                        buffers += counts.buffers;
-                        vertices += counts.vertices;
-                    }
-                    Int3 a = l + tableRegionOrigin;
-                    Vector3f lo(float(a.x()) * sizeOneRegion - margin,
-                                float(a.y()) * sizeOneRegion - margin,
-                                float(a.z()) * sizeOneRegion - margin);
-                    Vector3f hi = lo + Vector3f(sizeOneRegion + 2.f * margin,
-                                                sizeOneRegion + 2.f * margin,
-                                                sizeOneRegion + 2.f * margin);
-                    if (!volume.outside(lo, hi)) {
-                        wr->drawContent(true);
-                        if (wr->mesh != nullptr && wr->mesh->totalVertexCount > 0) {
-                            ++lastFrame.regionsDrawn;
-                            lastFrame.quads += wr->mesh->quadVertexCount / 4;
-                        }
-                    }
-                }
-                if (showBoxes) drawRegionBox(l);
-            }
-    if (loaded >= 1)
-        std::cout << "Loaded " << loaded << " regions (" << buffers << " VBO, " << vertices
-                  << " vertices)" << std::endl;
+    } else {
+        const uint64_t table = tableVersion;
+        for (const NearRegion& near : regionsWithContent(n)) {
+            if (tableVersion != table) break;
+            drawRegion(near.region, near.local, near.shell, volume, pass);
+        }
+    }
+    giveEmptyMeshes(n, pass.renderUnderWater);
+    if (!sameNeighbourhood(n.centre, n.radius, keptFor.centre, keptFor.radius)) meshesOutsideKept = true;
+
+    if (pass.loaded >= 1)
+        std::cout << "Loaded " << pass.loaded << " regions (" << pass.buffers << " VBO, "
+                  << pass.vertices << " vertices)" << std::endl;
 }
 
 void WorldIndexator::drawRegionBox(const Int3& local) {

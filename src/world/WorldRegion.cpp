@@ -7,6 +7,8 @@
 #include "world/RegionMesher.h"
 #include "Scene3D.h"
 
+uint64_t WorldRegion::contentVersion = 0;
+
 WorldRegion::~WorldRegion() {
     forgetAllObjects();
     discardMesh();
@@ -55,6 +57,7 @@ void WorldRegion::forgetAllObjects() {
 }
 
 CustomObject& WorldRegion::appendObject(const CustomObject& object) {
+    if (!hasContent()) contentChanged();
     if (customObjects.size() == customObjects.capacity()) {
         // The list moves to new memory: its records are copied there first,
         // so that every old and new place is known when they are reported.
@@ -67,6 +70,11 @@ CustomObject& WorldRegion::appendObject(const CustomObject& object) {
     }
     customObjects.push_back(object);
     return customObjects.back();
+}
+
+void WorldRegion::appendZone(const CubeZone& zone) {
+    if (!hasContent()) contentChanged();
+    zones.push_back(zone);
 }
 
 void WorldRegion::removeObjectAt(size_t index) {
@@ -93,6 +101,7 @@ void WorldRegion::clearContent() {
 void WorldRegion::replaceContent(const std::vector<CubeZone>& newZones,
                                  const std::vector<CustomObject>& newObjects) {
     forgetAllObjects();
+    if (!hasContent()) contentChanged();
     zones = newZones;
     customObjects = newObjects;
     discardMesh();
@@ -151,14 +160,16 @@ void WorldRegion::drawContent(bool withMesh) {
     Scene3D* scene = GLManager::scene3D;
     scene->setLighting(false);
     if (withMesh && mesh != nullptr) mesh->draw();
+    // Lighting is switched on only around objects to draw: every switch
+    // costs the driver a new validation at the next draw.
+    const auto draw = customObjectHooks().draw;
+    if (draw == nullptr || customObjects.empty()) return;
     scene->setLighting(true);
-    if (const auto draw = customObjectHooks().draw)
-        for (CustomObject& o : customObjects) draw(o);
+    for (CustomObject& o : customObjects) draw(o);
     scene->setLighting(false);
 }
 
 void WorldRegion::update(std::vector<MovedObject>& movedObjects) {
-    visited = true;
     // While the mesh exists the zones are as they were when it was made, so
     // its list of cube types stands for them.
     const size_t nbTypes = cubeTypeManager ? cubeTypeManager->cubeTypes.size() : 0;

@@ -10,6 +10,7 @@
 #include "VBOSet.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,15 @@ public:
     // Drops the mesh and any mesh job still running for it.
     void discardMesh();
     bool hasContent() const { return !zones.empty() || !customObjects.empty(); }
+    // Appends a zone (the zones list may also be filled directly by code
+    // that then calls contentChanged).
+    void appendZone(const CubeZone& zone);
+    // Counts the times a region without content got some (a region that
+    // loses its content may stay on a list of regions with content), so
+    // that such lists know when to look again. Regions change on the frame
+    // thread only.
+    static uint64_t contentVersion;
+    static void contentChanged() { ++contentVersion; }
     // Appends a copy of an object and returns it. When the list moves to
     // other memory, every record's new place is reported through
     // customObjectHooks().moved.
@@ -70,7 +80,6 @@ public:
     VBOSet* mesh = nullptr;
     std::vector<CubeZone> zones;
     std::vector<CustomObject> customObjects;
-    bool visited = false;
     // The cube types of the zones, kept with the mesh (empty without one).
     std::vector<int32_t> meshTypes;
     bool meshTypesKnown = false;

@@ -276,6 +276,37 @@ TEST_F(WorldMesh, RegionsAreMeshedOneShellRegionPerFrame) {
     worldIndexator->setProgressiveLoading(true);
 }
 
+TEST_F(WorldMesh, RegionsThatGetContentNearAStillCameraAreDrawnAtOnce) {
+    cubeInRegion(Int3(0, 0, 0), solid);
+    worldIndexator->activeDistance = 160.f;  // regions 0 and 1 away are drawn
+    const Vector3f camera = centreOf(Int3(0, 0, 0));
+    std::string out = frame(camera);
+    EXPECT_NE(out.find("Loaded 1 regions (1 VBO, 24 vertices)\n"), std::string::npos) << out;
+    out = frame(camera);
+    EXPECT_EQ(out.find("Loaded"), std::string::npos) << out;
+
+    // A zone placed in an empty region next to the camera, and content put
+    // back into another one (as undoing does), show in the next frame (both
+    // regions are in the table already: it does not grow).
+    cubeInRegion(Int3(-1, 0, 0), solid);
+    out = frame(camera);
+    EXPECT_NE(out.find("Loaded 1 regions (1 VBO, 24 vertices)\n"), std::string::npos) << out;
+    const Vector3f otherCentre = centreOf(Int3(0, 0, -1));
+    WorldRegion* other = worldIndexator->getRegion(worldIndexator->toLocalIndex(otherCentre));
+    ASSERT_FALSE(other->hasContent());
+    other->replaceContent({CubeZone(Vector3f(20.f, 20.f, 20.f), otherCentre, solid)}, {});
+    out = frame(camera);
+    EXPECT_NE(out.find("Loaded 1 regions (1 VBO, 24 vertices)\n"), std::string::npos) << out;
+    EXPECT_EQ(worldIndexator->lastFrame.regionsDrawn, 3);
+
+    // A new table (the world cleared and built again) is walked afresh.
+    world->clearAllRegions();
+    cubeInRegion(Int3(0, 0, 0), solid);
+    out = frame(camera);
+    EXPECT_NE(out.find("Loaded 1 regions (1 VBO, 24 vertices)\n"), std::string::npos) << out;
+    EXPECT_EQ(worldIndexator->lastFrame.regionsDrawn, 1);
+}
+
 TEST_F(WorldMesh, RegionsBelowZeroAreDrawnOnlyWhenAskedFor) {
     cubeInRegion(Int3(0, -1, 0), solid);
     worldIndexator->progressiveLoading = false;

@@ -38,7 +38,7 @@ CubeZone::CubeZone(const CubeZone& other)
       position(other.position),
       size(other.size),
       reserved(other.reserved),
-      shadows(other.shadows ? new ZoneShadows(*other.shadows) : nullptr) {
+      shadowLists(other.shadowLists ? new ZoneShadowLists(*other.shadowLists) : nullptr) {
     for (int i = 0; i < 6; ++i) faceFullyShadowed[i] = other.faceFullyShadowed[i];
 }
 
@@ -51,21 +51,21 @@ CubeZone& CubeZone::operator=(const CubeZone& other) {
 }
 
 void CubeZone::setShadowTriangles(int face, std::vector<Vector3f> points) {
-    if (!shadows) {
+    if (!shadowLists) {
         if (points.empty()) return;
-        shadows.reset(new ZoneShadows());
+        shadowLists.reset(new ZoneShadowLists());
     }
-    shadows->triangles[face] = std::move(points);
+    shadowLists->triangles[face] = std::move(points);
     // Back to no shadow data at all once every list is empty.
-    for (const std::vector<Vector3f>& list : shadows->triangles)
+    for (const std::vector<Vector3f>& list : shadowLists->triangles)
         if (!list.empty()) return;
-    shadows.reset();
+    shadowLists.reset();
 }
 
 size_t CubeZone::shadowBytes() const {
-    if (!shadows) return 0;
-    size_t n = sizeof(ZoneShadows);
-    for (const std::vector<Vector3f>& list : shadows->triangles)
+    if (!shadowLists) return 0;
+    size_t n = sizeof(ZoneShadowLists);
+    for (const std::vector<Vector3f>& list : shadowLists->triangles)
         n += list.capacity() * sizeof(Vector3f);
     return n;
 }
@@ -216,14 +216,14 @@ bool CubeZone::firstHitOnSegment(const Vector3f& from, const Vector3f& to, Vecto
 void CubeZone::write(WorldFileWriter& out) const {
     // The fixed part in one step, with the six list counts when there are
     // no points to put between them (most zones).
-    unsigned char* p = out.extend(shadows ? 32 : 56);
+    unsigned char* p = out.extend(shadowLists ? 32 : 56);
     for (int a = 0; a < 3; ++a) {
         ByteWriter::encodeFloat(p + 4 * a, position[a]);
         ByteWriter::encodeFloat(p + 12 + 4 * a, size[a]);
     }
     ByteWriter::encodeUInt32(p + 24, static_cast<uint32_t>(id));
     ByteWriter::encodeUInt32(p + 28, reserved);
-    if (!shadows) {
+    if (!shadowLists) {
         for (int i = 0; i < 6; ++i)
             ByteWriter::encodeUInt32(p + 32 + 4 * i, faceFullyShadowed[i] ? 0xffffffffu : 0u);
         return;
@@ -233,7 +233,7 @@ void CubeZone::write(WorldFileWriter& out) const {
             out.writeInt32(-1);
             continue;
         }
-        const std::vector<Vector3f>& points = shadows->triangles[i];
+        const std::vector<Vector3f>& points = shadowLists->triangles[i];
         out.writeInt32(static_cast<int32_t>(points.size()));
         for (const Vector3f& point : points) out.writeVector3f(point);
     }
@@ -242,7 +242,7 @@ void CubeZone::write(WorldFileWriter& out) const {
 size_t CubeZone::fileBytesWithShadows() const {
     size_t n = 56;
     for (int i = 0; i < 6; ++i)
-        if (!faceFullyShadowed[i]) n += shadows->triangles[i].size() * 12;
+        if (!faceFullyShadowed[i]) n += shadowLists->triangles[i].size() * 12;
     return n;
 }
 
@@ -280,8 +280,8 @@ void CubeZone::read(WorldFileReader& in, CubeZone& z) {
         }
         if (count <= 0) continue;
         in.checkCount(count, 12, shadowListField);
-        if (!z.shadows) z.shadows.reset(new ZoneShadows());
-        std::vector<Vector3f>& points = z.shadows->triangles[i];
+        if (!z.shadowLists) z.shadowLists.reset(new ZoneShadowLists());
+        std::vector<Vector3f>& points = z.shadowLists->triangles[i];
         points.resize(static_cast<size_t>(count));
         // checkCount made sure that every point is there.
         const unsigned char* p = in.take(size_t(count) * 12);

@@ -52,7 +52,7 @@ struct CubeZoneFaces {
 };
 
 // The shadow triangle lists of one zone, by shadow direction.
-struct ZoneShadows {
+struct ZoneShadowLists {
     std::vector<Vector3f> triangles[6];
 };
 
@@ -93,7 +93,7 @@ public:
     // a negative cube type index is reported as damage.
     static void read(WorldFileReader& in, CubeZone& z);
     // Bytes of the record in the world file.
-    size_t fileBytes() const { return shadows ? fileBytesWithShadows() : 56; }
+    size_t fileBytes() const { return shadowLists ? fileBytesWithShadows() : 56; }
 
     bool hasValidType() const;
 
@@ -101,10 +101,10 @@ public:
     // triangles (three points each, relative to position) and its fully
     // shadowed flag. Shadow computation and tests go through these.
     const std::vector<Vector3f>& shadowTriangles(int face) const {
-        return shadows ? shadows->triangles[face] : noShadowTriangles;
+        return shadowLists ? shadowLists->triangles[face] : noShadowTriangles;
     }
     void setShadowTriangles(int face, std::vector<Vector3f> points);
-    bool hasShadowTriangles() const { return shadows != nullptr; }
+    bool hasShadowTriangles() const { return shadowLists != nullptr; }
     // Memory held for the shadow triangles, outside the record.
     size_t shadowBytes() const;
     bool isFaceFullyShadowed(int face) const { return faceFullyShadowed[face]; }
@@ -117,7 +117,7 @@ public:
 
 private:
     // Null while every face has an empty triangle list.
-    std::unique_ptr<ZoneShadows> shadows;
+    std::unique_ptr<ZoneShadowLists> shadowLists;
     static const std::vector<Vector3f> noShadowTriangles;
     size_t fileBytesWithShadows() const;
 

@@ -122,7 +122,9 @@ TEST(Engine, ProblemDialogComesFirstAndTheProgramWaitsForIt) {
         runCommand("xdotool search --name '^Problem$' 2>/dev/null | head -n 1", &id);
         if (id.empty()) pause(100);
     }
-    ASSERT_FALSE(id.empty()) << "a window titled Problem appears";
+    ASSERT_FALSE(id.empty()) << "a window titled Problem appears; the program "
+                             << (game.running() ? "still runs" : "has ended") << "; its errors: "
+                             << readFile(dir.file(".stderr.txt"));
     id.erase(id.find_last_not_of("\n") + 1);
     pause(300);
     EXPECT_TRUE(game.running()) << "the program waits for the dialog";

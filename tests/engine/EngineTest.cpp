@@ -76,7 +76,12 @@ TEST(Engine, OptionsMenuAndKeysMoveBetweenMenus) {
     clickAt(win, 300, 375);
     runCommand("xdotool mousemove --window " + w + " 100 300 key x");
     pause(400);
-    runCommand("xdotool key q");
+    // On a slow frame x and q can reach the options menu together: q then
+    // only goes back to the main menu, and the next q quits.
+    for (int tries = 0; tries < 5 && game.running(); ++tries) {
+        runCommand("xdotool key q");
+        for (int i = 0; i < 20 && game.running(); ++i) pause(100);
+    }
     const RunResult r = game.wait(30);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     const size_t on = r.out.find("isReverseMouseYCamera: 1\n");

@@ -98,6 +98,11 @@ TEST(DemoGame, NewcomersFirstMinutes) {
     size_t movements = count(game.output(), "lua print: Movement ");
     ASSERT_EQ(press(win, "g"), 0);
     ASSERT_TRUE(waitForNew(game, "lua print: Movement 2 at ", 0, 10)) << game.output();
+    // Back at the start, give or take the few frames of walking between the
+    // script's reset and the key release reaching the game.
+    const Position takeOff = lastPosition(game.output(), "lua print: Movement 2 at ");
+    EXPECT_NEAR(takeOff.x, START_X, 20.f);
+    EXPECT_NEAR(takeOff.z, START_Z, 20.f);
     ASSERT_EQ(sendToWindow(win, "keydown space"), 0);
     pause(1500);
     sendToWindow(win, "keyup space");
@@ -113,8 +118,8 @@ TEST(DemoGame, NewcomersFirstMinutes) {
     ASSERT_EQ(press(win, "k"), 0);
     ASSERT_TRUE(waitForNew(game, "lua print: Saved at ", 0, 10));
     const Position saved = lastPosition(game.output(), "lua print: Saved at ");
-    EXPECT_NEAR(saved.x, START_X, 1.f);
-    EXPECT_NEAR(saved.z, START_Z, 1.f);
+    EXPECT_NEAR(saved.x, takeOff.x, 1.f) << "landed where it took off";
+    EXPECT_NEAR(saved.z, takeOff.z, 1.f) << "landed where it took off";
     EXPECT_GE(saved.y, GROUND_Y);
     EXPECT_LT(saved.y, GROUND_Y + 5.f) << "landed on the paving";
     EXPECT_TRUE(game.waitForOutput("Saving game into file savegame.sav", 10));

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -24,6 +25,20 @@ void keys(unsigned long win, const std::string& names) {
 }
 
 int brightness(const Pixel& p) { return p.r + p.g + p.b; }
+
+// Screenshots of the still view until its brightness has settled: region
+// meshes are built off the frame thread and appear a few frames after a
+// change, later still in a slow (sanitized) build.
+void settledScreenshot(unsigned long win, const std::string& path) {
+    int last = -1000, steady = 0;
+    for (int i = 0; i < 120 && steady < 3; ++i) {
+        pause(500);
+        ASSERT_TRUE(windowScreenshot(win, path));
+        const int b = brightness(averageColour(path, 0, 150, 800, 450));
+        steady = std::abs(b - last) <= 1 ? steady + 1 : 0;
+        last = b;
+    }
+}
 
 }  // namespace
 
@@ -45,16 +60,14 @@ TEST(LandscapeEndToEnd, GeneratedLandscapeGetsShadowsThatAreSavedAndLoadAgain) {
     // all events before it handles the keys.
     ASSERT_EQ(sendToWindow(win, "keydown F2 sleep 0.3 key g sleep 0.3 keyup F2"), 0);
     ASSERT_TRUE(game.waitForOutput("... Generate random full world done.", 60)) << game.output();
-    pause(5000);
     const std::string generated = dir.file("generated.png");
-    ASSERT_TRUE(windowScreenshot(win, generated));
+    settledScreenshot(win, generated);
     runCommand("cp '" + generated + "' " BLOCKSCAPE_GAME_DIR "/../landscape-generated.png");
 
     ASSERT_EQ(sendToWindow(win, "keydown F2 sleep 0.3 key h sleep 0.3 keyup F2"), 0);
     ASSERT_TRUE(game.waitForOutput("... calculating shadows done.", 300)) << game.output();
-    pause(5000);
     const std::string shadowed = dir.file("shadowed.png");
-    ASSERT_TRUE(windowScreenshot(win, shadowed));
+    settledScreenshot(win, shadowed);
     runCommand("cp '" + shadowed + "' " BLOCKSCAPE_GAME_DIR "/../landscape-shadowed.png");
     // The same view, darker where the hills shade the ground and on the
     // faces turned away from the light.

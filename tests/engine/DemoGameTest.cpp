@@ -142,8 +142,7 @@ TEST(DemoGame, NewcomersFirstMinutes) {
     // The menu's Q ends the game normally.
     ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
     pause(800);
-    ASSERT_EQ(sendToWindow(win, "key q"), 0);
-    const RunResult r = game.wait(30);
+    const RunResult r = game.quitFromMenu();
     EXPECT_EQ(r.exitStatus, 0) << r.err;
 }
 
@@ -199,8 +198,7 @@ end
 
     ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
     pause(800);
-    ASSERT_EQ(sendToWindow(win, "key q"), 0);
-    EXPECT_EQ(game.wait(30).exitStatus, 0);
+    EXPECT_EQ(game.quitFromMenu().exitStatus, 0);
 }
 
 // Taking the last gem shows the win screen; N starts a new game.

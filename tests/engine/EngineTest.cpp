@@ -76,13 +76,7 @@ TEST(Engine, OptionsMenuAndKeysMoveBetweenMenus) {
     clickAt(win, 300, 375);
     runCommand("xdotool mousemove --window " + w + " 100 300 key x");
     pause(400);
-    // On a slow frame x and q can reach the options menu together: q then
-    // only goes back to the main menu, and the next q quits.
-    for (int tries = 0; tries < 5 && game.running(); ++tries) {
-        runCommand("xdotool key q");
-        for (int i = 0; i < 20 && game.running(); ++i) pause(100);
-    }
-    const RunResult r = game.wait(30);
+    const RunResult r = game.quitFromMenu();
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     const size_t on = r.out.find("isReverseMouseYCamera: 1\n");
     const size_t off = r.out.find("isReverseMouseYCamera: 0\n");
@@ -99,8 +93,7 @@ TEST(Engine, FullscreenStartCoversTheScreen) {
     ASSERT_NE(win, 0u);
     sendToWindow(win, "key Escape");
     pause(300);
-    runCommand("xdotool key q");
-    const RunResult r = game.wait(30);
+    const RunResult r = game.quitFromMenu();
     EXPECT_EQ(r.exitStatus, 0) << r.err;
 }
 
@@ -160,8 +153,7 @@ TEST(Engine, OptionsMenuScreenModes) {
     // After a full-screen choice the windowed choice does nothing.
     clickAt(win, 100, 125, 600);
     clickAt(win, 230, 30);  // back
-    runCommand("xdotool key q");
-    const RunResult r = game.wait(30);
+    const RunResult r = game.quitFromMenu();
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.out.find("Set to fullscreen mode 1024x768\nFound window handle\n"),
               std::string::npos)

@@ -58,8 +58,7 @@ Views picturesWithWater(const TempDir& dir, bool water) {
     EXPECT_TRUE(windowScreenshot(win, v.below));
     sendToWindow(win, "keyup u key Escape");
     pause(300);
-    runCommand("xdotool key q");
-    const RunResult r = game.wait(30);
+    const RunResult r = game.quitFromMenu();
     EXPECT_EQ(r.exitStatus, 0) << r.err;
 
     const std::string keep = std::string(BLOCKSCAPE_GAME_DIR "/../water-") + (water ? "on" : "off");

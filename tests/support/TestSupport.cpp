@@ -136,6 +136,14 @@ bool GameProcess::reap(bool block) {
 
 bool GameProcess::running() { return childPid > 0 && !reap(false); }
 
+RunResult GameProcess::quitFromMenu(double timeoutSeconds) {
+    for (int tries = 0; tries < 5 && running(); ++tries) {
+        runCommand("xdotool key q");
+        for (int i = 0; i < 20 && running(); ++i) pause(100);
+    }
+    return wait(timeoutSeconds);
+}
+
 RunResult GameProcess::wait(double timeoutSeconds) {
     RunResult r;
     auto deadline = std::chrono::steady_clock::now() +

@@ -91,6 +91,10 @@ public:
     ~GameProcess();
     // Waits for the process to end (at most timeoutSeconds, then kills it).
     RunResult wait(double timeoutSeconds);
+    // From a menu: presses q until the program ends (at most five times),
+    // so a key lost on a slow frame, or one the options menu takes to go
+    // back, does not leave it running; then waits as wait() does.
+    RunResult quitFromMenu(double timeoutSeconds = 30);
     bool running();
     int pid() const { return childPid; }
     // Current console output so far.

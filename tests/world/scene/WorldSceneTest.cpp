@@ -97,17 +97,22 @@ struct Frame {
     const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * 800 + x) * 3]; }
 };
 
-// One frame as a game script draws it, read back from the back buffer.
-Frame drawFrame(Colour clear) {
-    deviceManager->clearWithColour(clear);
-    world().placeCamera();
-    world().draw();
+// The 2D pass in the state a game script draws it in.
+void draw2DPass() {
     GLManager::scene2D->apply();
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glCullFace(GL_FRONT);
     world().draw2D(0);
+}
+
+// One frame as a game script draws it, read back from the back buffer.
+Frame drawFrame(Colour clear) {
+    deviceManager->clearWithColour(clear);
+    world().placeCamera();
+    world().draw();
+    draw2DPass();
     glFinish();
     Frame f;
     f.rgb.resize(800 * 600 * 3);
@@ -369,12 +374,7 @@ TEST(Scene, UnderwaterTintOnlyWithTheCameraBelowTheWaterAndWaterOn) {
         water.heightCurrent = 0.5f;
         camera().position = Vector3f(3.f, c.cameraY, 3.f);
         deviceManager->clearWithColour(clear);
-        GLManager::scene2D->apply();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glCullFace(GL_FRONT);
-        world().draw2D(0);
+        draw2DPass();
         glFinish();
         unsigned char p[3];
         glReadPixels(400, 300, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);

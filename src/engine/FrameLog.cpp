@@ -8,10 +8,9 @@
 const char* const FrameLog::header =
     "frame\tcpu_us\twork_us\tswap_us\tperiod_us\tregions_meshed\tregions_drawn\tquads\n";
 
-FrameLog::FrameLog() {
-    const char* name = std::getenv("BLOCKSCAPE_FRAME_LOG");
-    if (name == nullptr || name[0] == '\0') return;
-    file = std::fopen(name, "w");
+FrameLog::FrameLog(const std::string& name) {
+    if (name.empty()) return;
+    file = std::fopen(name.c_str(), "w");
     if (file == nullptr) {
         std::cout << "Frame log: cannot create file " << name << " (" << std::strerror(errno)
                   << "); no frame log" << std::endl;

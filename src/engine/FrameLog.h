@@ -25,10 +25,11 @@ struct FrameLogLine {
 
 class FrameLog {
 public:
-    // Opens the file named by BLOCKSCAPE_FRAME_LOG; no log when the
-    // variable is unset or empty. A file that cannot be created is reported
-    // on the console once and the game runs without the log.
-    FrameLog();
+    // Opens the named file (the game's settings take it from
+    // BLOCKSCAPE_FRAME_LOG); no log when the name is empty. A file that
+    // cannot be created is reported on the console once and the game runs
+    // without the log.
+    explicit FrameLog(const std::string& fileName);
     ~FrameLog();
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;

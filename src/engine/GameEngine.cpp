@@ -14,7 +14,7 @@
 #include "SoundCache.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
-#include "world/World.h"
+#include "scene/GameScene.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldSettings.h"
 #include "platform/Platform.h"
@@ -50,9 +50,10 @@ GameEngine::GameEngine(const std::string& programPath, bool fullscreen) {
     menuMouseSprite = GLManager::spriteManager->createSprite("menus/menu_mouse.png", 1);
     mainMenuSprite->position = Int2(0, 0);
     optionsMenuSprite->position = Int2(0, 0);
-    world = new World(*font, *sound);
-    worldIndexator->setMeshThreads(meshThreadsFromEnvironment());
-    frameLog.reset(new FrameLog());
+    // The configuration is read here once; the scene hands its parts down.
+    const GameSettings settings = GameSettings::read(deviceManager->config);
+    scene = new GameScene(*font, *sound, settings);
+    frameLog.reset(new FrameLog(settings.frameLogFile));
     reloadScript();
     std::cout << "================ Initialized, first draw ..." << std::endl;
 }
@@ -61,7 +62,7 @@ void GameEngine::reloadScript() {
     std::cout << "==== Reload script file" << std::endl;
     unloadScript();
     script = loadScript(sound, font);
-    script->context.world = world;
+    script->context.scene = scene;
     callScriptFunction(script, "lua_onInitGame");
     std::cout << "==== Script file reloaded" << std::endl;
 }
@@ -83,8 +84,8 @@ void GameEngine::shutdown() {
     GLManager::spriteManager->deleteSprite(optionsMenuSprite);
     GLManager::spriteManager->deleteSprite(menuMouseSprite);
     mainMenuSprite = optionsMenuSprite = menuMouseSprite = nullptr;
-    delete world;
-    world = nullptr;
+    delete scene;
+    scene = nullptr;
     delete sound;
     sound = nullptr;
     delete font;  // releases its image ("Freeing image '...'")
@@ -92,7 +93,7 @@ void GameEngine::shutdown() {
     DeviceManager::destroy();
 }
 
-int GameEngine::questionStep() const { return world ? world->editorQuestionStep() : 0; }
+int GameEngine::questionStep() const { return scene ? scene->editorQuestionStep() : 0; }
 
 void GameEngine::handleKey(int k) {
     const int key = (k >= 0 && k <= 255) ? std::tolower(k) : k;
@@ -110,7 +111,7 @@ void GameEngine::handleKey(int k) {
             mainMenuShown = true;
             optionsMenuShown = false;
         }
-        world->onKey(k, getNbObjects(script));
+        scene->onKey(k, getNbObjects(script));
     }
 }
 
@@ -128,7 +129,7 @@ void GameEngine::handleMouseEvent(int x, int y, int button, int state) {
     } else if (optionsMenuShown && state == MOUSE_PRESSED) {
         applyOptionsClick(optionsMenuClick(x, y));
     } else if (!mainMenuShown && !optionsMenuShown) {
-        world->onMouseEvent(MouseEvent{x, y, button, state}, getNbObjects(script));
+        scene->onMouseEvent(MouseEvent{x, y, button, state}, getNbObjects(script));
     }
 }
 
@@ -149,17 +150,17 @@ void GameEngine::applyOptionsClick(const MenuClick& click) {
             GLManager::fullscreenEntered = true;
             break;
         case MenuAction::DrawDistanceLess:
-            world->viewDistance = drawDistanceLess(world->viewDistance);
+            scene->setViewDistance(drawDistanceLess(scene->viewDistance()));
             break;
         case MenuAction::DrawDistanceMore:
-            world->viewDistance = drawDistanceMore(world->viewDistance);
+            scene->setViewDistance(drawDistanceMore(scene->viewDistance()));
             break;
         case MenuAction::StaticShadows:
             worldSettings().staticShadows = click.on;
             if (worldIndexator) worldIndexator->discardAllMeshes();
             break;
         case MenuAction::ReverseMouseY:
-            world->setReverseMouseY(click.on);
+            scene->setReverseMouseY(click.on);
             break;
         case MenuAction::ProgressiveLoading:
             if (worldIndexator) worldIndexator->setProgressiveLoading(click.on);
@@ -167,15 +168,6 @@ void GameEngine::applyOptionsClick(const MenuClick& click) {
         default:
             break;
     }
-}
-
-int meshThreadsFromEnvironment() {
-    const char* text = std::getenv("BLOCKSCAPE_MESH_THREADS");
-    if (text == nullptr || text[0] == '\0') return 1;
-    char* end = nullptr;
-    long n = std::strtol(text, &end, 10);
-    if (*end != '\0' || n < 0) return 1;
-    return n > 8 ? 8 : static_cast<int>(n);
 }
 
 void GameEngine::frame() {
@@ -190,16 +182,16 @@ void GameEngine::frame() {
 
     // The world update, with the custom object pass of the script around
     // its regions.
-    script->context.world = world;
+    script->context.scene = scene;
     beginCustomObjectPass(script);
-    world->updateRegions();
+    scene->updateRegions();
     endCustomObjectPass(script);
-    world->movePlayer();
+    scene->movePlayer();
 
     loadPendingGame();
     savePendingGame();
 
-    world->sceneFogColour = GLManager::fogColour;
+    scene->sceneFogColour = GLManager::fogColour;
     callScriptFunction(script, "lua_loop");
 
     drawOverlays();
@@ -226,18 +218,18 @@ void GameEngine::frame() {
 void GameEngine::loadPendingGame() {
     const std::string name = script->context.pendingLoadGameFile;
     script->context.pendingLoadGameFile.clear();
-    if (!name.empty()) SavedGame::load(name, *world->player, script->context.globals);
+    if (!name.empty()) SavedGame::load(name, *scene->player, script->context.globals);
 }
 
 void GameEngine::savePendingGame() {
     const std::string name = script->context.pendingSaveGameFile;
     script->context.pendingSaveGameFile.clear();
-    if (!name.empty()) SavedGame::save(name, *world->player, script->context.globals);
+    if (!name.empty()) SavedGame::save(name, *scene->player, script->context.globals);
 }
 
 void GameEngine::drawOverlays() {
     const bool menu = mainMenuShown || optionsMenuShown;
-    if (menu || world->editorMode) {
+    if (menu || scene->editorMode) {
         // The overlays are 2D whatever state the script's frame left.
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_LIGHTING);
@@ -263,9 +255,9 @@ void GameEngine::drawOverlays() {
     if (optionsMenuShown) {
         optionsMenuSprite->draw();
         OptionsState state;
-        state.viewDistance = world->viewDistance;
+        state.viewDistance = scene->viewDistance();
         state.staticShadows = worldSettings().staticShadows;
-        state.reverseMouseY = world->player->isReverseMouseYCamera;
+        state.reverseMouseY = scene->player->isReverseMouseYCamera;
         state.progressiveLoading = worldIndexator && worldIndexator->progressiveLoading;
         const Colour saved = deviceManager->getCurrentColour();
         glColor4ub(255, 255, 255, 255);
@@ -273,7 +265,7 @@ void GameEngine::drawOverlays() {
             font->drawText(1.f, 1.f, label.text, label.x, label.y);
         glColor4ub(saved.r, saved.g, saved.b, saved.a);
     }
-    if (menu || world->editorMode) {
+    if (menu || scene->editorMode) {
         menuMouseSprite->position = Int2(mouseState.spaceX, mouseState.spaceY);
         menuMouseSprite->draw();
     }

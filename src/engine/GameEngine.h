@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class World;
+class GameScene;
 class Font;
 class SoundCache;
 class ScriptHandle;
@@ -31,7 +31,7 @@ public:
     void reloadScript();
     void unloadScript();
 
-    World* world = nullptr;
+    GameScene* scene = nullptr;
     bool running = true;
     bool mainMenuShown = false;
     bool optionsMenuShown = false;
@@ -54,10 +54,6 @@ private:
     std::unique_ptr<FrameLog> frameLog;
     int64_t frameCount = 0;
 };
-
-// Worker threads for region meshing: BLOCKSCAPE_MESH_THREADS when set (0:
-// mesh on the frame thread), otherwise 1.
-int meshThreadsFromEnvironment();
 
 // Constructs the engine, runs frames while it runs, shuts it down; 0.
 int runGame(const std::vector<std::string>& args);

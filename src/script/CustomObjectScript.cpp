@@ -7,7 +7,7 @@
 #include "player/Player.h"
 #include "Scene3D.h"
 #include "script/ScriptHost.h"
-#include "world/World.h"
+#include "scene/GameScene.h"
 
 #include <GL/gl.h>
 
@@ -22,8 +22,8 @@ static ScriptHandle* customObjectScript = nullptr;
 void setCurrentObject(ScriptContext& context, CustomObject* object) {
     context.currentObject = object;
     Vector3f player(0.f, 0.f, 0.f);
-    World* world = context.world;
-    if (world && world->player && world->player->model) player = world->player->model->position;
+    GameScene* scene = context.scene;
+    if (scene && scene->player && scene->player->model) player = scene->player->model->position;
     float dx = object->position.x() - player.x();
     float dy = object->position.y() - player.y();
     float dz = object->position.z() - player.z();

@@ -10,7 +10,7 @@
 #include "script/ScriptContext.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
-#include "world/World.h"
+#include "scene/GameScene.h"
 #include "platform/Platform.h"
 
 #include <GL/gl.h>
@@ -160,10 +160,10 @@ int script_draw2DWorld(lua_State* lua) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glCullFace(GL_FRONT);
     ScriptContext& context = scriptContext(lua);
-    World& world = scriptWorld(lua);
-    world.fullscreenSpriteMark = context.fullscreenSpriteMark;
-    world.draw2D(getNbObjects(scriptHandleOf(lua)));
-    world.fullscreenSpriteMark = context.fullscreenSpriteMark = false;
+    GameScene& scene = scriptScene(lua);
+    scene.fullscreenSpriteMark = context.fullscreenSpriteMark;
+    scene.draw2D(getNbObjects(scriptHandleOf(lua)));
+    scene.fullscreenSpriteMark = context.fullscreenSpriteMark = false;
     pushNumber(lua, static_cast<double>(platform::monotonicMicros() - start));
     return 1;
 }
@@ -172,9 +172,9 @@ int script_draw3DWorld(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
     int64_t start = platform::monotonicMicros();
-    World& world = scriptWorld(lua);
-    world.placeCamera();
-    world.draw();
+    GameScene& scene = scriptScene(lua);
+    scene.placeCamera();
+    scene.draw();
     pushNumber(lua, static_cast<double>(platform::monotonicMicros() - start));
     return 1;
 }

@@ -8,21 +8,21 @@
 #include "player/Player.h"
 #include "Scene3D.h"
 #include "script/ScriptContext.h"
-#include "world/World.h"
+#include "scene/GameScene.h"
 
 static Player& scriptPlayer(lua_State* lua) {
-    World* currentWorld = scriptContext(lua).world;
-    CK_CHECK(currentWorld != NULL);
-    CK_CHECK(currentWorld->player != NULL);
-    return *currentWorld->player;
+    GameScene* currentScene = scriptContext(lua).scene;
+    CK_CHECK(currentScene != NULL);
+    CK_CHECK(currentScene->player != NULL);
+    return *currentScene->player;
 }
 
 int script_isEditorMode(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
-    World* currentWorld = scriptContext(lua).world;
-    CK_CHECK(currentWorld != NULL);
-    pushFlag(lua, currentWorld->editorMode);
+    GameScene* currentScene = scriptContext(lua).scene;
+    CK_CHECK(currentScene != NULL);
+    pushFlag(lua, currentScene->editorMode);
     return 1;
 }
 

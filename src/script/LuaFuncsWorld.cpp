@@ -2,16 +2,15 @@
 // cube creation.
 #include "script/LuaArgs.h"
 #include "script/LuaFuncs.h"
-#include "editor/Editor3D.h"
 #include "script/ScriptContext.h"
-#include "world/World.h"
+#include "scene/GameScene.h"
 
 int script_isCollidingPoint(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
     const Vector3f p = argPosition(lua, 1, "isCollidingPoint");
-    World& world = scriptWorld(lua);
-    pushFlag(lua, world.collidesPoint(p));
+    GameScene& scene = scriptScene(lua);
+    pushFlag(lua, scene.collidesPoint(p));
     return 1;
 }
 
@@ -19,8 +18,7 @@ int script_startCubeCreation(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
     const Vector3f p = argPosition(lua, 1, "startCubeCreation");
-    World& world = scriptWorld(lua);
-    if (!world.editorMode) world.editor->startCreation(p);
+    scriptScene(lua).startCubeCreation(p);
     return 0;
 }
 
@@ -29,9 +27,7 @@ int script_manageCubeCreation(lua_State* lua) {
     CK_CHECK(argc == 0);
     // Corners read 0 when no creation runs (or in editor mode).
     Int3 start(0, 0, 0), end(0, 0, 0);
-    bool done = false;
-    World& world = scriptWorld(lua);
-    if (!world.editorMode) done = world.editor->pollCreation(start, end);
+    const bool done = scriptScene(lua).pollCubeCreation(start, end);
     pushFlag(lua, done);
     for (int a = 0; a < 3; ++a) pushNumber(lua, start[a]);
     for (int a = 0; a < 3; ++a) pushNumber(lua, end[a]);
@@ -44,10 +40,6 @@ int script_createCube(lua_State* lua) {
     Int3 first(argInteger(lua, 1), argInteger(lua, 2), argInteger(lua, 3));
     Int3 second(argInteger(lua, 4), argInteger(lua, 5), argInteger(lua, 6));
     int32_t type = argInteger(lua, 7);
-    World& world = scriptWorld(lua);
-    if (world.editorMode) return 0;
-    if (first.x() == second.x() || first.y() == second.y() || first.z() == second.z()) return 0;
-    CK_CHECK(world.editor != NULL);
-    world.editor->fillBoxWithCubes(second, first, type);
+    scriptScene(lua).fillBox(second, first, type);
     return 0;
 }

@@ -8,10 +8,10 @@ ScriptContext& scriptContext(lua_State* lua) {
     return *static_cast<ScriptContext*>(lua_touserdata(lua, lua_upvalueindex(1)));
 }
 
-World& scriptWorld(lua_State* lua) {
-    World* currentWorld = scriptContext(lua).world;
-    CK_CHECK(currentWorld != NULL);
-    return *currentWorld;
+GameScene& scriptScene(lua_State* lua) {
+    GameScene* currentScene = scriptContext(lua).scene;
+    CK_CHECK(currentScene != NULL);
+    return *currentScene;
 }
 
 CustomObject& scriptCurrentObject(lua_State* lua) {

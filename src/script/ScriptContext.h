@@ -15,7 +15,7 @@
 struct CustomObject;
 class Font;
 class SoundCache;
-class World;
+class GameScene;
 struct lua_State;
 
 struct ScriptContext {
@@ -26,7 +26,7 @@ struct ScriptContext {
 
     // The world the script plays in (set by the engine; null in tests
     // without a world).
-    World* world = nullptr;
+    GameScene* scene = nullptr;
     SoundCache* sound = nullptr;
     Font* font = nullptr;
 
@@ -49,6 +49,6 @@ ScriptContext& scriptContext(lua_State* lua);
 
 // The context's world and current custom object, for the script functions
 // that cannot do without them: the program ends when there is none
-// ("currentWorld != NULL", "currentObject != NULL").
-World& scriptWorld(lua_State* lua);
+// ("currentScene != NULL", "currentObject != NULL").
+GameScene& scriptScene(lua_State* lua);
 CustomObject& scriptCurrentObject(lua_State* lua);

@@ -2,7 +2,6 @@
 
 #include "world/CubeFaceTables.h"
 #include "world/CubeTypeManager.h"
-#include "DeviceManager.h"
 #include "FailCheck.h"
 #include "GameRandom.h"
 #include "VBOSet.h"
@@ -13,12 +12,8 @@
 #include <cmath>
 
 float getSizeOneCube() {
-    float& size = worldSettings().sizeOneCube;
-    if (size < 0.f) {
-        CK_CHECK_MSG(deviceManager != NULL, "size_one_cube is read from the configuration");
-        size = static_cast<float>(deviceManager->config.getDouble("size_one_cube"));
-        CK_CHECK_MSG(size > 0.f, "size_one_cube must be positive");
-    }
+    const float size = worldSettings().sizeOneCube;
+    CK_CHECK_MSG(size > 0.f, "the cube size is set when the world is made");
     return size;
 }
 

@@ -1,6 +1,5 @@
 #include "world/IndexedWorld.h"
 
-#include "DeviceManager.h"
 #include "FailCheck.h"
 #include "world/WorldFileReader.h"
 #include "world/WorldFileWriter.h"
@@ -15,25 +14,24 @@ namespace {
 constexpr int64_t MIN_CUBE_TYPE_RECORD_BYTES = 6 * 4 + 4;
 }
 
-IndexedWorld::IndexedWorld(Font*, SoundCache*) {
-    CK_CHECK(deviceManager != NULL);
-    int cubesPerRegion = deviceManager->config.getInt("size_one_region");
-    float cube = getSizeOneCube();
-    createSingletons(cube * static_cast<float>(cubesPerRegion), true);
+IndexedWorld::IndexedWorld(float parSizeOneCube, int cubesPerRegion,
+                           const Water::Settings& waterSettings) {
+    createSingletons(parSizeOneCube, cubesPerRegion, true);
     loadWorld();
-    createWater();
+    createWater(waterSettings);
 }
 
-IndexedWorld::IndexedWorld(float parSizeOneCube, int parSizeOneRegion) {
+IndexedWorld::IndexedWorld(float parSizeOneCube, int cubesPerRegion) {
+    createSingletons(parSizeOneCube, cubesPerRegion, false);
+}
+
+void IndexedWorld::createSingletons(float parSizeOneCube, int cubesPerRegion, bool withWindow) {
     CK_CHECK_MSG(parSizeOneCube > 0.f, "size_one_cube must be positive");
-    worldSettings().sizeOneCube = parSizeOneCube;
-    createSingletons(parSizeOneCube * static_cast<float>(parSizeOneRegion), false);
-}
-
-void IndexedWorld::createSingletons(float sizeOneRegionUnits, bool withWindow) {
+    CK_CHECK_MSG(cubesPerRegion > 0, "size_one_region must be positive");
     CK_CHECK(cubeTypeManager == NULL && worldIndexator == NULL);
+    worldSettings().sizeOneCube = parSizeOneCube;
     cubeTypeManager = new CubeTypeManager();
-    worldIndexator = new WorldIndexator(sizeOneRegionUnits, withWindow);
+    worldIndexator = new WorldIndexator(cubesPerRegion, parSizeOneCube, withWindow);
 }
 
 IndexedWorld::~IndexedWorld() {

@@ -4,26 +4,25 @@
 // when the editor asks. Also built without a window by the world tools and
 // tests (no file loaded, textures only when meshing).
 // Relies on CubeTypeManager, WorldIndexator, the world file reader and
-// writer, and the configuration of the device manager.
+// writer, the world settings and the water.
 #pragma once
 
 #include "BasicVector.h"
 #include "world/CubeTypeManager.h"
+#include "world/Water.h"
 
 #include <cstdint>
 #include <string>
 
-class Font;
-class SoundCache;
-class Water;
 
 class IndexedWorld {
 public:
-    // The game's world: reads "size_one_region" and "size_one_cube" from the
-    // configuration, loads the world file, creates the water.
-    IndexedWorld(Font* font, SoundCache* sound);
+    // The game's world, in the window: cubes of sizeOneCube, regions of
+    // cubesPerRegion cubes along each edge; loads the world file and makes
+    // the sea with its drawing switches.
+    IndexedWorld(float parSizeOneCube, int cubesPerRegion, const Water::Settings& waterSettings);
     // A world without window, file or water (world tools and tests).
-    IndexedWorld(float parSizeOneCube, int parSizeOneRegion);
+    IndexedWorld(float parSizeOneCube, int cubesPerRegion);
     ~IndexedWorld();
     IndexedWorld(const IndexedWorld&) = delete;
     IndexedWorld& operator=(const IndexedWorld&) = delete;
@@ -56,8 +55,8 @@ public:
     std::string worldFile = "world.dat";
 
 private:
-    void createSingletons(float sizeOneRegionUnits, bool withWindow);
+    void createSingletons(float parSizeOneCube, int cubesPerRegion, bool withWindow);
     // Water hooks (IndexedWorldWater.cpp).
-    void createWater();
+    void createWater(const Water::Settings& waterSettings);
     void destroyWater();
 };

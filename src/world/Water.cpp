@@ -1,6 +1,5 @@
 #include "world/Water.h"
 
-#include "DeviceManager.h"
 #include "FailCheck.h"
 #include "FrameClock.h"
 #include "GLManager.h"
@@ -37,17 +36,6 @@ void loadViewAndTranslate(const Vector3f& at) {
 }
 
 }  // namespace
-
-Water::Settings Water::Settings::fromConfig() {
-    CK_CHECK(deviceManager != NULL);
-    XMLSimple& config = deviceManager->config;
-    Settings s;
-    s.deepAmplitude = static_cast<float>(config.getDouble("water_deep_amplitude"));
-    s.layers = config.getBool("enable_multi_layered_water");
-    s.waves = config.getBool("enable_water_waves");
-    s.wavesAmplitude = static_cast<float>(config.getDouble("water_waves_amplitude"));
-    return s;
-}
 
 Water::Water(float parCubeEdge) : cubeEdge(parCubeEdge) {
     waterSprite = GLManager::spriteManager->createSprite("water.png", 1);
@@ -182,7 +170,6 @@ void Water::drawRect(const Rect& rect, unsigned texture) const {
 }
 
 void Water::draw() {
-    const Settings settings = Settings::fromConfig();
     const Layout shapes = layout(settings);
     const unsigned waterTexture = waterSprite->getTextureId();
     const unsigned layerTexture = layerSprite->getTextureId();

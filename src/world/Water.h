@@ -6,9 +6,8 @@
 // The world container owns it and draws it after the regions; the world
 // scene tints the screen when the camera is below it.
 // Relies on the sprite manager for its two pictures, the scene's view
-// matrix and camera, the millisecond clock and the configuration keys
-// "water_deep_amplitude", "enable_multi_layered_water", "enable_water_waves"
-// and "water_waves_amplitude", read at every drawing.
+// matrix and camera, the millisecond clock and its drawing switches, which
+// its owner sets from the configuration.
 #pragma once
 
 #include "BasicVector.h"
@@ -21,13 +20,14 @@ class Sprite;
 
 class Water {
 public:
-    // The drawing switches, as the configuration gives them.
+    // The drawing switches ("water_deep_amplitude",
+    // "enable_multi_layered_water", "enable_water_waves",
+    // "water_waves_amplitude" of the configuration).
     struct Settings {
         float deepAmplitude = 0.f;   // height swing of the lowered water
         bool layers = false;         // three darker layers below
         bool waves = false;          // wave grid around the centre
         float wavesAmplitude = 0.f;  // wave height
-        static Settings fromConfig();
     };
     // A flat rectangle in the plane y = centre.y: width along X, depth
     // along Z, seen from above (and from below when bothSides).
@@ -86,6 +86,8 @@ public:
     float centreX = 0.f;
     float heightCurrent = -1.f;
     float centreZ = 0.f;
+    // The drawing switches draw() uses (set by the owner).
+    Settings settings;
 
 private:
     // Level of the layers and of the wave surface.

@@ -48,9 +48,11 @@ std::string tableSizeProblem(const int64_t size[3]) {
 
 }  // namespace
 
-WorldIndexator::WorldIndexator(float parSizeOneRegion, bool parWithWindow)
-    : sizeOneRegion(parSizeOneRegion), withWindow(parWithWindow) {
-    CK_CHECK(parSizeOneRegion > 0.f);
+WorldIndexator::WorldIndexator(int32_t parCubesPerRegion, float sizeOneCube, bool parWithWindow)
+    : cubesPerRegion(parCubesPerRegion),
+      sizeOneRegion(static_cast<float>(parCubesPerRegion) * sizeOneCube),
+      withWindow(parWithWindow) {
+    CK_CHECK(parCubesPerRegion > 0 && sizeOneCube > 0.f);
     if (withWindow) CK_CHECK(deviceManager);
     buildEmptyTable();
 }
@@ -111,9 +113,7 @@ WorldRegion* WorldIndexator::getRegion(const Int3& posIndex) {
     return wr;
 }
 
-int WorldIndexator::getCubesPerRegion() const {
-    return static_cast<int>(sizeOneRegion / getSizeOneCube());
-}
+int WorldIndexator::getCubesPerRegion() const { return cubesPerRegion; }
 
 bool WorldIndexator::findRegionForBox(const Vector3f& centre, const Vector3f& size,
                                       Int3& result) {

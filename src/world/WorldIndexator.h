@@ -49,8 +49,9 @@ public:
     static constexpr int32_t MAX_REGIONS_PER_AXIS = 1024;
     static constexpr int64_t MAX_REGIONS_TOTAL = int64_t(1) << 21;
 
+    // Regions of cubesPerRegion cubes of sizeOneCube along each edge.
     // withWindow false: world tools and tests; no window, no progress bar.
-    explicit WorldIndexator(float parSizeOneRegion, bool withWindow = true);
+    WorldIndexator(int32_t parCubesPerRegion, float sizeOneCube, bool withWindow = true);
     // Destroys every region (with the progress bar).
     ~WorldIndexator();
     WorldIndexator(const WorldIndexator&) = delete;
@@ -102,7 +103,10 @@ public:
     size_t tableFileBytes() const;
     void readTable(WorldFileReader& in);
 
-    float sizeOneRegion;
+    // Cubes along each edge of a region, and the edge in world units
+    // derived from it.
+    const int32_t cubesPerRegion;
+    const float sizeOneRegion;
     Int3 tableRegionOrigin{-1, -1, -1};
     Int3 tableRegionSize{2, 2, 2};
     // Cell (x, y, z) at x + (y + z * size.y) * size.x; every cell holds a region.

@@ -5,7 +5,7 @@
 
 #include "Camera.h"
 #include "world/CubeTypeManager.h"
-#include "DeviceManager.h"
+#include "world/WorldSettings.h"
 #include "FailCheck.h"
 #include "GLManager.h"
 #include "Scene2D.h"
@@ -269,8 +269,7 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
     const Neighbourhood n = neighbourhood(cameraPosition);
     beginRegionDrawing();
     DrawPass pass;
-    pass.renderUnderWater =
-        deviceManager != nullptr && deviceManager->config.getBool("render_under_water");
+    pass.renderUnderWater = worldSettings().renderUnderWater;
     pass.frameStart = platform::monotonicMicros();
     lastFrame = FrameStats();
 

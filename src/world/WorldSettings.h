@@ -1,14 +1,15 @@
 // The process-wide settings of the world layer, held in one object: the
-// edge length of a cube, and the switches of region meshing (the static
+// edge length of a cube, the switches of region meshing (the static
 // shadows of the options menu; the cover test and face merging, kept for
-// comparing pictures and for measuring). Set by the world, the engine's
+// comparing pictures and for measuring) and of the sea. Set by the world
+// container (cube size), the scene from the game's settings, the engine's
 // options menu, the tools and tests; reached through worldSettings().
+// Relies on nothing: the configuration is read above the world layer.
 #pragma once
 
 struct WorldSettings {
-    // Edge length of one cube in world units: "size_one_cube" of the
-    // configuration, read on first use by getSizeOneCube (negative: not yet
-    // read). Worlds made without a configuration set it directly.
+    // Edge length of one cube in world units, set when the world container
+    // is made (negative: no world yet).
     float sizeOneCube = -1.0f;
     // Draw the static shadow triangles.
     bool staticShadows = true;
@@ -16,6 +17,10 @@ struct WorldSettings {
     // faces laid on the cube lattice; off, every visible face is one quad,
     // as the single-zone rule leaves it.
     bool meshCoverAndMerge = true;
+    // Draw the sea (and tint the screen when the camera is below it).
+    bool enableWater = false;
+    // Draw the regions that lie wholly below the sea.
+    bool renderUnderWater = false;
 };
 
 WorldSettings& worldSettings();

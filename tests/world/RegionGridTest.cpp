@@ -316,6 +316,25 @@ TEST_F(RegionGrid, CubesPerRegionFollowsTheEdges) {
     EXPECT_EQ(worldIndexator->sizeOneRegion, 160.f);
 }
 
+// The grid keeps the number of cubes per region it was given: the region's
+// edge is derived from it, so sizes whose product does not divide back
+// exactly in floats (0.3 x 15 = 4.5 gave 14) still hold.
+TEST_F(RegionGrid, CubesPerRegionComeBackUnchangedForEveryCubeSize) {
+    const struct {
+        float cube;
+        int perRegion;
+    } cases[] = {{0.3f, 15}, {10.f, 16}, {4.f, 16}, {2.5f, 7}, {0.1f, 30}, {1.f / 3.f, 9}};
+    for (const auto& c : cases) {
+        makeWorld(c.cube, c.perRegion);
+        SCOPED_TRACE(::testing::Message() << c.cube << " x " << c.perRegion);
+        EXPECT_EQ(world->getCubesPerRegion(), c.perRegion);
+        EXPECT_EQ(worldIndexator->getCubesPerRegion(), c.perRegion);
+        // A cube just inside the far edge of region 0 stays in region 0.
+        const float inside = (static_cast<float>(c.perRegion) - 0.5f) * c.cube;
+        EXPECT_EQ(worldIndexator->toAbsoluteIndex(Vector3f(inside, inside, inside)), Int3(0, 0, 0));
+    }
+}
+
 TEST(RegionProgressBar, FillsWhileLoadingAndEmptiesWhileClearing) {
     struct Case {
         bool loading;

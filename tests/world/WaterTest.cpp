@@ -10,6 +10,7 @@
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "world/Water.h"
+#include "world/WorldSettings.h"
 
 #include <GL/glew.h>
 
@@ -208,14 +209,14 @@ TEST_F(WaterTest, SurfaceHeightWithAndWithoutWavesAndTheLayers) {
 }
 
 TEST_F(WaterTest, WorldDrawsTheWaterOnlyWhenItIsSwitchedOn) {
-    XMLSimple& config = deviceManager->config;
-    config.boolTable["enable_water"] = false;
-    config.boolTable["enable_water_waves"] = true;
-    config.boolTable["enable_multi_layered_water"] = true;
-    config.doubleTable["water_deep_amplitude"] = 4.0;
-    config.doubleTable["water_waves_amplitude"] = 1.5;
+    bool& enabled = worldSettings().enableWater;
+    enabled = false;
     world->water = water.release();  // the world deletes it
     Water& w = *world->water;
+    w.settings.waves = true;
+    w.settings.layers = true;
+    w.settings.deepAmplitude = 4.f;
+    w.settings.wavesAmplitude = 1.5f;
     GLManager::scene3D->camera->position = Vector3f(-74.f, 10.f, 130.f);
     GLManager::scene3D->setupView();
     while (glGetError() != GL_NO_ERROR) {
@@ -226,17 +227,17 @@ TEST_F(WaterTest, WorldDrawsTheWaterOnlyWhenItIsSwitchedOn) {
     EXPECT_FLOAT_EQ(w.heightCurrent, -1.f);
     EXPECT_FLOAT_EQ(w.centreX, 0.f);
 
-    config.boolTable["enable_water"] = true;
+    enabled = true;
     world->drawWater(0.f, 3000.f);
     EXPECT_FLOAT_EQ(w.surfaceSize, 6000.f);
     EXPECT_FLOAT_EQ(w.textureRepeat, 120.f);
     EXPECT_FLOAT_EQ(w.centreX, -50.f);
     EXPECT_FLOAT_EQ(w.centreZ, 100.f);
     EXPECT_TRUE(-1.f <= w.heightCurrent && w.heightCurrent <= 1.f);
-    config.boolTable["enable_water_waves"] = false;
+    w.settings.waves = false;
     world->drawWater(0.f, 3000.f);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    config.boolTable["enable_water"] = false;
+    enabled = false;
 }
 
 }  // namespace

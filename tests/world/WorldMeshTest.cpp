@@ -311,14 +311,14 @@ TEST_F(WorldMesh, RegionsBelowZeroAreDrawnOnlyWhenAskedFor) {
     cubeInRegion(Int3(0, -1, 0), solid);
     worldIndexator->progressiveLoading = false;
     WorldRegion* low = worldIndexator->getRegion(worldIndexator->toLocalIndex(centreOf(Int3(0, -1, 0))));
-    deviceManager->config.boolTable["render_under_water"] = false;
+    worldSettings().renderUnderWater = false;
     std::string out = frame(centreOf(Int3(0, -1, 0)));
     EXPECT_EQ(out.find("Loaded"), std::string::npos) << out;
     EXPECT_EQ(low->mesh, nullptr);
-    deviceManager->config.boolTable["render_under_water"] = true;
+    worldSettings().renderUnderWater = true;
     out = frame(centreOf(Int3(0, -1, 0)));
     EXPECT_NE(out.find("Loaded 1 regions"), std::string::npos) << out;
-    deviceManager->config.boolTable["render_under_water"] = false;
+    worldSettings().renderUnderWater = false;
 }
 
 TEST_F(WorldMesh, RegionBoxesAndObjectsAreDrawnWithoutGLErrors) {

@@ -20,8 +20,9 @@
 #include "SpriteManager.h"
 #include "TestSupport.h"
 #include "editor/Editor3D.h"
-#include "world/World.h"
+#include "scene/GameScene.h"
 #include "world/WorldIndexator.h"
+#include "world/WorldSettings.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ public:
         sound = new SoundCache("blockscape-scene-test");
         font = new Font();
         ::testing::internal::CaptureStdout();
-        world = new World(*font, *sound);
+        world = new GameScene(*font, *sound, GameSettings::read(deviceManager->config));
         startupOutput = ::testing::internal::GetCapturedStdout();
     }
     void beforeWindowCloses() override {
@@ -75,13 +76,13 @@ public:
     }
     SoundCache* sound = nullptr;
     Font* font = nullptr;
-    World* world = nullptr;
+    GameScene* world = nullptr;
     std::string startupOutput;
 };
 
 SceneEnvironment* environment = nullptr;
 
-World& world() { return *environment->world; }
+GameScene& world() { return *environment->world; }
 Player& player() { return *environment->world->player; }
 Camera& camera() { return *GLManager::scene3D->camera; }
 
@@ -135,7 +136,7 @@ TEST(Scene, StartsWithWorldLoadingScreenPlayerAndSkybox) {
     }
     EXPECT_FLOAT_EQ(GLManager::scene3D->fieldOfView, 90.f);
     EXPECT_FALSE(world().editorMode);
-    EXPECT_FLOAT_EQ(world().viewDistance, 1500.f);
+    EXPECT_FLOAT_EQ(world().viewDistance(), 1500.f);
     EXPECT_EQ(world().sceneFogColour, Colour(255, 255, 255, 255));
     EXPECT_EQ(SpriteManager::imageUseCount("loading.png"), 0) << "the loading sprite is handed back";
     EXPECT_EQ(SpriteManager::imageUseCount("skybox/top.png"), 1);
@@ -189,7 +190,7 @@ TEST(Scene, CollisionIsTheEndPointInASolidCube) {
 
     // The first hit along a segment, searched around the camera.
     camera().position = Vector3f(85.f, 645.f, 85.f);
-    worldIndexator->activeDistance = world().viewDistance;
+    worldIndexator->activeDistance = world().viewDistance();
     Vector3f hit(9.f, 9.f, 9.f);
     ASSERT_TRUE(world().firstHitOnSegment(Vector3f(200.f, 645.f, 85.f), Vector3f(60.f, 645.f, 85.f),
                                           hit));
@@ -236,8 +237,8 @@ TEST(Scene, CameraAvoidsWallsOnlyWithItsKey) {
     // The brick house's front wall is the cubes x 4..6, z 4, up to 5 high.
     const Case cases[] = {{"looking up", {3.f, 30.f, 3.f}, 45.f},
                           {"backing against a wall", {55.f, 30.f, 35.f}, 0.f}};
-    std::map<std::string, bool>& keys = deviceManager->config.boolTable;
-    const bool before = keys["camera_avoids_walls"];
+    bool& avoids = world().settings.cameraAvoidsWalls;
+    const bool before = avoids;
     for (const Case& c : cases) {
         player().setPosition(c.start);
         player().onGround = false;
@@ -246,7 +247,7 @@ TEST(Scene, CameraAvoidsWallsOnlyWithItsKey) {
         ASSERT_TRUE(player().onGround) << c.name;
         const Vector3f target = player().getPosition() + Vector3f(0.f, 10.f, 0.f);
 
-        keys.erase("camera_avoids_walls");
+        avoids = false;
         world().placeCamera();
         const Vector3f orbit = camera().position;
         Camera plain;
@@ -255,7 +256,7 @@ TEST(Scene, CameraAvoidsWallsOnlyWithItsKey) {
         EXPECT_EQ(orbit, plain.position) << c.name;
         EXPECT_TRUE(world().collidesPoint(orbit) || c.pitch == 0.f) << c.name;
 
-        keys["camera_avoids_walls"] = true;
+        avoids = true;
         world().placeCamera();
         const Vector3f eye = camera().position;
         EXPECT_NE(eye, orbit) << c.name;
@@ -264,9 +265,9 @@ TEST(Scene, CameraAvoidsWallsOnlyWithItsKey) {
             EXPECT_FALSE(world().collidesPoint(p)) << c.name << " at " << i;
             EXPECT_GE(p.y(), player().getPosition().y()) << c.name << " at " << i;
         }
-        keys["camera_avoids_walls"] = false;
+        avoids = false;
     }
-    keys["camera_avoids_walls"] = before;
+    avoids = before;
     camera().setRotation(Vector3f(0.f, 0.f, 0.f));
 }
 
@@ -359,7 +360,7 @@ TEST(Scene, KeysToggleEditorModeOrGoToThePlayer) {
 TEST(Scene, UnderwaterTintOnlyWithTheCameraBelowTheWaterAndWaterOn) {
     ASSERT_NE(world().indexedWorld->water, nullptr);
     Water& water = *world().indexedWorld->water;
-    bool& enabled = deviceManager->config.boolTable["enable_water"];
+    bool& enabled = worldSettings().enableWater;
     const bool configured = enabled;
     const Colour clear(200, 200, 200, 255);
     struct Case {

@@ -1,4 +1,4 @@
-#include "world/World.h"
+#include "scene/GameScene.h"
 
 #include "Camera.h"
 #include "editor/Editor3D.h"
@@ -17,6 +17,7 @@
 #include "world/Water.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
+#include "world/WorldSettings.h"
 
 #include <GL/glew.h>
 
@@ -30,17 +31,18 @@ void setColour(const Colour& c) { glColor4ub(c.r, c.g, c.b, c.a); }
 
 }  // namespace
 
-World::World(Font& parFont, SoundCache& sound) : font(parFont) {
+GameScene::GameScene(Font& parFont, SoundCache& sound, const GameSettings& parSettings)
+    : font(parFont), settings(parSettings) {
     position = Vector3f(0.f, 0.f, 0.f);
     editorMode = false;
-    indexedWorld = new IndexedWorld(&parFont, &sound);
+    worldSettings().enableWater = settings.enableWater;
+    worldSettings().renderUnderWater = settings.renderUnderWater;
+    indexedWorld = new IndexedWorld(settings.sizeOneCube, settings.cubesPerRegion, settings.water);
+    worldIndexator->setMeshThreads(settings.meshThreads);
     editor = new Editor3D(&parFont, indexedWorld);
     hidden3D = false;
     sceneFogColour = Colour(255, 255, 255, 255);
-    viewDistance = 1500.f;
-    // A shipped game may start nearer, for machines that draw slowly.
-    const double configuredDistance = deviceManager->config.getDouble("view_distance");
-    if (configuredDistance > 400.0) viewDistance = static_cast<float>(configuredDistance);
+    setViewDistance(settings.viewDistance);
 
     showLoadingScreen();
 
@@ -57,7 +59,7 @@ World::World(Font& parFont, SoundCache& sound) : font(parFont) {
     std::cout << "==== Skybox loaded" << std::endl;
 }
 
-World::~World() {
+GameScene::~GameScene() {
     delete player;
     player = nullptr;
     delete skybox;
@@ -68,12 +70,12 @@ World::~World() {
     indexedWorld = nullptr;
 }
 
-void World::showLoadingScreen() {
+void GameScene::showLoadingScreen() {
     drawLoadingScreen();
     GLManager::swapBuffers();
 }
 
-void World::drawLoadingScreen() {
+void GameScene::drawLoadingScreen() {
     GLManager::scene2D->apply();
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -87,17 +89,17 @@ void World::drawLoadingScreen() {
     GLManager::spriteManager->deleteSprite(loading);
 }
 
-bool World::collidesPoint(const Vector3f& point) {
+bool GameScene::collidesPoint(const Vector3f& point) {
     return worldIndexator->collidesWithPoint(point);
 }
 
-bool World::collidesSegment(const Vector3f& from, const Vector3f& to, Vector3f& out) {
+bool GameScene::collidesSegment(const Vector3f& from, const Vector3f& to, Vector3f& out) {
     const bool r = collidesPoint(to);
     if (r) out = from;
     return r;
 }
 
-bool World::firstHitOnSegment(const Vector3f& a, const Vector3f& b, Vector3f& out) {
+bool GameScene::firstHitOnSegment(const Vector3f& a, const Vector3f& b, Vector3f& out) {
     // Only the regions around the camera are searched, which bounds the
     // work whatever the segment.
     WorldIndexator& grid = *worldIndexator;
@@ -118,14 +120,19 @@ bool World::firstHitOnSegment(const Vector3f& a, const Vector3f& b, Vector3f& ou
     return false;
 }
 
-void World::update() {
+void GameScene::update() {
     updateRegions();
     movePlayer();
 }
 
-void World::updateRegions() {
+void GameScene::setViewDistance(float distance) {
+    settings.viewDistance = distance;
+    GLManager::scene3D->farDistance = distance * 2.f;
+    worldIndexator->activeDistance = distance;
+}
+
+void GameScene::updateRegions() {
     Scene3D& scene = *GLManager::scene3D;
-    scene.farDistance = viewDistance * 2.f;
 
     // The sun: far above and to one side of what the camera looks at.
     const Vector3f focus = editorMode ? editor->cursorWorldPosition()
@@ -142,11 +149,11 @@ void World::updateRegions() {
     cubeTypeManager->releaseIdleCubeTypeTextures();
 }
 
-void World::movePlayer() {
+void GameScene::movePlayer() {
     if (!editorMode && !hidden3D && !editor->creationRunning()) player->update(*this);
 }
 
-void World::placeCamera() {
+void GameScene::placeCamera() {
     if (editorMode) {
         editor->updateCamera();
         return;
@@ -154,7 +161,7 @@ void World::placeCamera() {
     const Vector3f target = player->getPosition() + Vector3f(0.f, 10.f, 0.f);
     Scene3D& scene = *GLManager::scene3D;
     scene.placeCameraAround(target, player->cameraDistance);
-    if (!deviceManager->config.getBool("camera_avoids_walls")) return;
+    if (!settings.cameraAvoidsWalls) return;
     // Keep the camera out of cubes and above the ground under the player.
     const float cube = indexedWorld->getSizeOneCube();
     auto solid = [this](const Vector3f& p) { return collidesPoint(p); };
@@ -163,7 +170,7 @@ void World::placeCamera() {
         CameraClearance::clearPosition(target, scene.camera->position, cube * 0.25f, groundY, solid);
 }
 
-void World::draw() {
+void GameScene::draw() {
     glDisable(GL_FOG);
     if (hidden3D) return;
     Scene3D& scene = *GLManager::scene3D;
@@ -177,23 +184,22 @@ void World::draw() {
     player->draw();
     scene.setLighting(false);
 
-    scene.setFog(sceneFogColour, viewDistance - 400.f);
+    scene.setFog(sceneFogColour, settings.viewDistance - 400.f);
 
-    worldIndexator->activeDistance = viewDistance;
     customObjectHooks().drawMarker = editorMode;
     worldIndexator->drawRegions(editorMode);
 
     if (editorMode) editor->drawCursor();
     else editor->drawCreation();
 
-    indexedWorld->drawWater(0.f, viewDistance * 2.f);
+    indexedWorld->drawWater(0.f, settings.viewDistance * 2.f);
     glDisable(GL_FOG);
 }
 
-void World::draw2D(int nbScriptObjectTypes) {
+void GameScene::draw2D(int nbScriptObjectTypes) {
     hidden3D = fullscreenSpriteMark;
     Colour tint;
-    if (!hidden3D && deviceManager->config.getBool("enable_water") && waterAboveCamera(tint)) {
+    if (!hidden3D && worldSettings().enableWater && waterAboveCamera(tint)) {
         const Colour before = deviceManager->getCurrentColour();
         setColour(tint);
         GLManager::scene2D->drawRect(Int2(0, 0), GLManager::scene2D->spaceSize, true);
@@ -203,7 +209,7 @@ void World::draw2D(int nbScriptObjectTypes) {
     if (editorMode) editor->drawOverlay(font, nbScriptObjectTypes);
 }
 
-void World::onKey(int key, int nbScriptObjectTypes) {
+void GameScene::onKey(int key, int nbScriptObjectTypes) {
     const int lower = (key >= 0 && key < 256) ? std::tolower(key) : key;
     if (lower == 'a' && editorQuestionStep() < 1) editorMode = !editorMode;
     if (editorMode) {
@@ -213,7 +219,7 @@ void World::onKey(int key, int nbScriptObjectTypes) {
     }
 }
 
-void World::onMouseEvent(const MouseEvent& event, int nbScriptObjectTypes) {
+void GameScene::onMouseEvent(const MouseEvent& event, int nbScriptObjectTypes) {
     if (editorMode) {
         editor->handleMouse(event, nbScriptObjectTypes);
     } else if (!editor->creationMouse(event)) {
@@ -221,12 +227,12 @@ void World::onMouseEvent(const MouseEvent& event, int nbScriptObjectTypes) {
     }
 }
 
-void World::setReverseMouseY(bool reverse) {
+void GameScene::setReverseMouseY(bool reverse) {
     player->isReverseMouseYCamera = reverse;
     std::cout << "isReverseMouseYCamera: " << (reverse ? 1 : 0) << std::endl;
 }
 
-bool World::waterAboveCamera(Colour& tint) const {
+bool GameScene::waterAboveCamera(Colour& tint) const {
     const Water* water = indexedWorld->water;
     if (water == nullptr) return false;
     if (!(water->heightCurrent > GLManager::scene3D->camera->position.y())) return false;
@@ -234,4 +240,19 @@ bool World::waterAboveCamera(Colour& tint) const {
     return true;
 }
 
-int World::editorQuestionStep() const { return editor->questionStep; }
+int GameScene::editorQuestionStep() const { return editor->questionStep; }
+
+void GameScene::startCubeCreation(const Vector3f& worldPosition) {
+    if (!editorMode) editor->startCreation(worldPosition);
+}
+
+bool GameScene::pollCubeCreation(Int3& start, Int3& end) {
+    return !editorMode && editor->pollCreation(start, end);
+}
+
+bool GameScene::fillBox(const Int3& cornerA, const Int3& cornerB, int32_t cubeType) {
+    if (editorMode) return false;
+    if (cornerA.x() == cornerB.x() || cornerA.y() == cornerB.y() || cornerA.z() == cornerB.z())
+        return false;
+    return editor->fillBoxWithCubes(cornerA, cornerB, cubeType);
+}

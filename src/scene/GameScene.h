@@ -1,16 +1,23 @@
 // The scene of a running game: owns the world container (cube types, region
-// grid, water), the player and the skybox, and is the collision object the
-// player and the script query. Once per frame the engine calls update; the
-// script's drawing functions call placeCamera and draw (the 3D pass) and
-// draw2D (the 2D pass). Keys of the game screen come through onKey.
+// grid, water), the player, the in-game editor and the skybox, routes the
+// game screen's keys and mouse events to the editor or the player, and is
+// the collision object the player and the script query. It holds the
+// game's settings and hands each part to its owner; the view distance
+// reaches the far plane, the fog and the grid's radius together. Once per
+// frame the engine calls updateRegions and movePlayer; the script's drawing
+// functions call placeCamera and draw (the 3D pass) and draw2D (the 2D
+// pass), and drive the cube creation through startCubeCreation,
+// pollCubeCreation and fillBox.
 // Relies on IndexedWorld / WorldIndexator / cubeTypeManager, the custom
-// object hooks, Scene2D / Scene3D and the camera, and the in-game editor
-// (Editor3D), which it owns.
+// object hooks, Scene2D / Scene3D and the camera, the player and its
+// camera clearance, the editor (Editor3D) and the skybox.
 #pragma once
 
+#include "BasicVector.h"
 #include "Colour.h"
 #include "KeyboardManager.h"
 #include "Object3D.h"
+#include "scene/GameSettings.h"
 
 class Editor3D;
 class Font;
@@ -19,12 +26,13 @@ class Player;
 class Skybox;
 class SoundCache;
 
-class World : public Object3D {
+class GameScene : public Object3D {
 public:
     // Loads the world file (with its progress bar), shows the loading
-    // screen, creates the player and the skybox.
-    World(Font& font, SoundCache& sound);
-    ~World() override;
+    // screen, creates the player and the skybox, and sets the view
+    // distance of the settings.
+    GameScene(Font& font, SoundCache& sound, const GameSettings& settings);
+    ~GameScene() override;
 
     // True when the point lies inside a collidable zone of its region.
     bool collidesPoint(const Vector3f& point) override;
@@ -39,8 +47,8 @@ public:
     // Per-frame update: updateRegions, then movePlayer. The frame runs the
     // custom object pass of the script around updateRegions.
     void update();
-    // Far distance and light, then the regions around the camera with their
-    // custom objects (cube type textures idle after it are released).
+    // The light, then the regions around the camera with their custom
+    // objects (cube type textures idle after it are released).
     void updateRegions();
     // The player's move against the world (not in editor mode, behind a
     // full-screen picture or during a cube creation).
@@ -58,6 +66,21 @@ public:
     void onMouseEvent(const MouseEvent& event, int nbScriptObjectTypes);
     // The options menu's reversed mouse-Y camera switch.
     void setReverseMouseY(bool reverse);
+
+    // How far the world is seen: the far plane (twice the distance), the
+    // fog's end and the grid's active radius, all at once, so the next
+    // update already works at the new distance.
+    void setViewDistance(float distance);
+    float viewDistance() const { return settings.viewDistance; }
+
+    // The script-driven cube creation (outside editor mode only): the
+    // player marks a box from a start point with the keys; poll gives its
+    // corners once confirmed; fillBox fills the box between two grid
+    // corners with a cube type (refused, false, when the corners share a
+    // plane or the box cannot be placed).
+    void startCubeCreation(const Vector3f& worldPosition);
+    bool pollCubeCreation(Int3& start, Int3& end);
+    bool fillBox(const Int3& cornerA, const Int3& cornerB, int32_t cubeType);
 
     // Draws "loading.png" centred in the 2D space (the loading screen,
     // which start-up then presents).
@@ -78,7 +101,9 @@ public:
     bool fullscreenSpriteMark = false;
     Skybox* skybox = nullptr;  // owned
     Colour sceneFogColour{255, 255, 255, 255};
-    float viewDistance = 1500.f;
+    // The game's settings as read at start-up; the view distance follows
+    // setViewDistance.
+    GameSettings settings;
 
 private:
     void showLoadingScreen();

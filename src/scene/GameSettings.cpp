@@ -1,0 +1,53 @@
+#include "scene/GameSettings.h"
+
+#include "XMLSimple.h"
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr int MAX_SHADOW_THREADS = 256;
+constexpr int MAX_MESH_THREADS = 8;
+
+int clamp(long n, int lo, int hi) { return n < lo ? lo : n > hi ? hi : static_cast<int>(n); }
+
+}  // namespace
+
+float GameSettings::viewDistanceFrom(double configured) {
+    // A shipped game may start nearer, for machines that draw slowly.
+    return configured > 400.0 ? static_cast<float>(configured) : 1500.f;
+}
+
+int GameSettings::threadsFrom(const char* text, int lo, int hi, int fallback) {
+    if (text == nullptr || text[0] == '\0') return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (*end != '\0' || n < lo) return fallback;
+    return clamp(n, lo, hi);
+}
+
+GameSettings GameSettings::read(XMLSimple& config) {
+    GameSettings s;
+    s.sizeOneCube = static_cast<float>(config.getDouble("size_one_cube"));
+    s.cubesPerRegion = config.getInt("size_one_region");
+    s.viewDistance = viewDistanceFrom(config.getDouble("view_distance"));
+    s.enableWater = config.getBool("enable_water");
+    s.renderUnderWater = config.getBool("render_under_water");
+    s.water.deepAmplitude = static_cast<float>(config.getDouble("water_deep_amplitude"));
+    s.water.layers = config.getBool("enable_multi_layered_water");
+    s.water.waves = config.getBool("enable_water_waves");
+    s.water.wavesAmplitude = static_cast<float>(config.getDouble("water_waves_amplitude"));
+    s.cameraAvoidsWalls = config.getBool("camera_avoids_walls");
+
+    // Shadow workers: the environment first (for measuring), then the
+    // configuration, then one per processor.
+    const int processors = clamp(long(std::thread::hardware_concurrency()), 1, MAX_SHADOW_THREADS);
+    const int configured = config.getInt("shadow_threads");
+    const int fromConfig = configured > 0 ? clamp(configured, 1, MAX_SHADOW_THREADS) : processors;
+    s.shadowThreads = threadsFrom(std::getenv("BLOCKSCAPE_SHADOW_THREADS"), 1, MAX_SHADOW_THREADS,
+                                  fromConfig);
+    s.meshThreads = threadsFrom(std::getenv("BLOCKSCAPE_MESH_THREADS"), 0, MAX_MESH_THREADS, 1);
+    if (const char* log = std::getenv("BLOCKSCAPE_FRAME_LOG")) s.frameLogFile = log;
+    return s;
+}

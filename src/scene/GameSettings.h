@@ -1,0 +1,53 @@
+// Everything the game takes from config.xml and the environment, read once
+// by the engine at start-up and handed down: the world's cube and region
+// sizes, the view distance, the sea's switches, the camera's clearance,
+// the worker thread counts and the frame log's file. Nothing below the
+// scene reads the configuration itself; the scene hands each part to its
+// owner (the world container, the editor, the grid).
+// Relies on XMLSimple for the configuration tables and on the world's
+// settings records (WorldSettings, Water::Settings).
+#pragma once
+
+#include "world/Water.h"
+
+#include <cstdint>
+#include <string>
+
+class XMLSimple;
+
+struct GameSettings {
+    // Edge of one cube in world units ("size_one_cube").
+    float sizeOneCube = 0.f;
+    // Cubes along each edge of a region ("size_one_region"): the region's
+    // edge in world units is derived from it, never the other way round.
+    int32_t cubesPerRegion = 0;
+    // How far the world is updated, drawn and fogged ("view_distance";
+    // 1500 when absent or not above 400).
+    float viewDistance = 1500.f;
+    // The sea: drawn at all ("enable_water"), regions drawn below it
+    // ("render_under_water") and its drawing switches.
+    bool enableWater = false;
+    bool renderUnderWater = false;
+    Water::Settings water;
+    // Keep the camera out of cubes and above the ground under the player
+    // ("camera_avoids_walls").
+    bool cameraAvoidsWalls = false;
+    // Worker threads of the shadow computation (BLOCKSCAPE_SHADOW_THREADS,
+    // else "shadow_threads", else one per processor; 1..256).
+    int shadowThreads = 1;
+    // Region meshing workers (BLOCKSCAPE_MESH_THREADS, 0..8; 1 when unset).
+    int meshThreads = 1;
+    // File of the per-frame log (BLOCKSCAPE_FRAME_LOG; empty: no log).
+    std::string frameLogFile;
+
+    // The settings of a configuration and the process environment. A
+    // missing key reads as zero or false, as the configuration's own rule.
+    static GameSettings read(XMLSimple& config);
+
+    // The view distance a configured value gives: the value when above
+    // 400, else the shipped 1500.
+    static float viewDistanceFrom(double configured);
+    // A thread count from environment text: its number when it is a whole
+    // number in [lo, hi], else fallback.
+    static int threadsFrom(const char* text, int lo, int hi, int fallback);
+};

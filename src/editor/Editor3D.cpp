@@ -3,6 +3,7 @@
 #include "FailCheck.h"
 #include "GLManager.h"
 #include "editor/CubeBoxFill.h"
+#include "editor/EditorCommands.h"
 #include "editor/EditorMenuBox.h"
 #include "editor/EditorGeneration.h"
 #include "world/CubeTypeManager.h"
@@ -16,11 +17,6 @@
 #include <iostream>
 
 namespace {
-
-constexpr int KEY_F2 = KEY_F1 + 1;
-constexpr int KEY_F3 = KEY_F1 + 2;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_DELETE = 127;
 
 const char* const QUESTION_LABELS[10] = {
     "Top texture: ",
@@ -63,7 +59,7 @@ const char* Editor3D::questionPrompt(int step) {
     return "";
 }
 
-bool Editor3D::keyHeld(int code) const {
+bool Editor3D::keyHeld(int code) {
     return GLManager::keyboard != nullptr && GLManager::keyboard->isKeyDown(code);
 }
 
@@ -105,93 +101,41 @@ void Editor3D::handleKey(int key, int nbScriptObjectTypes) {
 
 void Editor3D::commandKey(int key, int nbScriptObjectTypes) {
     const int k = (key >= 0 && key < 256) ? std::tolower(key) : key;
-    const bool f2 = keyHeld(KEY_F2);
-    const bool f3 = keyHeld(KEY_F3);
-    const Vector3f here = cursorWorldPosition();
-    switch (k) {
-        case ' ':
-            if (nbCubeTypes() == 0) return;
-            if (!selectionActive) {
-                selectionStart = cursor;
-                selectionActive = true;
-                return;
-            }
-            if (selectionStart.x() != cursor.x() && selectionStart.y() != cursor.y() &&
-                selectionStart.z() != cursor.z())
-                asStep("fill", [&] { fillBoxWithCubes(selectionStart, cursor, currentCubeType); });
-            selectionActive = false;
-            return;
-        case 'd':
-            if (f2)
-                asStep("clear region", [&] { worldIndexator->clearRegionAt(here); });
-            else
-                asStep("delete nearest item", [&] { worldIndexator->removeNearestItem(here); });
-            return;
-        case KEY_DELETE:
-            if (f2)
-                asStep("clear all regions", [&] { worldIndexator->clearAllRegions(); });
-            else
-                asStep("delete item", [&] { worldIndexator->removeItemAt(here); });
-            return;
-        case 'g':
-            if (f2) {
-                generateFullWorld(8);
-            } else {
-                // The first held digit key picks the hillside (or the symbol
-                // Shift makes of it on a common keyboard).
-                const char digits[4] = {'1', '2', '3', '4'};
-                const char shifted[4] = {'!', '@', '#', '$'};
-                int32_t hillside = 0;
-                for (int i = 0; i < 4 && hillside == 0; ++i)
-                    if (keyHeld(digits[i]) || keyHeld(shifted[i])) hillside = i + 1;
-                generateOneRegion(hillside);
-            }
-            return;
-        case 'h': computeShadows(f2); return;
-        case 'i': cursor = Int3(0, 0, 0); return;
-        case 's': saveWorld(); return;
-        case 'l': loadWorld(); return;
-        case 'x':
-            asStep("place script object",
-                   [&] { indexedWorld->addObject(here, currentScriptObjectType); });
-            return;
-        case 'm':
-            if (f3 && nbCubeTypes() > 0) startQuestions(true);
-            return;
-        case 'q':
-            if (f3) startQuestions(false);
-            return;
-        case 'r':
-            if (f3 && nbCubeTypes() > 0) removeLastCubeType();
-            return;
-        case KEY_CTRL_Z: undo(); return;
-        case KEY_CTRL_Y:
-        case KEY_CTRL_SHIFT_Z: redo(); return;
-        case KEY_PAGE_UP:
-        case KEY_PAGE_DOWN: {
-            const bool up = k == KEY_PAGE_UP;
-            if (keyHeld('t') || keyHeld('T')) {
-                if (up && currentScriptObjectType < nbScriptObjectTypes - 1)
-                    ++currentScriptObjectType;
-                if (!up && currentScriptObjectType > 0) --currentScriptObjectType;
-            } else if (f3) {
-                if (up && currentCubeType < nbCubeTypes() - 1) ++currentCubeType;
-                if (!up && currentCubeType > 0) --currentCubeType;
-            } else {
-                cursor = cursor + cursorStep(k, f2);
-            }
-            return;
-        }
-        case KEY_RIGHT:
-        case KEY_LEFT:
-        case KEY_UP:
-        case KEY_DOWN: cursor = cursor + cursorStep(k, f2); return;
-        default: return;
+    const EditorCommand* command = commandForKey(k, &Editor3D::keyHeld);
+    if (command != nullptr) runCommand(*command, CommandCall{k, nbScriptObjectTypes});
+}
+
+bool Editor3D::runCommand(const EditorCommand& command, const CommandCall& call,
+                          EditorMenuBox* fromBox) {
+    if (command.has(EditorCommand::CUBE_TYPES) && questionStep >= 1) {
+        std::cout << "Cannot " << command.name
+                  << " while a cube type is being defined: answer the questions or press Escape"
+                  << std::endl;
+        return false;
     }
+    const bool step = command.has(EditorCommand::UNDO_STEP);
+    if (step) history.beginStep(command.name);
+    const bool done = command.action(*this, call);
+    if (command.has(EditorCommand::SHRINKS_GRID)) worldIndexator->shrinkToUsedRegions();
+    if (step) history.endStep();
+
+    if (!done && command.failureBox != nullptr) {
+        openMenu(command.failureBox, fromBox);
+        if (fromBox != nullptr) closeMenu(fromBox);
+    } else if (fromBox != nullptr && command.has(EditorCommand::CLOSES_BOX)) {
+        closeMenu(fromBox);
+    }
+    return done;
+}
+
+void Editor3D::placeScriptObject() {
+    // The grid reports a position it cannot reach on the console.
+    worldIndexator->addCustomObject(CustomObject(cursorWorldPosition(), currentScriptObjectType));
 }
 
 void Editor3D::startQuestions(bool modifyCurrent) {
     modifyCurrentType = modifyCurrent;
+    modifiedType = currentCubeType;
     textEntry.text.clear();
     textEntry.caret = 0;
     questionStep = 1;
@@ -204,7 +148,7 @@ void Editor3D::questionKey(int key) {
     }
     const int k = (key >= 0 && key < 256) ? std::tolower(key) : key;
     if (questionStep <= 6) {
-        if (key == KEY_ENTER) {
+        if (key == editorkeys::ENTER) {
             faceTextureNames[size_t(questionStep - 1)] = textEntry.text;
             advanceQuestion();
         } else {
@@ -233,7 +177,13 @@ void Editor3D::finishQuestions() {
     questionStep = 0;
     const CubeTextureFlags flags{{textureFlags[0], textureFlags[1], textureFlags[2]}};
     if (modifyCurrentType) {
-        indexedWorld->getCubeType(currentCubeType)->redefine(faceTextureNames, flags, collidable);
+        // The list may have changed since the series started.
+        if (modifiedType < 0 || modifiedType >= nbCubeTypes()) {
+            std::cout << "Cube type " << modifiedType + 1
+                      << " no longer exists: nothing was redefined" << std::endl;
+            return;
+        }
+        indexedWorld->getCubeType(modifiedType)->redefine(faceTextureNames, flags, collidable);
         worldIndexator->discardAllMeshes();
         history.clear("cube type redefined");
         return;
@@ -277,21 +227,15 @@ void Editor3D::clearRegionsAroundCursor(int32_t halfCount) {
 
 void Editor3D::generateOneRegion(int32_t hillside) {
     if (nbCubeTypes() == 0) return;
-    asStep("generate one region", [&] { editorgen::generateOneRegion(*this, hillside); });
+    editorgen::generateOneRegion(*this, hillside);
 }
 
 bool Editor3D::generateFullWorld(int32_t regionsPerSide) {
     if (nbCubeTypes() == 0) return true;
-    bool found = true;
-    asStep("generate landscape",
-           [&] { found = editorgen::generateFullWorld(*this, regionsPerSide); });
-    return found;
+    return editorgen::generateFullWorld(*this, regionsPerSide);
 }
 
-void Editor3D::computeShadows(bool allRegions) {
-    asStep(allRegions ? "shadows of all regions" : "shadows of one region",
-           [&] { editorgen::computeShadows(*this, allRegions); });
-}
+void Editor3D::computeShadows(bool allRegions) { editorgen::computeShadows(*this, allRegions); }
 
 void Editor3D::undo() { history.undo(); }
 

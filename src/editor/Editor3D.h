@@ -3,13 +3,16 @@
 // and fills boxes of the current cube type, other keys delete, place
 // script objects, generate landscapes, compute shadows, save and load the
 // world file, and run the question series that creates or redefines a
-// cube type. The mouse turns and zooms the orbit camera and works the menu
-// boxes. Every command that changes the world is one step of the undo
-// history (Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes). Outside editor
-// mode the editor runs the cube creation that game scripts drive.
+// cube type. Keys and menu items run the commands of one table
+// (EditorCommands), so both behave alike. The mouse turns and zooms the
+// orbit camera and works the menu boxes. Every command that changes the
+// world is one step of the undo history (Ctrl+Z undoes, Ctrl+Y or
+// Ctrl+Shift+Z redoes). Commands that change the cube type list or load a
+// world are refused while a question series runs. Outside editor mode the
+// editor runs the cube creation that game scripts drive.
 // Relies on IndexedWorld and the region grid, the cube type list, the 3D
 // and 2D scenes, the keyboard and mouse state, the font and EditText, the
-// landscape generator and the shadow computation.
+// command table, the landscape generator and the shadow computation.
 #pragma once
 
 #include "BasicVector.h"
@@ -27,6 +30,8 @@
 
 class EditorMenuBox;
 class Font;
+struct CommandCall;
+struct EditorCommand;
 class IndexedWorld;
 
 class Editor3D {
@@ -59,8 +64,19 @@ public:
     Vector3f cursorWorldPosition() const { return worldPositionOf(cursor); }
     int cubesPerRegion() const;
 
-    // The commands shared by keys and menu items.
+    // Runs a command of the table: refused (with a console line) while a
+    // question series runs if it changes the cube types, otherwise run as
+    // one undo step and followed by the grid's shrinking as the table says.
+    // Run from a menu box, the box closes when the command says so and is
+    // replaced by the command's failure box when it fails (a key opens that
+    // box on its own). False when it failed or was refused.
+    bool runCommand(const EditorCommand& command, const CommandCall& call,
+                    EditorMenuBox* fromBox = nullptr);
+
+    // What the commands do (one undo step only when run as a command).
     void removeLastCubeType();
+    // Refused, with a console line, where the region table cannot reach.
+    void placeScriptObject();
     // False when the save failed (reported on the console; the editor goes on).
     bool saveWorld();
     void loadWorld();
@@ -69,11 +85,15 @@ public:
     bool generateFullWorld(int32_t regionsPerSide);
     void computeShadows(bool allRegions);
     void clearRegionsAroundCursor(int32_t halfCount);
+    // Starts the question series for a new type or for the current one.
     void startQuestions(bool modifyCurrent);
     void undo();
     void redo();
 
-    // Menu boxes (EditorMenuBoxes.cpp).
+    // Whether a key is held on the game's keyboard record.
+    static bool keyHeld(int code);
+
+    // Menu boxes (Editor3DMenus.cpp).
     EditorMenuBox* openMenu(const std::string& title, EditorMenuBox* parent);
     void closeMenu(EditorMenuBox* box);
     void menuAction(EditorMenuBox* box, int item, int nbScriptObjectTypes);
@@ -97,6 +117,8 @@ public:
     int32_t currentCubeType = 0;
     int32_t questionStep = 0;
     bool modifyCurrentType = false;
+    // The type the running series redefines (when modifyCurrentType).
+    int32_t modifiedType = 0;
     CubeFaceNames faceTextureNames;
     std::array<bool, 3> textureFlags{{false, false, false}};
     bool collidable = false;
@@ -109,18 +131,10 @@ public:
     UndoHistory history;
 
 private:
-    bool keyHeld(int code) const;
     bool leftButtonHeld() const;
     void questionKey(int key);
     void advanceQuestion();
     void finishQuestions();
     void commandKey(int key, int nbScriptObjectTypes);
-    // Runs a world-changing command as one undo step.
-    template <class F>
-    void asStep(const std::string& name, F&& command) {
-        history.beginStep(name);
-        command();
-        history.endStep();
-    }
     int32_t nbCubeTypes() const;
 };

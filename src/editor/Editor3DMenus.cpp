@@ -1,10 +1,13 @@
 // The editor's mouse: camera zoom and turning, the "Menu" button, and the
-// menu boxes with what each item does.
+// menu boxes: which boxes open which, and which command of the table each
+// item runs.
 #include "editor/Editor3D.h"
 
+#include "FailCheck.h"
 #include "GLManager.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
+#include "editor/EditorCommands.h"
 #include "editor/EditorMenuBox.h"
 #include "editor/GenerationSettings.h"
 #include "world/CubeType.h"
@@ -58,43 +61,65 @@ const SettingBox* settingBox(const std::string& title) {
     return nullptr;
 }
 
-// Item labels of the boxes whose items are fixed.
-const std::vector<std::pair<std::string, std::vector<std::string>>>& fixedBoxes() {
-    static const std::vector<std::pair<std::string, std::vector<std::string>>> boxes = {
+// An item of a fixed box: another box it opens, or a command of the table.
+struct MenuEntry {
+    enum Kind { REPLACE, CHILD, COMMAND };
+    Kind kind;
+    const char* target;  // the box's title or the command's name
+};
+
+MenuEntry box(const char* title) { return {MenuEntry::REPLACE, title}; }
+MenuEntry child(const char* title) { return {MenuEntry::CHILD, title}; }
+MenuEntry command(const char* name) { return {MenuEntry::COMMAND, name}; }
+
+// The boxes whose items are fixed. A box item replaces the box with the
+// one it names; a child item opens its box beside and keeps this one.
+const std::vector<std::pair<std::string, std::vector<MenuEntry>>>& fixedBoxes() {
+    static const std::vector<std::pair<std::string, std::vector<MenuEntry>>> boxes = {
         {"Menu",
-         {"Help", "Cube aggregate types", "Script object types", "Generate landscapes",
-          "Delete cubes and objects", "Shadows calculation", "Save and load"}},
+         {box("Help"), box("Cube aggregate types"), box("Script object types"),
+          box("Generate landscapes"), box("Delete cubes and objects"),
+          box("Shadows calculation"), box("Save and load")}},
         {"Help", {}},
         {"Cube aggregate types",
-         {"Select a cube type", "Previous cube type [F3+PgUp]", "Next cube type [F3+PgDown]",
-          "Remove last cube type [F3+r]", "Modify current cube type [F3+m]",
-          "Add a new cube type [F3+q]"}},
+         {box("Select a cube type"), command("previous cube type"), command("next cube type"),
+          command("remove last cube type"), command("modify cube type"),
+          command("add cube type")}},
         {"Script object types",
-         {"Previous script object type [t+PgUp]", "Next script object type [t+PgDown]"}},
+         {command("previous script object type"), command("next script object type")}},
         {"Generate landscapes",
-         {"Configure number of additional random cubes", "Configure heightmap accuracy",
-          "Configure heightmap height factor", "Configure number of additional custom objects",
-          "Generate one region",
-          "Generate 8x8 regions, using 'world_heightmap.png' (256x256 cubes, ~400 meters) "
-          "[F2+g]",
-          "Generate 32x32 regions, using 'world_heightmap.png' (1024x1024 cubes, almost 2 km)"}},
+         {child("Configure number of additional random cubes"),
+          child("Configure heightmap accuracy"), child("Configure heightmap height factor"),
+          child("Configure number of additional custom objects"), box("Generate one region"),
+          command("generate landscape"), command("generate large landscape")}},
         {"Generate one region",
-         {"One region (32x32 cubes) [g]", "One region hillside 1 [Shift+1+g]",
-          "One region hillside 2 [Shift+2+g]", "One region hillside 3 [Shift+3+g]",
-          "One region hillside 4 [Shift+4+g]"}},
-        {"Missing heightmap file!", {"Ok"}},
+         {command("generate one region"), command("generate hillside 1"),
+          command("generate hillside 2"), command("generate hillside 3"),
+          command("generate hillside 4")}},
         {"Delete cubes and objects",
-         {"Delete cube or object below cursor [del]",
-          "Delete the nearest cube or object in region [d]",
-          "Clear all cubes and objects in current region [F2+d]",
-          "Clear all cubes and objects in 8x8x8 regions around cursor",
-          "Clear all cubes and objects in 32x32x32 regions around cursor",
-          "Clear all cubes and objects in all regions [F2+del]"}},
+         {command("delete item"), command("delete nearest item"), command("clear region"),
+          command("clear 8x8x8 regions"), command("clear 32x32x32 regions"),
+          command("clear all regions")}},
         {"Shadows calculation",
-         {"calculate shadows current region [h]", "calculate shadows all regions [F2+h]"}},
-        {"Save and load", {"Save world into world.dat [s]", "Load world from world.dat [l]"}},
+         {command("shadows of one region"), command("shadows of all regions")}},
+        {"Save and load", {command("save world"), command("load world")}},
     };
     return boxes;
+}
+
+const std::vector<MenuEntry>* fixedBox(const std::string& title) {
+    for (const auto& b : fixedBoxes())
+        if (b.first == title) return &b.second;
+    return nullptr;
+}
+
+// The label of an entry: the command's menu label, or the box's title.
+std::string labelOf(const MenuEntry& entry) {
+    if (entry.kind != MenuEntry::COMMAND) return entry.target;
+    const EditorCommand* c = findEditorCommand(entry.target);
+    CK_CHECK_MSG(c != nullptr && c->menuLabel != nullptr,
+                 std::string("The menu names an unknown command: ") + entry.target);
+    return c->menuLabel;
 }
 
 }  // namespace
@@ -109,11 +134,14 @@ EditorMenuBox* Editor3D::openMenu(const std::string& title, EditorMenuBox* paren
         for (int32_t i = 0; i < nbCubeTypes(); ++i)
             box->addItemWithIcon(std::to_string(i + 1),
                                  cubeTexturesDir + indexedWorld->getCubeType(i)->textureFaceName[0]);
-    } else {
-        for (const auto& fixed : fixedBoxes())
-            if (fixed.first == title)
-                for (const std::string& item : fixed.second) box->addItem(item);
-        if (title == "Help") box->setImage("menus/editor_box.png");
+    } else if (const std::vector<MenuEntry>* entries = fixedBox(title)) {
+        for (const MenuEntry& entry : *entries) box->addItem(labelOf(entry));
+        if (title == "Help") {
+            box->setImage("menus/editor_box.png");
+            box->setTextRows(editorHelpRows());
+        }
+    } else if (title == "Missing heightmap file!") {
+        box->addItem("Ok");
     }
     openMenus.push_back(std::move(box));
     return openMenus.back().get();
@@ -156,77 +184,27 @@ void Editor3D::handleMouse(const MouseEvent& windowEvent, int nbScriptObjectType
 
 void Editor3D::menuAction(EditorMenuBox* box, int item, int nbScriptObjectTypes) {
     const std::string title = box->title;
-    const std::string label = item < static_cast<int>(box->items.size())
-                                  ? box->items[size_t(item)] : std::string();
-    auto replaceWith = [&](const std::string& newTitle) {
-        openMenu(newTitle, box);
-        closeMenu(box);
-    };
-    const Vector3f here = cursorWorldPosition();
-
-    if (title == "Menu") {
-        replaceWith(label);
-    } else if (title == "Cube aggregate types") {
-        switch (item) {
-            case 0: replaceWith("Select a cube type"); break;
-            case 1:
-                if (currentCubeType > 0) --currentCubeType;
-                break;
-            case 2:
-                if (currentCubeType < nbCubeTypes() - 1) ++currentCubeType;
-                break;
-            case 3: removeLastCubeType(); break;
-            case 4:
-                if (questionStep == 0 && nbCubeTypes() > 0) startQuestions(true);
+    if (const std::vector<MenuEntry>* entries = fixedBox(title)) {
+        if (item < 0 || item >= static_cast<int>(entries->size())) return;
+        const MenuEntry& entry = (*entries)[size_t(item)];
+        switch (entry.kind) {
+            case MenuEntry::REPLACE:
+                openMenu(entry.target, box);
                 closeMenu(box);
                 break;
-            case 5:
-                if (questionStep == 0) startQuestions(false);
-                closeMenu(box);
+            case MenuEntry::CHILD: openMenu(entry.target, box); break;
+            case MenuEntry::COMMAND:
+                runCommand(*findEditorCommand(entry.target), CommandCall{0, nbScriptObjectTypes},
+                           box);
                 break;
-        }
-    } else if (title == "Select a cube type") {
-        if (item < nbCubeTypes()) currentCubeType = item;
-    } else if (title == "Script object types") {
-        if (item == 0 && currentScriptObjectType > 0) --currentScriptObjectType;
-        if (item == 1 && currentScriptObjectType < nbScriptObjectTypes - 1)
-            ++currentScriptObjectType;
-    } else if (title == "Generate landscapes") {
-        if (item <= 3) {
-            openMenu(label, box);
-        } else if (item == 4) {
-            replaceWith("Generate one region");
-        } else if (item == 5 || item == 6) {
-            if (!generateFullWorld(item == 5 ? 8 : 32)) replaceWith("Missing heightmap file!");
         }
     } else if (const SettingBox* s = settingBox(title)) {
         if (item < static_cast<int>(s->choices.size()))
             generationSettings().*(s->field) = s->choices[size_t(item)].second;
         closeMenu(box);
-    } else if (title == "Generate one region") {
-        generateOneRegion(item);
+    } else if (title == "Select a cube type") {
+        if (item < nbCubeTypes()) currentCubeType = item;
     } else if (title == "Missing heightmap file!") {
         closeMenu(box);
-    } else if (title == "Delete cubes and objects") {
-        const char* names[6] = {"delete item", "delete nearest item", "clear region",
-                                "clear 8x8x8 regions", "clear 32x32x32 regions",
-                                "clear all regions"};
-        if (item > 5) return;
-        asStep(names[item], [&] {
-            switch (item) {
-                case 0: worldIndexator->removeItemAt(here); break;
-                case 1: worldIndexator->removeNearestItem(here); break;
-                case 2: worldIndexator->clearRegionAt(here); break;
-                case 3: clearRegionsAroundCursor(4); break;
-                case 4: clearRegionsAroundCursor(16); break;
-                case 5: worldIndexator->clearAllRegions(); break;
-            }
-            worldIndexator->shrinkToUsedRegions();
-        });
-    } else if (title == "Shadows calculation") {
-        computeShadows(item == 1);
-    } else if (title == "Save and load") {
-        if (item == 0) saveWorld();
-        if (item == 1) loadWorld();
     }
 }

@@ -10,6 +10,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -56,6 +58,29 @@ void EditorMenuBox::addItemWithIcon(const std::string& label, const std::string&
 void EditorMenuBox::setImage(const std::string& imageFile) {
     releaseSprite(image);
     image = loadSprite(imageFile);
+}
+
+void EditorMenuBox::setTextRows(std::vector<std::pair<std::string, std::string>> rows) {
+    textRows = std::move(rows);
+}
+
+int EditorMenuBox::rowHeight(const Font& font) {
+    return static_cast<int>(std::ceil(static_cast<float>(font.lineHeight()) * ROW_SCALE));
+}
+
+int EditorMenuBox::secondColumn(const Font& font) const {
+    int widest = 0;
+    for (const auto& row : textRows)
+        widest = std::max(widest, font.textWidth(-1, row.first, ROW_SCALE));
+    return ROWS_LEFT + widest + COLUMN_GAP;
+}
+
+int EditorMenuBox::rowsRightEdge(const Font& font) const {
+    const int second = secondColumn(font);
+    int right = 0;
+    for (const auto& row : textRows)
+        right = std::max(right, second + font.textWidth(-1, row.second, ROW_SCALE));
+    return right;
 }
 
 int EditorMenuBox::hitTest(const MouseEvent& e) {
@@ -125,5 +150,15 @@ void EditorMenuBox::draw(Font& font) {
     if (image != nullptr) {
         image->position = Int2(x, y + height());
         image->draw();
+    }
+    const int second = secondColumn(font);
+    const int line = rowHeight(font);
+    int rowY = y + height() + ROWS_TOP;
+    for (const auto& row : textRows) {
+        glColor4ub(255, 214, 120, 255);
+        font.drawText(ROW_SCALE, ROW_SCALE, row.first, x + ROWS_LEFT, rowY);
+        glColor4ub(255, 255, 255, 255);
+        font.drawText(ROW_SCALE, ROW_SCALE, row.second, x + second, rowY);
+        rowY += line;
     }
 }

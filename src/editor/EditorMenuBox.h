@@ -2,8 +2,10 @@
 // cross in its top-right corner and a column of items 50 units high, drawn
 // over the 3D view in 2D coordinates (y downward). The "Help" box shows a
 // picture under its title bar; the cube type box shows an icon after each
-// item. The editor owns the open boxes and decides what an item does by the
-// box's title. Relies on the font, the 2D scene and the sprite manager.
+// item. Rows of text in two columns (the help's keys and what they do) can
+// be drawn over the picture with the game font. The editor owns the open
+// boxes and decides what an item does by the box's title. Relies on the
+// font, the 2D scene and the sprite manager.
 #pragma once
 
 #include "KeyboardManager.h"
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Font;
@@ -38,6 +41,22 @@ public:
     void addItemWithIcon(const std::string& label, const std::string& imageFile);
     // The picture drawn under the title bar.
     void setImage(const std::string& imageFile);
+    // Rows drawn over the picture: the first column in gold, the second in
+    // white beside the widest first column.
+    void setTextRows(std::vector<std::pair<std::string, std::string>> rows);
+
+    // Where the rows go on the picture (its panel leaves room above for its
+    // title and below for its last line), and their text scale.
+    static constexpr int ROWS_LEFT = 20;
+    static constexpr int ROWS_TOP = 46;
+    static constexpr int ROWS_BOTTOM = 428;
+    static constexpr int ROWS_RIGHT = 496;
+    static constexpr int COLUMN_GAP = 14;
+    static constexpr float ROW_SCALE = 0.55f;
+    // The height of one row and the right edge of the widest row, relative
+    // to the picture's corner.
+    static int rowHeight(const Font& font);
+    int rowsRightEdge(const Font& font) const;
 
     // A mouse event in 2D coordinates: an item index, NOT_HIT, DRAGGING or
     // CLOSE. A press on the title bar starts a drag; a drag event moves the
@@ -47,6 +66,8 @@ public:
     void draw(Font& font);
     // Width from the title and item labels as the font measures them.
     int widthFor(const Font& font) const;
+    // Where the first row's second column starts, relative to the picture.
+    int secondColumn(const Font& font) const;
     int height() const { return TITLE_HEIGHT + ITEM_HEIGHT * static_cast<int>(items.size()); }
 
     int32_t x = 100;
@@ -60,4 +81,5 @@ public:
     bool dragging = false;
     Sprite* image = nullptr;
     std::map<int, Sprite*> itemIcons;
+    std::vector<std::pair<std::string, std::string>> textRows;
 };

@@ -343,8 +343,11 @@ void WorldIndexator::shrinkToUsedRegions() {
                     lo = minOf(lo, g);
                     hi = maxOf(hi, g);
                 }
-    resizeTable(lo - tableRegionOrigin,
-                hi - tableRegionOrigin - tableRegionSize + Int3(1, 1, 1));
+    const Int3 modMin = lo - tableRegionOrigin;
+    const Int3 modMax = hi - tableRegionOrigin - tableRegionSize + Int3(1, 1, 1);
+    // A table already at its size keeps its regions' meshes.
+    if (modMin == Int3(0, 0, 0) && modMax == Int3(0, 0, 0)) return;
+    resizeTable(modMin, modMax);
 }
 
 void WorldIndexator::regionWillChange(const Int3& localIndex) {

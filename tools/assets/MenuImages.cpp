@@ -2,7 +2,6 @@
 // from the top-left corner, so each button sits exactly on the area the
 // engine reacts to. Also the mouse pointer and the editor's help panel.
 #include <cmath>
-#include <utility>
 
 #include "Assets.h"
 #include "Canvas.h"
@@ -82,43 +81,17 @@ void makePointer(const std::string& path) {
     c.savePng(path, true);
 }
 
-// The help picture the editor shows under its "Help" box: the key bindings.
-// The box opens 130 units below the top, so the panel keeps to the upper
-// 460 rows (the rest is transparent) to be seen whole in an 800 x 600 view.
+// The panel the editor shows under its "Help" box, with its title and last
+// line; the editor writes the key rows over it (from 46 to 428 units below
+// the panel's corner) from its command table. The box opens 130 units
+// below the top, so the panel keeps to the upper 460 rows (the rest is
+// transparent) to be seen whole in an 800 x 600 view.
 void makeEditorHelp(const std::string& path, const std::string& fonts) {
     Canvas c(512, 512);
     MenuPainter p(c, fonts);
     p.panel(2, 2, 510, 458, 0.78f);
     p.label("Editor keys", 20, 32, 20, kGold);
-    const std::pair<const char*, const char*> keys[] = {
-        {"a", "enter / leave the editor"},
-        {"Arrows", "move the cursor"},
-        {"PgUp / PgDown", "cursor up / down"},
-        {"F2 + move", "jump half a region"},
-        {"Space", "mark a corner, then fill the box"},
-        {"d / F2+d", "delete nearest item / clear region"},
-        {"Del / F2+Del", "delete item at cursor / clear all"},
-        {"g (+1..4)", "generate a region (hillsides)"},
-        {"F2+g", "landscape from the heightmap"},
-        {"h / F2+h", "shadows: region / all regions"},
-        {"F3+PgUp/PgDn", "choose the cube type"},
-        {"F3+q / F3+m", "new / modify a cube type"},
-        {"F3+r", "remove the last cube type"},
-        {"t+PgUp/PgDn", "choose the script object type"},
-        {"x", "place a script object"},
-        {"i", "cursor to the origin"},
-        {"s / l", "save / load world.dat"},
-        {"Mouse drag", "turn the view; wheel: zoom"},
-        {"Ctrl+Z", "undo the last change"},
-        {"Ctrl+Y", "redo (also Ctrl+Shift+Z)"},
-    };
-    float y = 56;
-    for (const auto& k : keys) {
-        p.label(k.first, 20, y, 14, kGold);
-        p.label(k.second, 160, y, 14, RGBA(1, 1, 1), false);
-        y += 19;
-    }
-    p.label("Menu: click the top right corner of the screen", 20, 444, 12, kSoft, false);
+    p.label("Menu: click the top right corner of the screen", 20, 446, 12, kSoft, false);
     p.finish();
     c.savePng(path, true);
 }

@@ -3,6 +3,7 @@
 // directions (Y is up), Int2/Vector2f for 2D points. Components are read
 // through accessors (x(), y(), z()) and written through setX() or [].
 // Comparisons (<, <=, >, >=) hold only when they hold on every component.
+// Relies on nothing.
 #pragma once
 
 #include <cmath>

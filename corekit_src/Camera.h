@@ -3,6 +3,7 @@
 // and as a unit quaternion (what the view is built from). Pitch multiplies
 // on the right, yaw on the left, so the orientation is always
 // yaw(angleY) * pitch(angleX). The angles are never wrapped or limited.
+// Relies on Quaternion.
 #pragma once
 
 #include "BasicVector.h"

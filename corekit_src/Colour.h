@@ -1,5 +1,6 @@
 // An RGBA colour of four 8-bit components, as the script's drawing colour,
 // the fog colour and the render-state colour operations use it.
+// Relies on nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // A one-line text entry with a blinking caret, drawn with the engine's Font
 // (or, without one, the GLUT bitmap font, into which nothing can be typed).
 // Fed with typed key codes by its owner (the editor's dialogs).
+// Relies on Font, Scene2D, the frame clock and the device manager.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // report on standard error and ends the process with status 1.
 // Check sites use CK_CHECK, CK_CHECK_MSG or CK_FAIL_MSG, which capture the
 // build date and time, the source file, the condition text and the line.
+// Relies on the platform layer's dialog.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 // side by side and separated by fully transparent columns. Draws strings at
 // any scale with line breaks (through Scene2D::drawTexturedRect) and
 // measures them. Every glyph is as tall as the image.
+// Relies on Image, Scene2D and the device manager's render state.
 #pragma once
 
 #include "BasicVector.h"

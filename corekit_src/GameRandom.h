@@ -2,6 +2,7 @@
 // repeatable randomness (texture shifts, landscape generation): a 15-bit
 // linear congruential generator giving 0..32767, fixed seed, never reseeded,
 // so a given sequence of calls always gives the same world.
+// Relies on nothing.
 #pragma once
 
 constexpr int GAME_RAND_MAX = 32767;

@@ -4,6 +4,7 @@
 // deleted when it is destroyed. Needs a current OpenGL context.
 // Images are shared between sprites by the SpriteManager; this class knows
 // nothing of sharing.
+// Relies on the ImageLoader decoders and GLManager's texture upload.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 // Malformed files end the program with the fatal report (or, for PNG, the
 // "[read_png_file]" line followed by the fatal report); no decoder reads
 // or writes outside its buffers.
+// Relies on libpng, libjpeg and the fatal report.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 // compiled into the model cache's display list. Index-based arrays are
 // 1-based: element 0 is unused and index 0 in a triangle means none.
 // Textures are sprites of the sprite manager (one per textured material).
+// Relies on the sprite manager and Image, and OpenGL.
 #pragma once
 
 #include "BasicVector.h"

@@ -4,6 +4,7 @@
 // last instance goes. Drawing an instance calls the display list in the
 // current matrix; position is not applied. Needs a current GL context for
 // construction, drawing and destruction.
+// Relies on ObjMesh, Object3D and OpenGL.
 #pragma once
 
 #include "Object3D.h"

@@ -3,6 +3,7 @@
 // the player collides with the world only through it. position is where the
 // owner puts the object (a model's feet); draw() does not apply it, the
 // owner translates to it first.
+// Relies on BasicVector.
 #pragma once
 
 #include "BasicVector.h"

@@ -1,6 +1,7 @@
 // Unit quaternions for the camera's orientation: axis-angle construction,
 // the Hamilton product and the column-major rotation matrix OpenGL takes.
 // Single-precision arithmetic throughout.
+// Relies on BasicVector.
 #pragma once
 
 #include "BasicVector.h"

@@ -2,6 +2,7 @@
 // camera, up to 8 lights and linear fog, plus the immediate-mode shapes
 // (boxes, flat quads) used by the skybox, editor boxes and water.
 // One record per process, owned by GLManager; owns the Camera.
+// Relies on Camera, the frame clock, OpenGL and GLU.
 #pragma once
 
 #include "BasicVector.h"

@@ -2,6 +2,7 @@
 // one loaded sound per file name until it is destroyed. When no audio device
 // can be opened the game goes on silently (one console line says so);
 // a missing sound file still ends the program.
+// Relies on Sound_OpenAL and ALUT.
 #pragma once
 
 #include "Sound_Abstract.h"

@@ -1,6 +1,7 @@
 // A sound effect as the game sees it: play it (optionally waiting until it
 // ends), move it out of earshot, ask whether it is playing. Sounds come from
 // the SoundCache and live until it is destroyed.
+// Relies on nothing; Sound_OpenAL implements it.
 #pragma once
 
 class Sound_Abstract {

@@ -2,6 +2,7 @@
 // one source of its own. Built by the SoundCache. A sound made while no
 // audio device is open has neither (both 0) and stays silent: playing does
 // nothing and it never counts as playing.
+// Relies on OpenAL and ALUT, and the platform layer.
 #pragma once
 
 #include "Sound_Abstract.h"

@@ -4,6 +4,7 @@
 // water and model materials bind the texture of a sprite's image.
 // Sprites are made and deleted only by the SpriteManager. Drawing goes
 // through Scene2D::drawTexturedQuad.
+// Relies on Image and Scene2D.
 #pragma once
 
 #include "BasicVector.h"

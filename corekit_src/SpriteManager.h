@@ -2,6 +2,7 @@
 // sprites that show it: an image is loaded once (Image) and freed when its
 // last sprite goes. One instance, owned by the GLManager; the tables are
 // process-wide. Needs a current OpenGL context to load images.
+// Relies on Image, Sprite and the device manager.
 #pragma once
 
 #include <list>

@@ -1,6 +1,7 @@
 // Reads and writes pixel rows tightly packed (alignment 1) while it lives,
 // then restores OpenGL's pack and unpack alignment. RGB rows whose length is
 // not a multiple of 4 bytes would otherwise be uploaded or scaled skewed.
+// Relies on OpenGL.
 #pragma once
 
 #include <GL/glew.h>

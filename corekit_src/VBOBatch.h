@@ -2,6 +2,7 @@
 // into vertex buffers: quads and triangles kept apart, positions and texture
 // coordinates pairwise. drawLast puts the batch after all others (blended
 // overlays such as static shadows).
+// Relies on nothing but the vector types.
 #pragma once
 
 #include "BasicVector.h"

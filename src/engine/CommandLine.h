@@ -1,5 +1,6 @@
 // The command line of the program: the list of arguments (element 0 the
 // program path) and the one option it knows.
+// Relies on nothing.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // The main and options menus: what a click at a window pixel means, the
 // draw-distance steps of the options menu and the FPS line of the main menu.
 // Pure functions, so the engine's frame loop only carries the actions out.
+// Relies on nothing.
 #pragma once
 
 #include <cstdint>

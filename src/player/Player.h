@@ -5,6 +5,8 @@
 // Also drives the shared camera: mouse look, arrow-key turning and the orbit
 // distance (O/P keys, mouse wheel). Reads the keyboard and mouse state of
 // GLManager directly; sounds come from the SoundCache.
+// Relies on Animated3DModel, Object3D, the 3D scene's camera, the frame
+// clock, the keyboard and mouse records and the SoundCache.
 #pragma once
 
 #include "BasicVector.h"

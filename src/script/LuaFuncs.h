@@ -2,6 +2,8 @@
 // globals from one table, in a fixed order. Each function checks its
 // argument count, reads its arguments (LuaArgs), acts on the engine and
 // pushes numbers as results. A failed check ends the program.
+// Relies on Lua, the script context, LuaArgs and the engine parts each
+// function reaches (scene, player, models, sprites, sounds, saved games).
 #pragma once
 
 struct lua_State;

@@ -15,6 +15,7 @@
 
 #include <GL/gl.h>
 
+// load2DSprite(file) -> sprite
 int script_load2DSprite(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -24,6 +25,7 @@ int script_load2DSprite(lua_State* lua) {
     return 1;
 }
 
+// draw2DSprite(sprite, x, y)
 int script_draw2DSprite(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
@@ -33,6 +35,7 @@ int script_draw2DSprite(lua_State* lua) {
     return 0;
 }
 
+// unload2DSprite(sprite)
 int script_unload2DSprite(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -49,6 +52,7 @@ static Font& scriptFontChecked(lua_State* lua) {
     return *scriptFont;
 }
 
+// drawText(text, x, y)
 int script_drawText(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
@@ -57,6 +61,7 @@ int script_drawText(lua_State* lua) {
     return 0;
 }
 
+// drawTextCenter(text)
 int script_drawTextCenter(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -71,6 +76,7 @@ int script_drawTextCenter(lua_State* lua) {
     return 0;
 }
 
+// move3DPosition(x, y, z)
 int script_move3DPosition(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
@@ -78,6 +84,7 @@ int script_move3DPosition(lua_State* lua) {
     return 0;
 }
 
+// setCurrentPosition(x, y, z)
 int script_setCurrentPosition(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
@@ -86,6 +93,7 @@ int script_setCurrentPosition(lua_State* lua) {
     return 0;
 }
 
+// rotatePosition(ax, ay, az)
 int script_rotatePosition(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
@@ -93,6 +101,7 @@ int script_rotatePosition(lua_State* lua) {
     return 0;
 }
 
+// setColor(r, g, b, a)
 int script_setColor(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 4);
@@ -105,6 +114,7 @@ int script_setColor(lua_State* lua) {
     return 0;
 }
 
+// setFogColor(r, g, b)
 int script_setFogColor(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
@@ -129,6 +139,7 @@ static void drawCentredOnBlack(lua_State* lua, Sprite* sprite, bool stretch) {
     scriptContext(lua).fullscreenSpriteMark = true;
 }
 
+// drawSpriteFullscreen(sprite)
 int script_drawSpriteFullscreen(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -136,6 +147,7 @@ int script_drawSpriteFullscreen(lua_State* lua) {
     return 0;
 }
 
+// drawSpriteFullscreenStretched(sprite)
 int script_drawSpriteFullscreenStretched(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -143,6 +155,7 @@ int script_drawSpriteFullscreenStretched(lua_State* lua) {
     return 0;
 }
 
+// clearBackground()
 int script_clearBackground(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
@@ -150,6 +163,7 @@ int script_clearBackground(lua_State* lua) {
     return 0;
 }
 
+// draw2DWorld() -> microseconds
 int script_draw2DWorld(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
@@ -168,6 +182,7 @@ int script_draw2DWorld(lua_State* lua) {
     return 1;
 }
 
+// draw3DWorld() -> microseconds
 int script_draw3DWorld(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);

@@ -9,6 +9,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+// print(value)
 int script_print(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -32,6 +33,7 @@ int script_print(lua_State* lua) {
     return 0;
 }
 
+// assert(value)
 int script_assert(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -40,11 +42,13 @@ int script_assert(lua_State* lua) {
     return 0;
 }
 
+// getPeriodDuration() -> microseconds
 int script_getPeriodDuration(lua_State* lua) {
     pushNumber(lua, static_cast<double>(static_cast<int64_t>(framePeriodMicros)));
     return 1;
 }
 
+// setGlobalVar(name, value)
 int script_setGlobalVar(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 2);
@@ -54,6 +58,7 @@ int script_setGlobalVar(lua_State* lua) {
     return 0;
 }
 
+// getGlobalVar(name) -> value
 int script_getGlobalVar(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -62,6 +67,7 @@ int script_getGlobalVar(lua_State* lua) {
     return 1;
 }
 
+// addToGlobalVar(name, value) -> new value
 int script_addToGlobalVar(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 2);
@@ -72,6 +78,7 @@ int script_addToGlobalVar(lua_State* lua) {
     return 1;
 }
 
+// getTime() -> milliseconds
 int script_getTime(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
@@ -79,6 +86,7 @@ int script_getTime(lua_State* lua) {
     return 1;
 }
 
+// quitGame()
 int script_quitGame(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
@@ -86,6 +94,7 @@ int script_quitGame(lua_State* lua) {
     return 0;
 }
 
+// loadGame(file)
 int script_loadGame(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -93,6 +102,7 @@ int script_loadGame(lua_State* lua) {
     return 0;
 }
 
+// saveGame(file)
 int script_saveGame(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);

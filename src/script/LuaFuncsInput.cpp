@@ -5,6 +5,7 @@
 #include "script/LuaFuncs.h"
 #include "Scene2D.h"
 
+// getKey(key) -> 1 or 0
 int script_getKey(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -16,6 +17,7 @@ int script_getKey(lua_State* lua) {
     return 1;
 }
 
+// getMouseInfos() -> left, middle, right, x, y
 int script_getMouseInfos(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
@@ -27,6 +29,7 @@ int script_getMouseInfos(lua_State* lua) {
     return 5;
 }
 
+// getWindowSize() -> width, height
 int script_getWindowSize(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);

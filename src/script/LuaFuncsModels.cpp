@@ -17,6 +17,7 @@ static Animated3DModel* pushNewModel(lua_State* lua, const std::vector<std::stri
     return model;
 }
 
+// load3DModel(file) -> model
 int script_load3DModel(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -24,6 +25,7 @@ int script_load3DModel(lua_State* lua) {
     return 1;
 }
 
+// load3DModelAnimated(delay, file1, file2, ...) -> model
 int script_load3DModelAnimated(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc >= 2);
@@ -34,6 +36,7 @@ int script_load3DModelAnimated(lua_State* lua) {
     return 1;
 }
 
+// draw3DModel(model)
 int script_draw3DModel(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -41,6 +44,7 @@ int script_draw3DModel(lua_State* lua) {
     return 0;
 }
 
+// unload3DModel(model)
 int script_unload3DModel(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -48,6 +52,7 @@ int script_unload3DModel(lua_State* lua) {
     return 0;
 }
 
+// setModelAnimationSpeed(model, speed)
 int script_setModelAnimationSpeed(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 2);
@@ -64,6 +69,7 @@ int script_setModelAnimationSpeed(lua_State* lua) {
     return 0;
 }
 
+// stopModelAnimation(model)
 int script_stopModelAnimation(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -71,6 +77,7 @@ int script_stopModelAnimation(lua_State* lua) {
     return 0;
 }
 
+// startModelAnimation(model)
 int script_startModelAnimation(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);

@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+// getCurrentObjectPosition() -> x, y, z
 int script_getCurrentObjectPosition(lua_State* lua) {
     CK_CHECK(lua_gettop(lua) == 0);
     const Vector3f& p = scriptCurrentObject(lua).position;
@@ -18,6 +19,7 @@ int script_getCurrentObjectPosition(lua_State* lua) {
     return 3;
 }
 
+// setCurrentObjectPosition(x, y, z)
 int script_setCurrentObjectPosition(lua_State* lua) {
     CustomObject* currentObject = scriptContext(lua).currentObject;
     int argc = lua_gettop(lua);
@@ -45,18 +47,22 @@ static int getObjectVariable(lua_State* lua, float CustomObject::*variable) {
     return 1;
 }
 
+// setObjectLocalVariable1(v)
 int script_setObjectLocalVariable1(lua_State* lua) {
     return setObjectVariable(lua, &CustomObject::localVariable1);
 }
 
+// setObjectLocalVariable2(v)
 int script_setObjectLocalVariable2(lua_State* lua) {
     return setObjectVariable(lua, &CustomObject::localVariable2);
 }
 
+// getObjectLocalVariable1() -> v
 int script_getObjectLocalVariable1(lua_State* lua) {
     return getObjectVariable(lua, &CustomObject::localVariable1);
 }
 
+// getObjectLocalVariable2() -> v
 int script_getObjectLocalVariable2(lua_State* lua) {
     return getObjectVariable(lua, &CustomObject::localVariable2);
 }

@@ -17,6 +17,7 @@ static Player& scriptPlayer(lua_State* lua) {
     return *currentScene->player;
 }
 
+// isEditorMode() -> 1 or 0
 int script_isEditorMode(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
@@ -26,6 +27,7 @@ int script_isEditorMode(lua_State* lua) {
     return 1;
 }
 
+// getDistanceToPlayer() -> distance
 int script_getDistanceToPlayer(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
@@ -33,6 +35,7 @@ int script_getDistanceToPlayer(lua_State* lua) {
     return 1;
 }
 
+// setPlayerPosition(x, y, z)
 int script_setPlayerPosition(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
@@ -40,6 +43,7 @@ int script_setPlayerPosition(lua_State* lua) {
     return 0;
 }
 
+// getPlayerPosition() -> x, y, z
 int script_getPlayerPosition(lua_State* lua) {
     CK_CHECK(lua_gettop(lua) == 0);
     const Vector3f& p = scriptPlayer(lua).model->position;
@@ -49,6 +53,7 @@ int script_getPlayerPosition(lua_State* lua) {
     return 3;
 }
 
+// setPlayerSpeed(forward, vertical, side)
 int script_setPlayerSpeed(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
@@ -60,6 +65,7 @@ int script_setPlayerSpeed(lua_State* lua) {
     return 0;
 }
 
+// getPlayerSpeed() -> forward, vertical, side
 int script_getPlayerSpeed(lua_State* lua) {
     CK_CHECK(lua_gettop(lua) == 0);
     Player& player = scriptPlayer(lua);
@@ -69,6 +75,7 @@ int script_getPlayerSpeed(lua_State* lua) {
     return 3;
 }
 
+// setCameraAngleAndDistance(pitch, yaw, distance)
 int script_setCameraAngleAndDistance(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
@@ -81,6 +88,7 @@ int script_setCameraAngleAndDistance(lua_State* lua) {
     return 0;
 }
 
+// getCameraAngleAndDistance() -> pitch, yaw, distance
 int script_getCameraAngleAndDistance(lua_State* lua) {
     CK_CHECK(lua_gettop(lua) == 0);
     Camera* camera = GLManager::scene3D->camera;
@@ -101,11 +109,16 @@ static int setMovement(lua_State* lua, int32_t type) {
     return 0;
 }
 
+// setPlayerMovementWalk()
 int script_setPlayerMovementWalk(lua_State* lua) { return setMovement(lua, MVT_TYPE_WALK); }
+// setPlayerMovementCar()
 int script_setPlayerMovementCar(lua_State* lua) { return setMovement(lua, MVT_TYPE_CAR); }
+// setPlayerMovementFly()
 int script_setPlayerMovementFly(lua_State* lua) { return setMovement(lua, MVT_TYPE_FLY); }
+// setPlayerMovementNone()
 int script_setPlayerMovementNone(lua_State* lua) { return setMovement(lua, MVT_TYPE_NONE); }
 
+// getPlayerMovementType() -> 0 walk, 1 car, 2 fly or 3 none
 int script_getPlayerMovementType(lua_State* lua) {
     CK_CHECK(lua_gettop(lua) == 0);
     pushNumber(lua, scriptPlayer(lua).mvtType);

@@ -5,6 +5,7 @@
 #include "SoundCache.h"
 #include "Sound_Abstract.h"
 
+// loadSound(file) -> sound
 int script_loadSound(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -17,6 +18,7 @@ int script_loadSound(lua_State* lua) {
     return 1;
 }
 
+// playSound(sound)
 int script_playSound(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
@@ -24,6 +26,7 @@ int script_playSound(lua_State* lua) {
     return 0;
 }
 
+// isPlayingSound(sound) -> 1 or 0
 int script_isPlayingSound(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);

@@ -5,6 +5,7 @@
 #include "script/ScriptContext.h"
 #include "scene/GameScene.h"
 
+// isCollidingPoint(x, y, z) -> 1 or 0
 int script_isCollidingPoint(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
@@ -14,6 +15,7 @@ int script_isCollidingPoint(lua_State* lua) {
     return 1;
 }
 
+// startCubeCreation(x, y, z)
 int script_startCubeCreation(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
@@ -22,6 +24,7 @@ int script_startCubeCreation(lua_State* lua) {
     return 0;
 }
 
+// manageCubeCreation() -> done, sx, sy, sz, ex, ey, ez
 int script_manageCubeCreation(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
@@ -34,6 +37,7 @@ int script_manageCubeCreation(lua_State* lua) {
     return 7;
 }
 
+// createCube(x1, y1, z1, x2, y2, z2, type)
 int script_createCube(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 7);

@@ -2,6 +2,7 @@
 // integer, with the operations the script functions use (the saved game
 // writes and reads it as a block). Each interpreter has its own store in
 // its script context.
+// Relies on nothing.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // identity: zones and the world file name types by index, so indices never
 // change except by removing the last type or replacing the whole list.
 // Created and destroyed by the world container (IndexedWorld).
+// Relies on CubeType.
 #pragma once
 
 #include "world/CubeType.h"

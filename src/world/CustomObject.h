@@ -5,6 +5,7 @@
 // given by the script: the script host installs the per-frame step and the
 // drawing below; while they are absent the objects are stored and moved
 // with their regions but do nothing.
+// Relies on the world file reader and writer for its record.
 #pragma once
 
 #include "BasicVector.h"

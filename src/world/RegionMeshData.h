@@ -3,6 +3,7 @@
 // textures (a face texture, shadowed or not, or the shadow image). Made
 // without OpenGL, so it can be built on any thread; the frame thread turns
 // the keys into GL textures when it uploads the mesh.
+// Relies on nothing but the vector types.
 #pragma once
 
 #include "BasicVector.h"

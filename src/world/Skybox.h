@@ -1,6 +1,7 @@
 // The sky of the world scene: a box of six face pictures drawn from inside,
 // centred on the camera, as large as the far clipping distance allows.
 // Faces come from sprites of the sprite manager (handed back on deletion).
+// Relies on the sprite manager, the 3D scene's camera and OpenGL.
 #pragma once
 
 #include "BasicVector.h"

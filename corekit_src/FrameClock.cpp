@@ -1,11 +1,13 @@
 #include "FrameClock.h"
 
-#include "DeviceManager.h"
+#include "GLManager.h"
+#include "InputDrain.h"
 #include "KeyboardManager.h"
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
+
+#include <vector>
 
 int64_t framePeriodMicros = 0;
 int64_t lastSwapMicros = 0;
@@ -26,18 +28,21 @@ int64_t framePeriodFrom(int64_t previousStamp, int64_t now) {
 }
 
 void frameStep() {
-    if (deviceManager) deviceManager->checkWindowSize();
-
-    if (GLManager::keyboard) GLManager::keyboard->typedKeys.clear();
-    mouseState.events.clear();
-
     const int64_t beforeSleep = platform::monotonicMicros();
     platform::sleepMilliseconds(framePacingSleepMillis(beforeSleep - previousFrameEnd));
 
     const int64_t beforeSwap = platform::monotonicMicros();
-    glutSwapBuffers();
+    GLManager::swapBuffers();
     lastSwapMicros = platform::monotonicMicros() - beforeSwap;
-    glutMainLoopEvent();
+
+    platform::pumpEvents();
+    static std::vector<platform::InputEvent> events;
+    platform::takeInputEvents(events);
+    KeyboardManager discarded;
+    KeyboardManager& keyboard = KeyboardManager::current ? *KeyboardManager::current : discarded;
+    keyboard.typedKeys.clear();
+    mouseState.events.clear();
+    drainInput(events, keyboard, mouseState);
 
     const int64_t now = platform::monotonicMicros();
     framePeriodMicros = framePeriodFrom(previousFrameEnd, now);

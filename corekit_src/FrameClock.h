@@ -1,7 +1,9 @@
-// The platform half of every frame (frameStep: size check, input reset,
-// pacing to at least 10 ms, buffer swap, event pump, frame period) and the
-// two clocks: framePeriodMicros (monotonic, capped at 200 000) and
-// elapsedMilliseconds (time of day).
+// The platform half of every frame (frameStep: pacing to at least 10 ms,
+// buffer swap, event pump, the input queue drained into the keyboard and
+// mouse records, frame period) and the two clocks: framePeriodMicros
+// (monotonic, capped at 200 000) and elapsedMilliseconds (time of day).
+// Relies on the platform layer for the clocks, the window's event pump and
+// input queue, and GLManager for the swap.
 #pragma once
 
 #include <cstdint>

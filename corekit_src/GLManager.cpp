@@ -9,12 +9,10 @@
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <vector>
 
 int GLManager::windowWidth = 0;
 int GLManager::windowHeight = 0;
@@ -26,19 +24,6 @@ bool GLManager::fullscreenEntered = false;
 bool GLManager::vboSupported = false;
 Colour GLManager::currentColour(255, 255, 255, 255);
 Colour GLManager::fogColour(255, 255, 255, 255);
-
-namespace {
-
-// freeglut ends the program at the first event pump when a window has no
-// display callback; the engine draws from its own loop, so this does nothing.
-void emptyDisplay() {}
-
-// Storage for the argument vector freeglut keeps pointers into.
-std::vector<char> glutProgramPath;
-char* glutArgv[2] = {nullptr, nullptr};
-int glutArgc = 1;
-
-}  // namespace
 
 GLManager::GLManager() {
     // 640 x 480, scale 1, following the window; applying it here has no
@@ -72,22 +57,9 @@ void GLManager::startWindow(const std::string& programPath, const std::string& t
                             int height, bool fullscreen) {
     for (bool& b : mouseState.buttons) b = false;
 
-    glutProgramPath.assign(programPath.begin(), programPath.end());
-    glutProgramPath.push_back('\0');
-    glutArgv[0] = glutProgramPath.data();
-    glutArgc = 1;
-    glutInit(&glutArgc, glutArgv);
-
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH | GLUT_MULTISAMPLE);
-    glutInitWindowSize(width, height);
     windowWidth = width;
     windowHeight = height;
-    glutCreateWindow(title.c_str());
-    glutDisplayFunc(emptyDisplay);
-    platform::tagCurrentWindowWithProcess();
-    glutMouseFunc(KeyboardManager::onMouseButton);
-    glutMotionFunc(KeyboardManager::onMouseDrag);
-    glutPassiveMotionFunc(KeyboardManager::onMousePassive);
+    platform::openWindow(programPath, title, width, height);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -110,9 +82,9 @@ void GLManager::startWindow(const std::string& programPath, const std::string& t
     // The pixel-format extension test of other platforms has no meaning
     // under GLX, so no warning is shown for it.
     initVertexBufferSupport();
-    glutReshapeWindow(width, height);
+    platform::reshapeWindow(width, height);
 
-    KeyboardManager::installCallbacks(keyboard);
+    KeyboardManager::current = keyboard;
 
     scene2D->setWindowSize(Int2(windowWidth, windowHeight));
 
@@ -128,7 +100,7 @@ void GLManager::initVertexBufferSupport() {
 }
 
 void GLManager::enterFullscreen() {
-    glutFullScreen();
+    platform::requestFullScreen();
     // The full-screen request is carried out by the window manager; with
     // none running, the window is made to cover the screen directly.
     if (!platform::windowManagerRunning()) {
@@ -161,17 +133,15 @@ void GLManager::placeWindow(int x, int y, int width, int height) {
     platform::placeCurrentWindow(x, y, width, height);
 }
 
-void GLManager::swapBuffers() { glutSwapBuffers(); }
+void GLManager::swapBuffers() { platform::swapBuffers(); }
 
-void GLManager::warpPointer(int x, int y) { glutWarpPointer(x, y); }
+void GLManager::warpPointer(int x, int y) { platform::warpPointer(x, y); }
 
-void GLManager::hidePointer() { glutSetCursor(GLUT_CURSOR_NONE); }
+void GLManager::hidePointer() { platform::hidePointer(); }
 
-void GLManager::pumpEvents() { glutMainLoopEvent(); }
+void GLManager::pumpEvents() { platform::pumpEvents(); }
 
-void GLManager::checkWindowSize() {
-    const int w = glutGet(GLUT_WINDOW_WIDTH);
-    const int h = glutGet(GLUT_WINDOW_HEIGHT);
+void GLManager::applyWindowSize(int w, int h) {
     if (w == windowWidth && h == windowHeight) return;
     std::cout << "Rescaling to (" << w << "," << h << ")" << std::endl;
     windowWidth = w;
@@ -179,9 +149,8 @@ void GLManager::checkWindowSize() {
     glViewport(0, 0, w, h);
     glClear(GL_COLOR_BUFFER_BIT);
     glFlush();
-    glutPostRedisplay();
-    scene2D->setWindowSize(Int2(w, h));
-    if (h != 0) scene3D->aspectRatio = static_cast<float>(w) / static_cast<float>(h);
+    if (scene2D) scene2D->setWindowSize(Int2(w, h));
+    if (scene3D && h != 0) scene3D->aspectRatio = static_cast<float>(w) / static_cast<float>(h);
 }
 
 Colour GLManager::getCurrentColour() {

@@ -1,7 +1,9 @@
-// The window and OpenGL manager: one freeglut window per process, the global
-// OpenGL state, display-mode switching (through the platform layer) and the
-// per-frame window size check. Owns the 2D and 3D render-state records, the
-// sprite manager and the keyboard record, all process-wide.
+// The window and OpenGL manager: one window per process, the global OpenGL
+// state, display-mode switching and the window size the drawing follows.
+// Owns the 2D and 3D render-state records, the sprite manager and the
+// keyboard record, all process-wide. Relies on the platform layer for the
+// window itself (creation, swap, pointer, events), screen modes and GLEW
+// for the GL entry points.
 #pragma once
 
 #include "Colour.h"
@@ -18,8 +20,8 @@ public:
     GLManager();
     virtual ~GLManager();
 
-    // Window start-up: freeglut, display mode 154, OpenGL state,
-    // "extensions.txt", vertex buffers, callbacks, GLEW.
+    // Window start-up: the platform window, OpenGL state,
+    // "extensions.txt", vertex buffers, the keyboard record, GLEW.
     void startWindow(const std::string& programPath, const std::string& title, int width,
                      int height, bool fullscreen);
 
@@ -27,19 +29,22 @@ public:
     void enterFullscreen();
     void setFullscreenMode(int width, int height);
     void setWindowedMode(int width, int height);
-    void checkWindowSize();
+    // Follows a new window size: viewport, 2D space and 3D aspect ratio,
+    // with a "Rescaling to" console line; nothing when the size is the same.
+    static void applyWindowSize(int width, int height);
 
     // Moves and resizes the window, above the others, when it exists.
     void placeWindow(int x, int y, int width, int height);
 
-    // Shows the frame drawn in the back buffer.
+    // Shows the frame drawn in the back buffer: the one route to the swap.
     static void swapBuffers();
     // Moves the pointer to window coordinates (x, y).
     static void warpPointer(int x, int y);
     // Hides the system pointer over the window (the game draws its own).
     static void hidePointer();
     // Hands the window system's pending events (keys, mouse, resizes) to
-    // the keyboard and mouse records without waiting for more.
+    // the platform's input queue without waiting for more; the frame step
+    // drains the queue into the keyboard and mouse records.
     static void pumpEvents();
 
     Colour getCurrentColour();

@@ -1,13 +1,18 @@
-// Input state polled once per frame: the keyboard record (held-key flags and
-// the frame's typed keys), the mouse state (buttons, positions, the frame's
-// MouseEvent queue) and the window-system callbacks that fill them.
+// Input state polled once per frame: the keyboard record (held-key flags kept
+// per physical key, and the frame's typed keys) and the mouse state
+// (buttons, positions, the frame's MouseEvent list), filled from the
+// platform window's input events by drainInput. Relies on the platform's
+// InputEvent record.
 // Key codes: 0..255 characters as typed, 256..267 F1..F12, arrows 28..31,
-// Page Up 33, Page Down 34. Ctrl with a letter types the control character
-// (Ctrl+Y 25, Ctrl+Z 26); Ctrl+Shift+Z, which types the same character as
-// Ctrl+Z, gets a code of its own, 268.
+// Page Up 33, Page Down 34 (Page Up shares its code with '!'). Ctrl with a
+// letter types the control character (Ctrl+Y 25, Ctrl+Z 26); Ctrl+Shift+Z,
+// which types the same character as Ctrl+Z, gets a code of its own, 268.
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <cstdint>
+#include <map>
 #include <vector>
 
 constexpr int KEY_CODE_COUNT = 269;
@@ -23,6 +28,14 @@ constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_CTRL_Y = 25;
 constexpr int KEY_CTRL_Z = 26;
 constexpr int KEY_CTRL_SHIFT_Z = 268;
+constexpr int KEY_F2 = KEY_F1 + 1;
+constexpr int KEY_F3 = KEY_F1 + 2;
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_DELETE = 127;
+
+// The code with letters in lower case (codes 0..255; the others unchanged).
+constexpr int lowerKey(int code) { return (code >= 'A' && code <= 'Z') ? code + ('a' - 'A') : code; }
 
 struct MouseEvent {
     int32_t x;       // window pixels from the left
@@ -39,30 +52,34 @@ public:
 
     bool isKeyDown(int code) const;
 
+    // A physical key went down giving code: the code is held until that key
+    // comes up. A key already down that now gives another code (Shift
+    // pressed while it repeats) lets the old one go.
+    void press(int32_t physicalKey, int code);
+    // A physical key came up, the release naming code: the code its press
+    // gave and code itself are let go, each unless another physical key
+    // still down gives it (Page Up and Shift+1 share a code). A release of a
+    // key never seen going down lets code go whoever was holding it.
+    void release(int32_t physicalKey, int code);
+
     bool keyDown[KEY_CODE_COUNT];
     std::vector<int32_t> typedKeys;
+    // The code each physical key down gave at its press.
+    std::map<int32_t, int32_t> heldByPhysicalKey;
 
-    // Window-system callbacks (registered by the window start-up).
-    static void onCharDown(unsigned char c, int x, int y);
-    static void onCharUp(unsigned char c, int x, int y);
-    static void onSpecialDown(int key, int x, int y);
-    static void onSpecialUp(int key, int x, int y);
-    static void onMouseButton(int button, int state, int x, int y);
-    static void onMouseDrag(int x, int y);
-    static void onMousePassive(int x, int y);
-
-    // Points the callbacks at record and registers the four keyboard
-    // callbacks; a missing record is a fatal check.
-    static void installCallbacks(KeyboardManager* record);
-
-    // Maps a freeglut special key to its key code; -1 when it has none.
-    static int mapSpecialKey(int glutKey);
+    // The key code of a window-system special key; -1 when it has none.
+    static int mapSpecialKey(platform::SpecialKey key);
     // The code of a typed character given whether Shift was held: the
     // character itself, except Ctrl+Shift+Z.
     static int mapCharKey(unsigned char c, bool shiftHeld);
+    // The key code of a key event; -1 for keys the engine has no code for.
+    static int codeOf(const platform::InputEvent& event);
 
-    // The record the callbacks write into.
+    // The record the frame step drains the window's keys into.
     static KeyboardManager* current;
+
+private:
+    bool heldByAnotherKey(int code) const;
 };
 
 // Process-wide mouse state.

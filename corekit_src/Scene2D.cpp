@@ -2,9 +2,9 @@
 
 #include "FailCheck.h"
 #include "Saturate.h"
+#include "platform/Platform.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 #include <GL/glu.h>
 
 void Scene2D::apply() {
@@ -84,5 +84,5 @@ void Scene2D::drawRect(const Int2& a, const Int2& b, bool filled) {
 void Scene2D::drawBitmapText(const std::string& text, int x, int y) {
     glDisable(GL_TEXTURE_2D);
     glRasterPos2i(x, y);
-    for (unsigned char c : text) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
+    platform::drawBitmapText(text);
 }

@@ -1,7 +1,7 @@
 // The 2D drawing space for menus, sprites and text: an orthographic
 // projection with the origin at the top-left and y growing downward, and the
 // immediate-mode primitives that draw into it. One record per process, owned
-// by GLManager. Relies on OpenGL/GLU and freeglut's bitmap font.
+// by GLManager. Relies on OpenGL/GLU and the platform window's bitmap font.
 #pragma once
 
 #include "BasicVector.h"

@@ -2,9 +2,12 @@
 // engine needs, behind one header. Clocks and sleeping (POSIX), whole-file reading
 // and safe file replacement (POSIX), the blocking
 // "Problem" dialog (Xlib), screen modes (XRandR), placing the current GL
-// window and GL entry-point lookup (GLX). Nothing outside this folder
-// includes X11 headers.
+// window and GL entry-point lookup (GLX), and the window itself with its
+// input event queue (freeglut, PlatformWindow.h). Nothing outside this
+// folder includes X11 or freeglut headers.
 #pragma once
+
+#include "PlatformWindow.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "editor/ProgressDisplay.h"
 
 #include "GLManager.h"
+#include "InputDrain.h"
 #include "Scene2D.h"
 #include "world/WorldIndexator.h"
 #include "platform/Platform.h"
@@ -9,33 +10,49 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
+
 constexpr int64_t PICTURE_INTERVAL_MICROS = 100000;
+
+void copyButtonsAndPointer(const MouseState& from, MouseState& to) {
+    std::copy(std::begin(from.buttons), std::end(from.buttons), to.buttons);
+    to.windowX = from.windowX;
+    to.windowY = from.windowY;
+    to.spaceX = from.spaceX;
+    to.spaceY = from.spaceY;
 }
+
+}  // namespace
 
 ProgressDisplay::ProgressDisplay(std::string parCaption) : caption(std::move(parCaption)) {
     active = GLManager::scene2D != nullptr && KeyboardManager::current != nullptr &&
              platform::hasCurrentWindow();
     if (!active) return;
     lastPicture = platform::monotonicMicros();
-    // Events pumped during the run go to scratch records; the frame's own
-    // typed keys and mouse events stay as they are, untouched.
-    frameKeyboard = KeyboardManager::current;
-    scratchKeyboard.reset(new KeyboardManager());
-    std::memcpy(scratchKeyboard->keyDown, frameKeyboard->keyDown, sizeof frameKeyboard->keyDown);
-    KeyboardManager::current = scratchKeyboard.get();
-    frameMouseEvents.swap(mouseState.events);
 }
 
 ProgressDisplay::~ProgressDisplay() {
     if (!active) return;
-    // Take in what the window system still holds, then drop it: only the
-    // held-key state carries over to the frame.
+    // Take in what the window system still holds and play it on copies of
+    // the records: only the held keys, buttons and pointer position carry
+    // over. The frame's own typed keys and mouse events, which the frame
+    // may be walking through right now, stay as they are.
     GLManager::pumpEvents();
-    std::memcpy(frameKeyboard->keyDown, scratchKeyboard->keyDown, sizeof frameKeyboard->keyDown);
-    KeyboardManager::current = frameKeyboard;
-    mouseState.events.swap(frameMouseEvents);
+    std::vector<platform::InputEvent> events;
+    platform::takeInputEvents(events);
+    KeyboardManager* frameKeyboard = KeyboardManager::current;
+    KeyboardManager keyboard;
+    std::memcpy(keyboard.keyDown, frameKeyboard->keyDown, sizeof keyboard.keyDown);
+    keyboard.heldByPhysicalKey = frameKeyboard->heldByPhysicalKey;
+    MouseState mouse;
+    copyButtonsAndPointer(mouseState, mouse);
+    drainInput(events, keyboard, mouse);
+    std::memcpy(frameKeyboard->keyDown, keyboard.keyDown, sizeof keyboard.keyDown);
+    frameKeyboard->heldByPhysicalKey.swap(keyboard.heldByPhysicalKey);
+    copyButtonsAndPointer(mouse, mouseState);
 }
 
 void ProgressDisplay::show(int64_t done, int64_t total) {

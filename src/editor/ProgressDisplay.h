@@ -7,14 +7,14 @@
 // their current state. Without a window it does nothing, so the
 // computations stay usable by world tools and tests.
 // Relies on the device manager's 2D scene and keyboard record, the progress
-// bar drawing of the region grid and GLManager's window event pump.
+// bar drawing of the region grid, GLManager's window event pump and the
+// input drain, which plays the events given meanwhile.
 #pragma once
 
 #include "KeyboardManager.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,9 +41,4 @@ private:
     std::string caption;
     bool active = false;
     int64_t lastPicture = 0;
-    // While active, the window callbacks write into these instead of the
-    // frame's records, which the frame may be walking through right now.
-    std::unique_ptr<KeyboardManager> scratchKeyboard;
-    KeyboardManager* frameKeyboard = nullptr;
-    std::vector<MouseEvent> frameMouseEvents;
 };

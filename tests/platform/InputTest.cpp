@@ -1,20 +1,46 @@
-// Input mapping and frame timing arithmetic, without touching the window.
+// Input mapping, the input queue and its drain into the keyboard and mouse
+// records, and frame timing arithmetic, without touching the window.
 #include "FrameClock.h"
 #include "GLManager.h"
+#include "InputDrain.h"
+#include "InputEvents.h"
 #include "KeyboardManager.h"
 #include "Scene2D.h"
 
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+using platform::SpecialKey;
+using testsupport::charKey;
+using testsupport::specialKey;
+
+namespace {
+
+// Feeds events through the window's input queue into kb, as a frame does.
+void play(const std::vector<platform::InputEvent>& events, KeyboardManager& kb,
+          MouseState& mouse = mouseState) {
+    for (const platform::InputEvent& e : events) platform::pushInputEvent(e);
+    std::vector<platform::InputEvent> queued;
+    platform::takeInputEvents(queued);
+    drainInput(queued, kb, mouse);
+}
+
+// Physical keys of a common keyboard (X key codes).
+constexpr int ONE = 10, A = 38, Z = 52, SHIFT = 50, CTRL = 37, PAGE_UP = 112, F4 = 70, HOME = 110;
+
+}  // namespace
+
 TEST(Input, SpecialKeysMapToEngineCodes) {
-    struct Case { int glut; int code; };
+    struct Case { SpecialKey key; int code; };
     const Case cases[] = {
-        {GLUT_KEY_F1, 256}, {GLUT_KEY_F12, 267}, {GLUT_KEY_LEFT, 29},  {GLUT_KEY_UP, 30},
-        {GLUT_KEY_RIGHT, 28}, {GLUT_KEY_DOWN, 31}, {GLUT_KEY_PAGE_UP, 33}, {GLUT_KEY_PAGE_DOWN, 34},
-        {GLUT_KEY_HOME, -1}, {GLUT_KEY_INSERT, -1}, {112 /* shift */, -1}, {114 /* ctrl */, -1},
+        {SpecialKey::f1, 256}, {SpecialKey::f12, 267}, {SpecialKey::left, 29}, {SpecialKey::up, 30},
+        {SpecialKey::right, 28}, {SpecialKey::down, 31}, {SpecialKey::pageUp, 33},
+        {SpecialKey::pageDown, 34}, {SpecialKey::other, -1}, {SpecialKey::none, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(KeyboardManager::mapSpecialKey(c.glut), c.code) << c.glut;
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyboardManager::mapSpecialKey(c.key), c.code) << static_cast<int>(c.key);
 }
 
 TEST(Input, ControlLettersKeepTheirCharacterExceptCtrlShiftZ) {
@@ -25,32 +51,106 @@ TEST(Input, ControlLettersKeepTheirCharacterExceptCtrlShiftZ) {
     };
     for (const Case& c : cases) EXPECT_EQ(KeyboardManager::mapCharKey(c.c, c.shift), c.code) << int(c.c);
     KeyboardManager kb;
-    kb.keyDown[KEY_CTRL_SHIFT_Z] = true;
-    KeyboardManager* saved = KeyboardManager::current;
-    KeyboardManager::current = &kb;
-    KeyboardManager::onCharUp(26, 0, 0);  // Shift let go before Z
+    play({charKey(true, Z, 26, true)}, kb);
+    ASSERT_TRUE(kb.isKeyDown(KEY_CTRL_SHIFT_Z));
+    play({charKey(false, Z, 26)}, kb);  // Shift let go before Z
     EXPECT_FALSE(kb.isKeyDown(KEY_CTRL_SHIFT_Z));
-    KeyboardManager::current = saved;
 }
 
-TEST(Input, CallbacksFillFlagsAndTypedKeys) {
+TEST(Input, LowerKeyLowersLettersOnly) {
+    const int cases[][2] = {{'A', 'a'}, {'Z', 'z'}, {'a', 'a'}, {'!', '!'}, {'@', '@'},
+                            {'[', '['}, {KEY_F1, KEY_F1}, {KEY_CTRL_SHIFT_Z, KEY_CTRL_SHIFT_Z},
+                            {-1, -1}, {0xC9, 0xC9}};
+    for (const auto& c : cases) EXPECT_EQ(lowerKey(c[0]), c[1]) << c[0];
+}
+
+TEST(Input, DrainFillsFlagsAndTypedKeys) {
     KeyboardManager kb;
-    KeyboardManager* saved = KeyboardManager::current;
-    KeyboardManager::current = &kb;
     // Shift held while "a" goes down, released before "a" comes up.
-    KeyboardManager::onCharDown('A', 0, 0);
-    KeyboardManager::onCharUp('a', 0, 0);
-    EXPECT_TRUE(kb.isKeyDown('A'));
+    play({charKey(true, A, 'A', true), charKey(false, A, 'a')}, kb);
+    EXPECT_FALSE(kb.isKeyDown('A')) << "the release matches its press";
     EXPECT_FALSE(kb.isKeyDown('a'));
-    KeyboardManager::onSpecialDown(GLUT_KEY_PAGE_UP, 0, 0);
+    play({specialKey(true, PAGE_UP, SpecialKey::pageUp)}, kb);
     EXPECT_TRUE(kb.isKeyDown('!')) << "page up shares the code of '!'";
-    KeyboardManager::onSpecialDown(GLUT_KEY_HOME, 0, 0);
-    KeyboardManager::onSpecialUp(GLUT_KEY_PAGE_UP, 0, 0);
+    play({specialKey(true, HOME, SpecialKey::other), specialKey(false, PAGE_UP, SpecialKey::pageUp)},
+         kb);
     EXPECT_FALSE(kb.isKeyDown(33));
     EXPECT_EQ(kb.typedKeys, (std::vector<int32_t>{'A', 33}));
     EXPECT_FALSE(kb.isKeyDown(-1));
     EXPECT_FALSE(kb.isKeyDown(KEY_CODE_COUNT));
-    KeyboardManager::current = saved;
+}
+
+// Held keys follow the physical key: a release lets go of what its press
+// held, whatever Shift did meanwhile, and a code two keys give stays held
+// while either is down.
+TEST(Input, HeldKeysFollowThePhysicalKey) {
+    const platform::InputEvent shiftDown = specialKey(true, SHIFT, SpecialKey::other);
+    const platform::InputEvent shiftUp = specialKey(false, SHIFT, SpecialKey::other, true);
+    const platform::InputEvent ctrlDown = specialKey(true, CTRL, SpecialKey::other);
+    const platform::InputEvent ctrlUp = specialKey(false, CTRL, SpecialKey::other);
+    const platform::InputEvent pageUpDown = specialKey(true, PAGE_UP, SpecialKey::pageUp);
+    const platform::InputEvent pageUpUp = specialKey(false, PAGE_UP, SpecialKey::pageUp);
+    const struct {
+        const char* name;
+        std::vector<platform::InputEvent> events;
+        std::vector<int> held;
+    } cases[] = {
+        {"Shift+1, Shift let go first",
+         {shiftDown, charKey(true, ONE, '!', true), shiftUp, charKey(false, ONE, '1')}, {}},
+        {"Shift+1, 1 let go first",
+         {shiftDown, charKey(true, ONE, '!', true), charKey(false, ONE, '!', true), shiftUp}, {}},
+        {"Shift+1, Shift let go, 1 still down",
+         {shiftDown, charKey(true, ONE, '!', true), shiftUp}, {'!'}},
+        {"Shift+A released as a",
+         {shiftDown, charKey(true, A, 'A', true), shiftUp, charKey(false, A, 'a')}, {}},
+        {"1 repeating while Shift goes down",
+         {charKey(true, ONE, '1'), shiftDown, charKey(true, ONE, '!', true)}, {'!'}},
+        {"Page Up and Shift+1, 1 let go as 1",
+         {pageUpDown, shiftDown, charKey(true, ONE, '!', true), shiftUp, charKey(false, ONE, '1')},
+         {KEY_PAGE_UP}},
+        {"Page Up and Shift+1, Page Up let go",
+         {pageUpDown, shiftDown, charKey(true, ONE, '!', true), pageUpUp}, {'!'}},
+        {"Page Up and Shift+1, both let go",
+         {pageUpDown, shiftDown, charKey(true, ONE, '!', true), shiftUp, pageUpUp,
+          charKey(false, ONE, '1')},
+         {}},
+        {"Ctrl+Shift+Z held", {ctrlDown, shiftDown, charKey(true, Z, 26, true)},
+         {KEY_CTRL_SHIFT_Z}},
+        {"Ctrl+Shift+Z, Shift let go first",
+         {ctrlDown, shiftDown, charKey(true, Z, 26, true), shiftUp, charKey(false, Z, 26), ctrlUp},
+         {}},
+        {"Ctrl+Shift+Z, Ctrl let go first",
+         {ctrlDown, shiftDown, charKey(true, Z, 26, true), ctrlUp, charKey(false, Z, 'Z', true),
+          shiftUp},
+         {}},
+    };
+    // '!' is Page Up's code as well.
+    const int watched[] = {'1', '!', 'a', 'A', 'z', 'Z', KEY_CTRL_Z, KEY_CTRL_SHIFT_Z};
+    for (const auto& c : cases) {
+        KeyboardManager kb;
+        play(c.events, kb);
+        std::vector<int> held;
+        for (int code : watched)
+            if (kb.isKeyDown(code)) held.push_back(code);
+        EXPECT_EQ(held, c.held) << c.name;
+    }
+}
+
+TEST(Input, ReleaseOfAKeyNeverSeenGoingDownLetsItsCodeGo) {
+    KeyboardManager kb;
+    kb.keyDown[KEY_F1 + 3] = true;  // held before the record knew of it
+    play({specialKey(false, F4, SpecialKey::f4)}, kb);
+    EXPECT_FALSE(kb.isKeyDown(KEY_F1 + 3));
+}
+
+TEST(Input, QueueKeepsArrivalOrderAndEmpties) {
+    for (int x : {1, 2, 3}) platform::pushInputEvent(testsupport::pointerMotion(false, x, 0));
+    std::vector<platform::InputEvent> events = {charKey(true, A, 'a')};  // replaced
+    platform::takeInputEvents(events);
+    ASSERT_EQ(events.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(events[i].x, i + 1);
+    platform::takeInputEvents(events);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST(Input, MousePositionConvertsToThe2DSpace) {
@@ -60,15 +160,16 @@ TEST(Input, MousePositionConvertsToThe2DSpace) {
     scene.followWindowSize = false;
     scene.scale = Vector2f(0.5f, 0.5f);  // 800 x 600 space in a 1600 x 1200 window
     mouseState.events.clear();
-    KeyboardManager::onMousePassive(800, 600);
+    KeyboardManager kb;
+    play({testsupport::pointerMotion(false, 800, 600)}, kb);
     EXPECT_EQ(mouseState.spaceX, 400);
     EXPECT_EQ(mouseState.spaceY, 300);
-    KeyboardManager::onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 10, 20);
+    play({testsupport::mouseButton(true, 0, 10, 20)}, kb);
     EXPECT_EQ(mouseState.spaceX, 400) << "a click does not move the 2D position";
     EXPECT_TRUE(mouseState.buttons[0]);
-    KeyboardManager::onMouseButton(3, GLUT_DOWN, 10, 20);  // wheel step
+    play({testsupport::mouseButton(true, 3, 10, 20)}, kb);  // wheel step
     scene.followWindowSize = true;
-    KeyboardManager::onMouseDrag(801, 601);
+    play({testsupport::pointerMotion(true, 801, 601)}, kb);
     EXPECT_EQ(mouseState.spaceX, 801);
     ASSERT_EQ(mouseState.events.size(), 4u);
     const int expected[4][4] = {{800, 600, -1, 3}, {10, 20, 0, 0}, {10, 20, 3, 0}, {801, 601, -1, 2}};

@@ -9,7 +9,6 @@
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -68,6 +67,29 @@ TEST(Window, ReceivesKeysWithTheirCodes) {
     pumpUntil([] { return false; }, &keys);  // collect anything late as well
     const std::vector<int> expected = {'a', 'B', 256, 29, 30, 28, 31, 33, 34};
     EXPECT_EQ(keys, expected);
+}
+
+TEST(Window, KeyReleasedAfterShiftLeavesNothingHeld) {
+    pumpUntil([] { return true; });
+    const std::string win = windowId();
+    ASSERT_FALSE(win.empty());
+    testsupport::runCommand("timeout 30 xdotool mousemove --window " + win +
+                            " 400 300 windowfocus --sync " + win +
+                            " keydown shift keydown 1 keyup shift keyup 1"
+                            " keydown shift keydown a keyup shift keyup a");
+    std::vector<int> keys;
+    const bool typed = pumpUntil([&] { return keys.size() >= 2; }, &keys);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(keys, (std::vector<int>{'!', 'A'}));
+    // Each key was pressed with Shift and released without it.
+    const KeyboardManager* kb = KeyboardManager::current;
+    const int codes[] = {'!', '1', 'A', 'a'};
+    pumpUntil([&] {
+        for (int code : codes)
+            if (kb->isKeyDown(code)) return false;
+        return true;
+    });
+    for (int code : codes) EXPECT_FALSE(kb->isKeyDown(code)) << char(code);
 }
 
 TEST(Window, ReceivesClicksAndMotion) {

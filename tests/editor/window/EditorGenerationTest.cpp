@@ -2,6 +2,9 @@
 // digit key, makes nothing without cube types, and is undone as one step.
 #include "EditorFixture.h"
 
+#include "InputDrain.h"
+#include "InputEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,4 +40,25 @@ TEST_F(EditorTest, GenerationKeyTakesTheHillsideFromTheFirstHeldDigit) {
     while (world->getNbCubeType() > 0) world->removeLastCubeType();
     press({'g'});
     EXPECT_TRUE(allZones().empty());
+}
+
+// A digit pressed with Shift and released after it, through the window's
+// input queue, leaves no digit held: G builds the plain region again.
+TEST_F(EditorTest, DigitReleasedAfterShiftNoLongerPicksTheHillside) {
+    constexpr int SHIFT = 50, ONE = 10;  // physical keys
+    auto deliver = [&](std::initializer_list<platform::InputEvent> events) {
+        for (const platform::InputEvent& e : events) platform::pushInputEvent(e);
+        std::vector<platform::InputEvent> queued;
+        platform::takeInputEvents(queued);
+        drainInput(queued, keyboard, mouseState);
+    };
+    using testsupport::charKey;
+    using testsupport::specialKey;
+    deliver({specialKey(true, SHIFT, platform::SpecialKey::other), charKey(true, ONE, '!', true)});
+    ASSERT_TRUE(keyboard.isKeyDown('!'));
+    deliver({specialKey(false, SHIFT, platform::SpecialKey::other, true), charKey(false, ONE, '1')});
+    testing::internal::CaptureStdout();
+    editor->handleKey('g', 3);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("(type 0)"), std::string::npos) << out;
 }

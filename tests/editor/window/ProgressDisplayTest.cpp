@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "GLManager.h"
+#include "InputEvents.h"
 #include "KeyboardManager.h"
 #include "Scene2D.h"
 #include "TestSupport.h"
@@ -11,7 +12,6 @@
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -58,9 +58,9 @@ TEST(ProgressDisplay, BarAppearsAfterAMomentAndInputGivenMeanwhileIsDropped) {
         EXPECT_GT(shownBrightness(early, W / 2, H / 2), 300) << "nothing shown at once";
 
         // Given during the run: F5 typed and held, F4 let go, a click.
-        KeyboardManager::onSpecialDown(GLUT_KEY_F5, 0, 0);
-        KeyboardManager::onSpecialUp(GLUT_KEY_F4, 0, 0);
-        KeyboardManager::onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 20, 20);
+        platform::pushInputEvent(testsupport::specialKey(true, 71, platform::SpecialKey::f5));
+        platform::pushInputEvent(testsupport::specialKey(false, 70, platform::SpecialKey::f4));
+        platform::pushInputEvent(testsupport::mouseButton(true, 0, 20, 20));
 
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         display.show(3, 4);

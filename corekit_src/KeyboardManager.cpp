@@ -15,7 +15,7 @@ bool KeyboardManager::isKeyDown(int code) const {
     return keyDown[code];
 }
 
-bool KeyboardManager::heldByAnotherKey(int code) const {
+bool KeyboardManager::heldByAnyKey(int code) const {
     for (const auto& held : heldByPhysicalKey)
         if (held.second == code) return true;
     return false;
@@ -27,7 +27,7 @@ void KeyboardManager::press(int32_t physicalKey, int code) {
     if (it != heldByPhysicalKey.end() && it->second != code) {
         const int before = it->second;
         heldByPhysicalKey.erase(it);
-        keyDown[before] = heldByAnotherKey(before);
+        keyDown[before] = heldByAnyKey(before);
     }
     heldByPhysicalKey[physicalKey] = code;
     keyDown[code] = true;
@@ -46,8 +46,8 @@ void KeyboardManager::release(int32_t physicalKey, int code) {
     }
     const int pressed = it->second;
     heldByPhysicalKey.erase(it);
-    keyDown[pressed] = heldByAnotherKey(pressed);
-    keyDown[code] = heldByAnotherKey(code);
+    keyDown[pressed] = heldByAnyKey(pressed);
+    keyDown[code] = heldByAnyKey(code);
 }
 
 int KeyboardManager::mapSpecialKey(platform::SpecialKey key) {

@@ -79,7 +79,7 @@ public:
     static KeyboardManager* current;
 
 private:
-    bool heldByAnotherKey(int code) const;
+    bool heldByAnyKey(int code) const;
 };
 
 // Process-wide mouse state.

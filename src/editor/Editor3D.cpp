@@ -11,7 +11,6 @@
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -100,7 +99,7 @@ void Editor3D::handleKey(int key, int nbScriptObjectTypes) {
 }
 
 void Editor3D::commandKey(int key, int nbScriptObjectTypes) {
-    const int k = (key >= 0 && key < 256) ? std::tolower(key) : key;
+    const int k = lowerKey(key);
     const EditorCommand* command = commandForKey(k, &Editor3D::keyHeld);
     if (command != nullptr) runCommand(*command, CommandCall{k, nbScriptObjectTypes});
 }
@@ -146,9 +145,9 @@ void Editor3D::questionKey(int key) {
         questionStep = 0;
         return;
     }
-    const int k = (key >= 0 && key < 256) ? std::tolower(key) : key;
+    const int k = lowerKey(key);
     if (questionStep <= 6) {
-        if (key == editorkeys::ENTER) {
+        if (key == KEY_ENTER) {
             faceTextureNames[size_t(questionStep - 1)] = textEntry.text;
             advanceQuestion();
         } else {

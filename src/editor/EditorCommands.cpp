@@ -12,9 +12,6 @@ const char* const SAME_HELP_LINE = "";
 namespace {
 
 using C = EditorCommand;
-using editorkeys::DELETE;
-using editorkeys::F2;
-using editorkeys::F3;
 
 const std::vector<int> T_HELD = {'t', 'T'};
 const std::vector<int> ARROWS_AND_PAGES = {KEY_RIGHT, KEY_LEFT,    KEY_UP,
@@ -125,7 +122,7 @@ bool placeScriptObject(Editor3D& e, const CommandCall&) {
 }
 
 bool moveCursor(Editor3D& e, const CommandCall& call) {
-    e.cursor = e.cursor + e.cursorStep(call.key, Editor3D::keyHeld(F2));
+    e.cursor = e.cursor + e.cursorStep(call.key, Editor3D::keyHeld(KEY_F2));
     return true;
 }
 
@@ -163,14 +160,14 @@ std::vector<EditorCommand> makeTable() {
         {"fill", {' '}, {}, nullptr, C::UNDO_STEP, fillBox,
          "mark a corner, then fill the box", nullptr},
 
-        {"clear region", {'d'}, {F2}, "Clear all cubes and objects in current region [F2+d]",
+        {"clear region", {'d'}, {KEY_F2}, "Clear all cubes and objects in current region [F2+d]",
          C::UNDO_STEP | C::SHRINKS_GRID, clearRegion, "clear the cursor's region", nullptr},
         {"delete nearest item", {'d'}, {}, "Delete the nearest cube or object in region [d]",
          C::UNDO_STEP | C::SHRINKS_GRID, deleteNearestItem, "delete the nearest item in the region",
          nullptr},
-        {"clear all regions", {DELETE}, {F2}, "Clear all cubes and objects in all regions [F2+del]",
+        {"clear all regions", {KEY_DELETE}, {KEY_F2}, "Clear all cubes and objects in all regions [F2+del]",
          C::UNDO_STEP | C::SHRINKS_GRID, clearAllRegions, "clear every region", nullptr},
-        {"delete item", {DELETE}, {}, "Delete cube or object below cursor [del]",
+        {"delete item", {KEY_DELETE}, {}, "Delete cube or object below cursor [del]",
          C::UNDO_STEP | C::SHRINKS_GRID, deleteItem, "delete the item at the cursor", nullptr},
         {"clear 8x8x8 regions", {}, {}, "Clear all cubes and objects in 8x8x8 regions around cursor",
          C::UNDO_STEP | C::SHRINKS_GRID, clearRegionsAround<4>, nullptr, nullptr},
@@ -178,7 +175,7 @@ std::vector<EditorCommand> makeTable() {
          "Clear all cubes and objects in 32x32x32 regions around cursor",
          C::UNDO_STEP | C::SHRINKS_GRID, clearRegionsAround<16>, nullptr, nullptr},
 
-        {"generate landscape", {'g'}, {F2},
+        {"generate landscape", {'g'}, {KEY_F2},
          "Generate 8x8 regions, using 'world_heightmap.png' (256x256 cubes, ~400 meters) [F2+g]",
          C::UNDO_STEP, generateLandscape<8>, "landscape from world_heightmap.png",
          MISSING_HEIGHTMAP},
@@ -198,27 +195,27 @@ std::vector<EditorCommand> makeTable() {
         {"generate one region", {'g'}, {}, "One region (32x32 cubes) [g]", C::UNDO_STEP,
          generateRegion<0>, "generate a region (1..4 held: a hillside)", nullptr},
 
-        {"shadows of all regions", {'h'}, {F2}, "calculate shadows all regions [F2+h]",
+        {"shadows of all regions", {'h'}, {KEY_F2}, "calculate shadows all regions [F2+h]",
          C::UNDO_STEP, shadowsOfAllRegions, "shadows: all regions / the cursor's", nullptr},
         {"shadows of one region", {'h'}, {}, "calculate shadows current region [h]",
          C::UNDO_STEP, shadowsOfRegion, SAME_HELP_LINE, nullptr},
 
-        {"add cube type", {'q'}, {F3}, "Add a new cube type [F3+q]",
+        {"add cube type", {'q'}, {KEY_F3}, "Add a new cube type [F3+q]",
          C::CUBE_TYPES | C::CLOSES_BOX, addCubeType, "new cube type (questions)", nullptr},
-        {"modify cube type", {'m'}, {F3}, "Modify current cube type [F3+m]",
+        {"modify cube type", {'m'}, {KEY_F3}, "Modify current cube type [F3+m]",
          C::CUBE_TYPES | C::CLOSES_BOX, modifyCubeType, "change the current cube type", nullptr},
-        {"remove last cube type", {'r'}, {F3}, "Remove last cube type [F3+r]", C::CUBE_TYPES,
+        {"remove last cube type", {'r'}, {KEY_F3}, "Remove last cube type [F3+r]", C::CUBE_TYPES,
          removeLastCubeType, "remove the last cube type", nullptr},
         // The script object type keys come before the cube type keys: with
-        // both t and F3 held, Page Up chooses the script object type.
+        // both t and KEY_F3 held, Page Up chooses the script object type.
         {"previous script object type", {KEY_PAGE_DOWN}, T_HELD,
          "Previous script object type [t+PgUp]", 0, previousScriptObjectType,
          "choose the script object type", nullptr},
         {"next script object type", {KEY_PAGE_UP}, T_HELD, "Next script object type [t+PgDown]",
          0, nextScriptObjectType, SAME_HELP_LINE, nullptr},
-        {"previous cube type", {KEY_PAGE_DOWN}, {F3}, "Previous cube type [F3+PgUp]", 0,
+        {"previous cube type", {KEY_PAGE_DOWN}, {KEY_F3}, "Previous cube type [F3+PgUp]", 0,
          previousCubeType, "choose the cube type", nullptr},
-        {"next cube type", {KEY_PAGE_UP}, {F3}, "Next cube type [F3+PgDown]", 0, nextCubeType,
+        {"next cube type", {KEY_PAGE_UP}, {KEY_F3}, "Next cube type [F3+PgDown]", 0, nextCubeType,
          SAME_HELP_LINE, nullptr},
         {"place script object", {'x'}, {}, nullptr, C::UNDO_STEP, placeScriptObject,
          "place a script object", nullptr},
@@ -240,7 +237,7 @@ std::vector<EditorCommand> makeTable() {
 std::string keyName(int key) {
     switch (key) {
         case ' ': return "Space";
-        case DELETE: return "Del";
+        case KEY_DELETE: return "Del";
         case KEY_PAGE_UP: return "PgUp";
         case KEY_PAGE_DOWN: return "PgDn";
         case KEY_RIGHT: return "Right";

@@ -70,11 +70,3 @@ std::string commandKeysText(const EditorCommand& command);
 
 // The rows of the "Help" box: keys, then what they do.
 std::vector<std::pair<std::string, std::string>> editorHelpRows();
-
-// Editor keys not defined by KeyboardManager.
-namespace editorkeys {
-constexpr int F2 = KEY_F1 + 1;
-constexpr int F3 = KEY_F1 + 2;
-constexpr int ENTER = 13;
-constexpr int DELETE = 127;
-}  // namespace editorkeys

@@ -21,7 +21,6 @@
 
 #include <GL/glew.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <iostream>
 
@@ -96,7 +95,7 @@ void GameEngine::shutdown() {
 int GameEngine::questionStep() const { return scene ? scene->editorQuestionStep() : 0; }
 
 void GameEngine::handleKey(int k) {
-    const int key = (k >= 0 && k <= 255) ? std::tolower(k) : k;
+    const int key = lowerKey(k);
     if (mainMenuShown) {
         if (key == KEY_ESCAPE && questionStep() <= 0) {
             mainMenuShown = false;

@@ -352,7 +352,7 @@ void Player::onMouseEvent(const MouseEvent& event) {
 }
 
 void Player::onKey(int key) {
-    const int lower = (key >= 0 && key < 256) ? std::tolower(key) : key;
+    const int lower = lowerKey(key);
     if (lower == 'o') {
         if (cameraDistance > 0.f) cameraDistance -= 5.f;
     } else if (lower == 'p') {

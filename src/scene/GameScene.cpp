@@ -22,7 +22,6 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 
 namespace {
@@ -210,7 +209,7 @@ void GameScene::draw2D(int nbScriptObjectTypes) {
 }
 
 void GameScene::onKey(int key, int nbScriptObjectTypes) {
-    const int lower = (key >= 0 && key < 256) ? std::tolower(key) : key;
+    const int lower = lowerKey(key);
     if (lower == 'a' && editorQuestionStep() < 1) editorMode = !editorMode;
     if (editorMode) {
         editor->handleKey(key, nbScriptObjectTypes);

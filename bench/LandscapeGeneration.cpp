@@ -3,8 +3,8 @@
 // height factor 2) and at the finest ones (cells of 1 cube, height factor
 // 4), in a world of the game's proportions (cubes of 10 units, 16 cubes per
 // region). Reports the zones made.
-#include "editor/GenerationSettings.h"
-#include "editor/LandscapeGenerator.h"
+#include "worldgen/GenerationSettings.h"
+#include "worldgen/LandscapeGenerator.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"

@@ -4,8 +4,8 @@
 // run starts from the same saved world without shadows; the many-thread
 // runs report their speed-up over the one-thread run and whether their
 // saved world is byte for byte the one-thread result.
-#include "editor/LandscapeGenerator.h"
-#include "editor/ShadowCalculator.h"
+#include "worldgen/LandscapeGenerator.h"
+#include "worldgen/ShadowCalculator.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"

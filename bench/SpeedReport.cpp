@@ -17,7 +17,7 @@
 // Usage: bench_SpeedReport [--tiny] [--regions N] [--no-flight] [--keep-world FILE]
 // (--keep-world also copies the terrain's world file to FILE, for flying it
 // by hand or under a profiler).
-#include "editor/CubeBoxFill.h"
+#include "worldgen/CubeBoxFill.h"
 #include "GameRandom.h"
 #include "platform/Platform.h"
 #include "world/CubeTypeManager.h"

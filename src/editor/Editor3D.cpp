@@ -2,8 +2,8 @@
 
 #include "FailCheck.h"
 #include "GLManager.h"
-#include "editor/CubeBoxFill.h"
 #include "editor/EditorCommands.h"
+#include "worldgen/CubeBoxFill.h"
 #include "editor/EditorMenuBox.h"
 #include "editor/EditorGeneration.h"
 #include "world/CubeTypeManager.h"

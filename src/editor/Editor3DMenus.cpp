@@ -9,7 +9,7 @@
 #include "Scene3D.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorMenuBox.h"
-#include "editor/GenerationSettings.h"
+#include "worldgen/GenerationSettings.h"
 #include "world/CubeType.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"

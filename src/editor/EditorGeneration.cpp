@@ -1,8 +1,8 @@
 #include "editor/EditorGeneration.h"
 
 #include "editor/Editor3D.h"
-#include "editor/LandscapeGenerator.h"
-#include "editor/ShadowCalculator.h"
+#include "worldgen/LandscapeGenerator.h"
+#include "worldgen/ShadowCalculator.h"
 #include "world/IndexedWorld.h"
 
 #include <algorithm>

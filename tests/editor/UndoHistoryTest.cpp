@@ -1,7 +1,7 @@
 // The undo history watches the region grid: undoing every step of a long
 // random edit brings back the very same world file, redoing them all the
 // final one; the history stays within its step and byte bounds.
-#include "editor/CubeBoxFill.h"
+#include "worldgen/CubeBoxFill.h"
 #include "editor/UndoHistory.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"

@@ -3,9 +3,9 @@
 #include "BuiltCubeTypes.h"
 #include "FailCheck.h"
 #include "ImageLoader.h"
-#include "editor/CubeBoxFill.h"
-#include "editor/GenerationSettings.h"
-#include "editor/LandscapeGenerator.h"
+#include "worldgen/CubeBoxFill.h"
+#include "worldgen/GenerationSettings.h"
+#include "worldgen/LandscapeGenerator.h"
 #include "world/IndexedWorld.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "DemoWorld.h"
 #include "StarterWorld.h"
 #include "XMLSimple.h"
-#include "editor/ShadowCalculator.h"
+#include "worldgen/ShadowCalculator.h"
 #include "world/IndexedWorld.h"
 
 #include <unistd.h>

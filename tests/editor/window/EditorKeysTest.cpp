@@ -3,7 +3,7 @@
 // last cube type.
 #include "EditorFixture.h"
 
-#include "editor/CubeBoxFill.h"
+#include "worldgen/CubeBoxFill.h"
 #include "world/CubeTypeManager.h"
 
 #include <gtest/gtest.h>

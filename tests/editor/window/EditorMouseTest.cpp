@@ -6,7 +6,7 @@
 #include "Scene2D.h"
 #include "Scene3D.h"
 #include "editor/EditorMenuBox.h"
-#include "editor/GenerationSettings.h"
+#include "worldgen/GenerationSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "BasicVector.h"
 #include "editor/ProgressDisplay.h"
-#include "editor/ZoneShadows.h"
+#include "worldgen/ZoneShadows.h"
 
 #include <atomic>
 #include <cstddef>

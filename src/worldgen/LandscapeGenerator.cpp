@@ -1,11 +1,11 @@
 // The two generation commands of the editor: one square at the cursor, and
 // a square of squares whose ground heights come from the grey levels of
 // "world_heightmap.png" (its red channel).
-#include "editor/LandscapeGenerator.h"
+#include "worldgen/LandscapeGenerator.h"
 
 #include "FailCheck.h"
 #include "ImageLoader.h"
-#include "editor/GenerationSettings.h"
+#include "worldgen/GenerationSettings.h"
 #include "world/IndexedWorld.h"
 
 #include <algorithm>

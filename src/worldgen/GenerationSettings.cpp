@@ -1,4 +1,4 @@
-#include "editor/GenerationSettings.h"
+#include "worldgen/GenerationSettings.h"
 
 GenerationSettings& generationSettings() {
     static GenerationSettings settings;

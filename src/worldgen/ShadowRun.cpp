@@ -1,4 +1,4 @@
-#include "editor/ShadowRun.h"
+#include "worldgen/ShadowRun.h"
 
 #include "FailCheck.h"
 #include "world/CubeZone.h"

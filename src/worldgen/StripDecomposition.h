@@ -5,7 +5,7 @@
 #pragma once
 
 #include "BasicVector.h"
-#include "editor/LandscapeGenerator.h"
+#include "worldgen/LandscapeGenerator.h"
 
 #include <vector>
 

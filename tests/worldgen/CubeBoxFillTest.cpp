@@ -1,5 +1,5 @@
 // Box filling cuts boxes along region borders into zones of one region.
-#include "editor/CubeBoxFill.h"
+#include "worldgen/CubeBoxFill.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"

@@ -1,7 +1,7 @@
-#include "editor/ShadowCalculator.h"
+#include "worldgen/ShadowCalculator.h"
 
 #include "DeviceManager.h"
-#include "editor/ShadowRun.h"
+#include "worldgen/ShadowRun.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 

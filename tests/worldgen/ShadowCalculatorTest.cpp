@@ -2,14 +2,14 @@
 // light, the shadow a box casts on a floor compared with its exact outline,
 // what casts nothing, the console lines, and the same world file whatever
 // the number of threads.
-#include "EditorTestWorld.h"
+#include "GenerationTestWorld.h"
 
 #include "TestSupport.h"
-#include "editor/CellShadow.h"
-#include "editor/CubeBoxFill.h"
-#include "editor/GenerationSettings.h"
-#include "editor/LandscapeGenerator.h"
-#include "editor/ShadowCalculator.h"
+#include "worldgen/CellShadow.h"
+#include "worldgen/CubeBoxFill.h"
+#include "worldgen/GenerationSettings.h"
+#include "worldgen/LandscapeGenerator.h"
+#include "worldgen/ShadowCalculator.h"
 
 #include <algorithm>
 #include <cmath>

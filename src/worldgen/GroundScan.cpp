@@ -1,4 +1,4 @@
-#include "editor/GroundScan.h"
+#include "worldgen/GroundScan.h"
 
 #include "FailCheck.h"
 

@@ -1,4 +1,4 @@
-#include "editor/StripDecomposition.h"
+#include "worldgen/StripDecomposition.h"
 
 #include "FailCheck.h"
 

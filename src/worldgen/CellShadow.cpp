@@ -1,4 +1,4 @@
-#include "editor/CellShadow.h"
+#include "worldgen/CellShadow.h"
 
 #include "FailCheck.h"
 

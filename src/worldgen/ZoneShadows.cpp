@@ -4,10 +4,10 @@
 // corners make the occluder's shadow there, and each face is sampled in
 // cells of 10 x 10 world units against the triangles that can reach the
 // cell. Shadow that would lie inside a neighbouring solid zone is dropped.
-#include "editor/ZoneShadows.h"
+#include "worldgen/ZoneShadows.h"
 
 #include "FailCheck.h"
-#include "editor/CellShadow.h"
+#include "worldgen/CellShadow.h"
 #include "world/CubeTypeManager.h"
 #include "world/CubeZone.h"
 

@@ -1,7 +1,7 @@
 // The cell-by-cell shadow of a face: the point-in-triangle rule on edges
 // and vertices, and how a cell is emitted whole, cut at the shadow's edge
 // or split.
-#include "editor/CellShadow.h"
+#include "worldgen/CellShadow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // objects on top of the highest box under them. Every box goes through the
 // editor's box filling and is recorded, so that later boxes and objects find
 // the ground.
-#include "editor/LandscapeGenerator.h"
+#include "worldgen/LandscapeGenerator.h"
 
 #include "FailCheck.h"
 #include "GameRandom.h"
-#include "editor/CubeBoxFill.h"
-#include "editor/GenerationSettings.h"
-#include "editor/GroundScan.h"
-#include "editor/StripDecomposition.h"
+#include "worldgen/CubeBoxFill.h"
+#include "worldgen/GenerationSettings.h"
+#include "worldgen/GroundScan.h"
+#include "worldgen/StripDecomposition.h"
 #include "world/IndexedWorld.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 // Landscape generation: flat squares and ramps at the cursor, heightmap
 // squares as few column boxes, random boxes settled on the ground, objects
 // on top of it, and full worlds from the game's heightmap.
-#include "EditorTestWorld.h"
+#include "GenerationTestWorld.h"
 
 #include "ImageLoader.h"
 #include "TestSupport.h"
-#include "editor/GenerationSettings.h"
-#include "editor/GroundScan.h"
-#include "editor/LandscapeGenerator.h"
-#include "editor/StripDecomposition.h"
+#include "worldgen/GenerationSettings.h"
+#include "worldgen/GroundScan.h"
+#include "worldgen/LandscapeGenerator.h"
+#include "worldgen/StripDecomposition.h"
 
 #include <cstdio>
 #include <set>

@@ -1,4 +1,4 @@
-#include "editor/CubeBoxFill.h"
+#include "worldgen/CubeBoxFill.h"
 
 #include "FailCheck.h"
 #include "world/IndexedWorld.h"

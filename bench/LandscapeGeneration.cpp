@@ -2,18 +2,21 @@
 // the game's heightmap, at the default settings (heightmap cells of 2 cubes,
 // height factor 2) and at the finest ones (cells of 1 cube, height factor
 // 4), in a world of the game's proportions (cubes of 10 units, 16 cubes per
-// region). Reports the zones made.
-#include "worldgen/GenerationSettings.h"
-#include "worldgen/LandscapeGenerator.h"
+// region). The heightmap is decoded once, outside the timing. Reports the
+// zones made.
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
+#include "worldgen/ConsoleProgress.h"
+#include "worldgen/GenerationSettings.h"
+#include "worldgen/Heightmap.h"
+#include "worldgen/LandscapeGenerator.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <iostream>
+#include <string>
 #include <sstream>
 
 namespace {
@@ -26,8 +29,11 @@ size_t zoneCount() {
 
 // Arguments: regions per side, 1 for the finest settings.
 void BM_GenerateFullWorld(benchmark::State& state) {
-    if (chdir(BLOCKSCAPE_GAME_DIR) != 0) {
-        state.SkipWithError("no game folder");
+    Heightmap heightmap;
+    std::string problem;
+    if (readHeightmap(BLOCKSCAPE_GAME_DIR "/world_heightmap.png", heightmap, problem) !=
+        HeightmapStatus::read) {
+        state.SkipWithError(problem.c_str());
         return;
     }
     const int side = int(state.range(0));
@@ -53,8 +59,9 @@ void BM_GenerateFullWorld(benchmark::State& state) {
         {
             QuietConsole quiet;
             landscape::GenerationTypes types;
-            benchmark::DoNotOptimize(
-                landscape::generateFullWorld(*world, Int3(0, 0, 0), side, types, [](int64_t, int64_t) {}));
+            ConsoleProgress progress(std::cout);
+            benchmark::DoNotOptimize(landscape::generateFullWorld(
+                *world, Int3(0, 0, 0), side, types, heightmap, progress.callback()));
         }
         state.PauseTiming();
         zones = zoneCount();

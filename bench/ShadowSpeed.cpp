@@ -4,11 +4,13 @@
 // run starts from the same saved world without shadows; the many-thread
 // runs report their speed-up over the one-thread run and whether their
 // saved world is byte for byte the one-thread result.
-#include "worldgen/LandscapeGenerator.h"
-#include "worldgen/ShadowCalculator.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
+#include "worldgen/ConsoleProgress.h"
+#include "worldgen/Heightmap.h"
+#include "worldgen/LandscapeGenerator.h"
+#include "worldgen/ShadowCalculator.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -44,14 +46,19 @@ size_t landscapeFile(std::string& path) {
     path = folder() + "/landscape.dat";
     if (zones > 0) return zones;
     QuietConsole quiet;
-    if (chdir(BLOCKSCAPE_GAME_DIR) != 0) return 0;
+    Heightmap heightmap;
+    std::string problem;
+    if (readHeightmap(BLOCKSCAPE_GAME_DIR "/world_heightmap.png", heightmap, problem) !=
+        HeightmapStatus::read)
+        return 0;
     IndexedWorld world(10.f, 16);
     world.addCubeType({"a.png", "a.png", "a.png", "a.png", "a.png", "a.png"}, {true, true, true},
                       true);
     world.addCubeType({"b.png", "b.png", "b.png", "b.png", "b.png", "b.png"}, {true, true, true},
                       true);
-    landscape::generateFullWorld(world, Int3(0, 0, 0), 8, landscape::GenerationTypes(),
-                                 [](int64_t, int64_t) {});
+    ConsoleProgress progress(std::cout);
+    landscape::generateFullWorld(world, Int3(0, 0, 0), 8, landscape::GenerationTypes(), heightmap,
+                                 progress.callback());
     for (const WorldRegion* r : worldIndexator->tableRegions) zones += r->zones.size();
     world.saveWorldTo(path);
     return zones;
@@ -66,7 +73,7 @@ void BM_AllRegionShadows(benchmark::State& state) {
     std::string input;
     const size_t zones = landscapeFile(input);
     if (zones == 0) {
-        state.SkipWithError("no game folder");
+        state.SkipWithError("no readable heightmap in the game folder");
         return;
     }
     const std::string output = folder() + "/shadowed-" + std::to_string(threads) + ".dat";
@@ -78,8 +85,9 @@ void BM_AllRegionShadows(benchmark::State& state) {
         IndexedWorld world(10.f, 16);
         world.loadWorldFrom(input);
         auto start = std::chrono::steady_clock::now();
+        ConsoleProgress progress(std::cout);
         state.ResumeTiming();
-        shadows::computeAllShadows(world, threads, [](int64_t, int64_t) {});
+        shadows::computeAllShadows(world, threads, progress.callback());
         state.PauseTiming();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;

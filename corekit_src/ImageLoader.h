@@ -3,8 +3,9 @@
 // pixels whose sides are then stretched to powers of two (gluScaleImage,
 // so a current OpenGL context is needed for loadImage).
 // Malformed files end the program with the fatal report (or, for PNG, the
-// "[read_png_file]" line followed by the fatal report); no decoder reads
-// or writes outside its buffers.
+// "[read_png_file]" line followed by the fatal report), except through
+// tryReadPng, which reports them; no decoder reads or writes outside its
+// buffers.
 // Relies on libpng, libjpeg and the fatal report.
 #pragma once
 
@@ -50,6 +51,13 @@ PixelBuffer scalePixels(const unsigned char* pixels, int32_t width, int32_t heig
 // limits above ends it with the report naming `name`.
 PixelBuffer read_png_file(FILE* fp, int32_t& width, int32_t& height, bool& isAlpha,
                           bool verbose, const std::string& name = std::string());
+
+// The same decoder for files whose damage the caller reports itself: null,
+// with the reason in one line in problem (the "[read_png_file] ..." text,
+// or the declared size of an image over the limits), instead of ending
+// the program.
+PixelBuffer tryReadPng(FILE* fp, int32_t& width, int32_t& height, bool& isAlpha,
+                       std::string& problem);
 
 // JPEG decoder: RGB pixels, bottom row first. Null on failure (the
 // library's message has been printed); an image larger than the limits

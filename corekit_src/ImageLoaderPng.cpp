@@ -32,34 +32,34 @@ void pngRelease(PngState& s) {
     s = PngState();
 }
 
-[[noreturn]] void pngFail(const char* message) {
+// How a decoding ended; on failure the decoder has been released.
+enum class PngOutcome { decoded, failed, tooLarge };
+
+// A failure inside the decoder: everything released, the reason kept.
+PngOutcome pngFailure(const char* message, const char*& problem) {
     pngRelease(pngState);
-    std::fprintf(stderr, "%s\n", message);
-    std::fflush(stderr);
-    CK_FAIL_MSG(message);
+    problem = message;
+    return PngOutcome::failed;
 }
 
-}  // namespace
-
-PixelBuffer read_png_file(FILE* fp, int32_t& width, int32_t& height, bool& isAlpha,
-                          bool verbose, const std::string& name) {
-    if (verbose) {
-        std::printf("(png)");
-        std::fflush(stdout);
-    }
+// Decodes into pixels. On failure problem is the "[read_png_file] ..."
+// line; for an image over the limits width and height are its declared
+// sides.
+PngOutcome decodePng(FILE* fp, PixelBuffer& pixels, png_uint_32& width, png_uint_32& height,
+                     bool& isAlpha, const char*& problem) {
     PngState& s = pngState;
     s = PngState();
 
     unsigned char header[8];
     if (std::fread(header, 1, 8, fp) != 8 || png_sig_cmp(header, 0, 8) != 0)
-        pngFail("[read_png_file] File is not recognized as a PNG file");
+        return pngFailure("[read_png_file] File is not recognized as a PNG file", problem);
 
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (s.png == nullptr) pngFail("[read_png_file] png_create_read_struct failed");
+    if (s.png == nullptr) return pngFailure("[read_png_file] png_create_read_struct failed", problem);
     s.info = png_create_info_struct(s.png);
-    if (s.info == nullptr) pngFail("[read_png_file] png_create_info_struct failed");
+    if (s.info == nullptr) return pngFailure("[read_png_file] png_create_info_struct failed", problem);
 
-    if (setjmp(png_jmpbuf(s.png))) pngFail("[read_png_file] Error during init_io");
+    if (setjmp(png_jmpbuf(s.png))) return pngFailure("[read_png_file] Error during init_io", problem);
     png_init_io(s.png, fp);
     png_set_sig_bytes(s.png, 8);
     png_read_info(s.png, s.info);
@@ -69,7 +69,9 @@ PixelBuffer read_png_file(FILE* fp, int32_t& width, int32_t& height, bool& isAlp
     const int bitDepth = png_get_bit_depth(s.png, s.info);
     if (!imageSizeAllowed(w, h)) {
         pngRelease(s);
-        refuseImageSize(name, w, h);
+        width = w;
+        height = h;
+        return PngOutcome::tooLarge;
     }
 
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s.png);
@@ -81,16 +83,18 @@ PixelBuffer read_png_file(FILE* fp, int32_t& width, int32_t& height, bool& isAlp
     png_set_interlace_handling(s.png);
     png_read_update_info(s.png, s.info);
 
-    if (setjmp(png_jmpbuf(s.png))) pngFail("[read_png_file] Error during read_image");
+    if (setjmp(png_jmpbuf(s.png)))
+        return pngFailure("[read_png_file] Error during read_image", problem);
     const size_t rowBytes = png_get_rowbytes(s.png, s.info);
     const int channels = png_get_channels(s.png, s.info);
     if ((channels != 3 && channels != 4) || rowBytes != size_t(w) * channels ||
         png_get_bit_depth(s.png, s.info) != 8)
-        pngFail("[read_png_file] Error during read_image: unsupported pixel layout");
+        return pngFailure("[read_png_file] Error during read_image: unsupported pixel layout",
+                          problem);
     s.pixels = new (std::nothrow) unsigned char[rowBytes * h > 0 ? rowBytes * h : 1];
     s.rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * h));
     if (s.pixels == nullptr || s.rows == nullptr)
-        pngFail("[read_png_file] Error during read_image: not enough memory");
+        return pngFailure("[read_png_file] Error during read_image: not enough memory", problem);
     for (png_uint_32 y = 0; y < h; ++y) s.rows[y] = s.pixels + y * rowBytes;
     png_read_image(s.png, s.rows);
 
@@ -98,11 +102,56 @@ PixelBuffer read_png_file(FILE* fp, int32_t& width, int32_t& height, bool& isAlp
     s.rows = nullptr;
     png_destroy_read_struct(&s.png, &s.info, nullptr);
 
-    PixelBuffer result(s.pixels);
+    pixels.reset(s.pixels);
     s.pixels = nullptr;
+    width = w;
+    height = h;
+    isAlpha = (channels == 4);
+    return PngOutcome::decoded;
+}
 
+}  // namespace
+
+PixelBuffer read_png_file(FILE* fp, int32_t& width, int32_t& height, bool& isAlpha,
+                          bool verbose, const std::string& name) {
+    if (verbose) {
+        std::printf("(png)");
+        std::fflush(stdout);
+    }
+    PixelBuffer pixels;
+    png_uint_32 w = 0, h = 0;
+    const char* problem = "";
+    switch (decodePng(fp, pixels, w, h, isAlpha, problem)) {
+        case PngOutcome::decoded: break;
+        case PngOutcome::tooLarge: refuseImageSize(name, w, h);
+        case PngOutcome::failed:
+            std::fprintf(stderr, "%s\n", problem);
+            std::fflush(stderr);
+            CK_FAIL_MSG(problem);
+    }
     width = int32_t(w);
     height = int32_t(h);
-    isAlpha = (channels == 4);
-    return result;
+    return pixels;
+}
+
+PixelBuffer tryReadPng(FILE* fp, int32_t& width, int32_t& height, bool& isAlpha,
+                       std::string& problem) {
+    PixelBuffer pixels;
+    png_uint_32 w = 0, h = 0;
+    const char* why = "";
+    switch (decodePng(fp, pixels, w, h, isAlpha, why)) {
+        case PngOutcome::decoded:
+            width = int32_t(w);
+            height = int32_t(h);
+            return pixels;
+        case PngOutcome::tooLarge:
+            problem = "it declares " + std::to_string(w) + " x " + std::to_string(h) +
+                      " pixels; images may have at most " + std::to_string(MAX_IMAGE_SIDE) +
+                      " on a side and " + std::to_string(MAX_IMAGE_BYTES >> 20) +
+                      " MB of pixels";
+            return nullptr;
+        case PngOutcome::failed: break;
+    }
+    problem = why;
+    return nullptr;
 }

@@ -231,7 +231,7 @@ void Editor3D::generateOneRegion(int32_t hillside) {
 
 bool Editor3D::generateFullWorld(int32_t regionsPerSide) {
     if (nbCubeTypes() == 0) return true;
-    return editorgen::generateFullWorld(*this, regionsPerSide);
+    return editorgen::generateFullWorld(*this, regionsPerSide) == HeightmapStatus::read;
 }
 
 void Editor3D::computeShadows(bool allRegions) { editorgen::computeShadows(*this, allRegions); }

@@ -81,7 +81,7 @@ public:
     bool saveWorld();
     void loadWorld();
     void generateOneRegion(int32_t hillside);
-    // False when the heightmap file is missing.
+    // False when the heightmap file is missing or damaged; nothing changed then.
     bool generateFullWorld(int32_t regionsPerSide);
     void computeShadows(bool allRegions);
     void clearRegionsAroundCursor(int32_t halfCount);

@@ -1,7 +1,12 @@
 // The editor's calls into the landscape generator and the shadow
-// computation: which cube and object types the generator uses, and where
-// the cursor is. Relies on Editor3D, LandscapeGenerator and ShadowCalculator.
+// computation: which cube and object types the generator uses, where the
+// cursor is, the heightmap file of the game folder, the "shadow_threads"
+// setting, and the progress display in the window. Relies on Editor3D,
+// ProgressDisplay, the heightmap reader, LandscapeGenerator,
+// ShadowCalculator and the configuration of the device manager.
 #pragma once
+
+#include "worldgen/Heightmap.h"
 
 #include <cstdint>
 
@@ -11,8 +16,10 @@ namespace editorgen {
 
 // One region at the cursor (hillside 0: flat).
 void generateOneRegion(Editor3D& editor, int32_t hillside);
-// A square of regions from the heightmap; false when it is missing.
-bool generateFullWorld(Editor3D& editor, int32_t regionsPerSide);
+// A square of regions from "world_heightmap.png" in the working folder.
+// When the file is missing or damaged nothing changes; a damaged file is
+// reported on the console.
+HeightmapStatus generateFullWorld(Editor3D& editor, int32_t regionsPerSide);
 // Static shadows of the cursor's region or of every region.
 void computeShadows(Editor3D& editor, bool allRegions);
 

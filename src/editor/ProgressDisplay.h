@@ -4,22 +4,19 @@
 // draws a caption and the progress bar of region loading, shows the picture
 // and pumps the window events. Keys and mouse events given meanwhile are
 // dropped when the display ends, not queued into the editor; held keys keep
-// their current state. Without a window it does nothing, so the
-// computations stay usable by world tools and tests.
+// their current state. Without a window it does nothing. The editor hands
+// its callback to the world computations.
 // Relies on the device manager's 2D scene and keyboard record, the progress
 // bar drawing of the region grid, GLManager's window event pump and the
 // input drain, which plays the events given meanwhile.
 #pragma once
 
 #include "KeyboardManager.h"
+#include "worldgen/ProgressCallback.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
-
-// What a long computation reports after each step: work done out of total.
-using ProgressCallback = std::function<void(int64_t done, int64_t total)>;
 
 class ProgressDisplay {
 public:

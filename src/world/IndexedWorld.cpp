@@ -104,6 +104,8 @@ float IndexedWorld::getSizeOneCube() { return ::getSizeOneCube(); }
 
 int IndexedWorld::getCubesPerRegion() { return worldIndexator->getCubesPerRegion(); }
 
+WorldIndexator& IndexedWorld::regionGrid() { return *worldIndexator; }
+
 int IndexedWorld::addCubeType(const CubeFaceNames& names, const CubeTextureFlags& flags,
                               bool collidable) {
     return cubeTypeManager->addCubeType(names, flags, collidable);

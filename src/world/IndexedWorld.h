@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+class WorldIndexator;
 
 class IndexedWorld {
 public:
@@ -40,6 +41,8 @@ public:
     void addObject(const Vector3f& position, int32_t id);
     float getSizeOneCube();
     int getCubesPerRegion();
+    // The world's region grid, for code that works on it directly.
+    WorldIndexator& regionGrid();
 
     int addCubeType(const CubeFaceNames& names, const CubeTextureFlags& flags, bool collidable);
     CubeType* getCubeType(int index);

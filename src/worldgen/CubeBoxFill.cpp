@@ -48,7 +48,7 @@ bool fillBoxWithCubes(IndexedWorld& world, const Int3& cornerA, const Int3& corn
         rLast[a] = static_cast<int32_t>(std::floor(
             static_cast<double>(std::max<int64_t>(lo[a], int64_t(hi[a]) - 1)) / perRegion));
     std::string why;
-    if (worldIndexator && !worldIndexator->canHoldRegions(rLo, rLast, why)) {
+    if (!world.regionGrid().canHoldRegions(rLo, rLast, why)) {
         std::cout << "Cannot fill the box from " << text(lo) << " to " << text(hi) << ": " << why
                   << std::endl;
         return false;

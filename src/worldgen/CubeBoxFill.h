@@ -1,7 +1,8 @@
 // Filling a box of the cube grid with cubes of one type, as the editor's
 // Space key, the landscape generator and the script's createCube do it:
 // the box is cut along region borders so that every zone lies inside one
-// region. Relies on IndexedWorld.
+// region. Relies on IndexedWorld and its region grid, whose bounds refuse
+// a box out of reach.
 #pragma once
 
 #include "BasicVector.h"

@@ -1,6 +1,7 @@
 // The four landscape generation settings shared by the editor (whose menus
-// set them) and the landscape generator (which reads them). They live for
-// the whole run and nothing saves them.
+// set them), the world builder and the landscape generator (which reads
+// them). Plain data; they live for the whole run and nothing saves them.
+// Relies on nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,21 +1,23 @@
-// Landscape generation for the editor: one flat or hillside region at the
-// cursor, or a square of regions from the heightmap image, made of ordinary
-// cube zones through the editor's box filling, with optional random boxes
-// and custom objects. Relies on IndexedWorld, fillBoxWithCubes, gameRand()
-// and the process-wide GenerationSettings. No drawing happens here except
-// through the optional progress display of a long run.
+// Landscape generation, for the editor and the world builder: one flat or
+// hillside region at a cursor, or a square of regions from a heightmap
+// handed in as pixels, made of ordinary cube zones through the box
+// filling, with optional random boxes and custom objects. Relies on
+// IndexedWorld, fillBoxWithCubes, gameRand() and the process-wide
+// GenerationSettings; reads no file and draws nothing: a long run reports
+// its progress through the callback it is given.
 #pragma once
 
 #include "BasicVector.h"
-#include "editor/ProgressDisplay.h"
+#include "worldgen/ProgressCallback.h"
 
 #include <cstdint>
 
 class IndexedWorld;
+struct Heightmap;
 
 namespace landscape {
 
-// What the editor hands to every generation: the cube types of the ground
+// What the caller hands to every generation: the cube types of the ground
 // body (the current type) and of its top layer (the next type), and the
 // custom object type of scattered objects.
 struct GenerationTypes {
@@ -52,12 +54,13 @@ struct SquareGeneration {
 void generateOneRegion(IndexedWorld& world, const Int3& cursor, int32_t hillside,
                        const GenerationTypes& types);
 
-// A square of regionsPerSide x regionsPerSide regions from the heightmap.
-// False (after the first console line, changing nothing) when the heightmap
-// file is missing. Shows its progress in the window when there is one;
-// progress, when given, is called instead after every square.
+// A square of regionsPerSide x regionsPerSide regions around the cursor,
+// their ground heights sampled from heightmap. False (after the first
+// console line, changing nothing) when the heightmap is empty, as reading a
+// missing or damaged file leaves it. progress is called after every square.
 bool generateFullWorld(IndexedWorld& world, const Int3& cursor, int32_t regionsPerSide,
-                       const GenerationTypes& types, const ProgressCallback& progress = {});
+                       const GenerationTypes& types, const Heightmap& heightmap,
+                       const ProgressCallback& progress);
 
 // The square generator: the ground, then random boxes and custom objects
 // as the generation settings ask. Writes "=" to the console.

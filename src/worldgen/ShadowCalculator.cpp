@@ -1,13 +1,12 @@
 #include "worldgen/ShadowCalculator.h"
 
-#include "DeviceManager.h"
-#include "worldgen/ShadowRun.h"
+#include "FailCheck.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
+#include "worldgen/ShadowRun.h"
 
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -20,40 +19,20 @@ constexpr int MAX_THREADS = 256;
 
 int clampThreads(long n) { return n < 1 ? 1 : n > MAX_THREADS ? MAX_THREADS : int(n); }
 
-// The window's progress display, unless the caller reports progress itself.
-struct ProgressChoice {
-    ProgressChoice(const ProgressCallback& given, const char* caption) : callback(given) {
-        if (callback) return;
-        display.reset(new ProgressDisplay(caption));
-        callback = display->callback();
-    }
-    std::unique_ptr<ProgressDisplay> display;
-    ProgressCallback callback;
-};
-
 }  // namespace
 
-int shadowThreadCount() {
+int shadowThreadCount(int configured) {
     if (const char* env = std::getenv("BLOCKSCAPE_SHADOW_THREADS")) {
         long n = std::strtol(env, nullptr, 10);
         if (n > 0) return clampThreads(n);
     }
-    if (deviceManager != nullptr) {
-        int n = deviceManager->config.getInt("shadow_threads");
-        if (n > 0) return clampThreads(n);
-    }
+    if (configured > 0) return clampThreads(configured);
     return clampThreads(long(std::thread::hardware_concurrency()));
 }
 
-void computeAllShadows(IndexedWorld& world) { computeAllShadows(world, shadowThreadCount()); }
-
-void computeCursorRegionShadows(IndexedWorld& world, const Int3& cursor) {
-    computeCursorRegionShadows(world, cursor, shadowThreadCount());
-}
-
 void computeAllShadows(IndexedWorld& world, int threads, const ProgressCallback& progress) {
-    (void)world;
-    WorldIndexator& grid = *worldIndexator;
+    CK_CHECK_MSG(bool(progress), "a shadow computation needs a progress callback");
+    WorldIndexator& grid = world.regionGrid();
     const Int3 size = grid.tableRegionSize;
     std::cout << "Calculating shadows ... please wait ... (size=" << size << ")" << std::endl;
 
@@ -66,14 +45,14 @@ void computeAllShadows(IndexedWorld& world, int threads, const ProgressCallback&
                               "Region " + std::to_string(i) + "x" + std::to_string(k) + "x" +
                                   std::to_string(j) + " ");
         }
-    ProgressChoice shown(progress, "Calculating shadows ... please wait ...");
-    run.run(threads, shown.callback);
+    run.run(threads, progress);
     std::cout << "... calculating shadows done." << std::endl;
 }
 
 void computeCursorRegionShadows(IndexedWorld& world, const Int3& cursor, int threads,
                                 const ProgressCallback& progress) {
-    WorldIndexator& grid = *worldIndexator;
+    CK_CHECK_MSG(bool(progress), "a shadow computation needs a progress callback");
+    WorldIndexator& grid = world.regionGrid();
     const float cube = world.getSizeOneCube();
     const Vector3f position(float(cursor.x()) * cube, float(cursor.y()) * cube,
                             float(cursor.z()) * cube);
@@ -85,8 +64,7 @@ void computeCursorRegionShadows(IndexedWorld& world, const Int3& cursor, int thr
     ShadowRun run(grid);
     size_t occluders = run.addOccluders(grid.zonesNearColumn(Int3(local.x(), 0, local.z())));
     run.addRegion(local, occluders, "");
-    ProgressChoice shown(progress, "Calculating shadows ... please wait ...");
-    run.run(threads, shown.callback);
+    run.run(threads, progress);
     std::cout << "Calculating shadows done." << std::endl;
 }
 

@@ -1,35 +1,34 @@
-// Static shadow baking for the editor: for every face of every zone, the
-// triangles shadowed by the surrounding zones from one distant point light,
-// stored in the zones (and so in the world file). The zones of a region are
-// computed on worker threads from a snapshot of the boxes around them; the
-// frame thread alone prints, writes the results into the zones in order and
-// shows the progress, so the outcome is the same for any thread count.
-// Relies on IndexedWorld, WorldIndexator, CubeZone and ZoneShadows.
+// Static shadow baking, for the editor and the world builder: for every
+// face of every zone, the triangles shadowed by the surrounding zones from
+// one distant point light, stored in the zones (and so in the world file).
+// The zones of a region are computed on worker threads from a snapshot of
+// the boxes around them; the calling thread alone prints, writes the
+// results into the zones in order and reports the progress, so the outcome
+// is the same for any thread count. Works on the region grid of the world
+// it is given; reads no configuration. Relies on IndexedWorld,
+// WorldIndexator, CubeZone and ShadowRun.
 #pragma once
 
 #include "BasicVector.h"
-#include "editor/ProgressDisplay.h"
+#include "worldgen/ProgressCallback.h"
 
 class IndexedWorld;
 
 namespace shadows {
 
-// Every region of the grid.
-void computeAllShadows(IndexedWorld& world);
+// The number of worker threads: BLOCKSCAPE_SHADOW_THREADS from the
+// environment, else configured when positive (the caller's "shadow_threads"
+// setting), else one per core; at most 256. 1 computes everything on the
+// calling thread.
+int shadowThreadCount(int configured = 0);
+
+// Every region of the world's grid, with threads threads; progress is
+// called as zones are done.
+void computeAllShadows(IndexedWorld& world, int threads, const ProgressCallback& progress);
 
 // The region holding the cursor (cube coordinates); nothing when the cursor
 // lies outside the grid.
-void computeCursorRegionShadows(IndexedWorld& world, const Int3& cursor);
-
-// The number of worker threads: BLOCKSCAPE_SHADOW_THREADS from the
-// environment, else "shadow_threads" from the configuration, else one per
-// core. 1 computes everything on the calling thread.
-int shadowThreadCount();
-
-// The same with a chosen thread count; progress, when given, is called
-// instead of the window's progress display.
-void computeAllShadows(IndexedWorld& world, int threads, const ProgressCallback& progress = {});
 void computeCursorRegionShadows(IndexedWorld& world, const Int3& cursor, int threads,
-                                const ProgressCallback& progress = {});
+                                const ProgressCallback& progress);
 
 }  // namespace shadows

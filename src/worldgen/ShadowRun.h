@@ -1,14 +1,15 @@
 // One shadow computation over a list of regions, in the order given: the
-// frame thread takes a snapshot of the zone boxes, drops the regions'
-// meshes and announces the changes; the zones are then computed either on
-// the calling thread or on worker threads, and the frame thread prints each
-// region's line ("=" per zone), writes its results into its zones and shows
-// the progress, always in region order. Relies on WorldIndexator,
-// WorldRegion and ZoneShadows.
+// calling (frame) thread takes a snapshot of the zone boxes, drops the
+// regions' meshes and announces the changes; the zones are then computed
+// either on the calling thread or on worker threads, and the calling
+// thread prints each region's line ("=" per zone), writes its results into
+// its zones and reports the progress, always in region order. Relies on
+// WorldIndexator, WorldRegion, ZoneShadows and the caller's progress
+// callback.
 #pragma once
 
 #include "BasicVector.h"
-#include "editor/ProgressDisplay.h"
+#include "worldgen/ProgressCallback.h"
 #include "worldgen/ZoneShadows.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // The square generator: ground boxes (flat layer, heightmap strips or a
 // hillside ramp), then random boxes settled on the ground, then custom
 // objects on top of the highest box under them. Every box goes through the
-// editor's box filling and is recorded, so that later boxes and objects find
+// box filling and is recorded, so that later boxes and objects find
 // the ground.
 #include "worldgen/LandscapeGenerator.h"
 

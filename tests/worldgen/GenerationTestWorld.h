@@ -21,7 +21,7 @@
 #include <tuple>
 #include <vector>
 
-namespace editortest {
+namespace worldgentest {
 
 // A zone as the box of cubes it fills.
 struct CubeBox {
@@ -45,7 +45,7 @@ inline std::ostream& operator<<(std::ostream& out, const CubeBox& b) {
                << "]";
 }
 
-class EditorWorld : public ::testing::Test {
+class GenerationWorld : public ::testing::Test {
 protected:
     static constexpr int GROUND = 0;
     static constexpr int TOP = 1;
@@ -126,4 +126,4 @@ private:
     std::string previous;
 };
 
-}  // namespace editortest
+}  // namespace worldgentest

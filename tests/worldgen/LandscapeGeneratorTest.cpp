@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "worldgen/GenerationSettings.h"
 #include "worldgen/GroundScan.h"
+#include "worldgen/Heightmap.h"
 #include "worldgen/LandscapeGenerator.h"
 #include "worldgen/StripDecomposition.h"
 
@@ -14,9 +15,9 @@
 #include <set>
 #include <sstream>
 
-using editortest::CubeBox;
-using editortest::EditorWorld;
-using editortest::WorkingDirectory;
+using worldgentest::CubeBox;
+using worldgentest::GenerationWorld;
+using worldgentest::WorkingDirectory;
 using landscape::GenerationTypes;
 using landscape::GroundBox;
 using landscape::SquareGeneration;
@@ -24,6 +25,16 @@ using landscape::SquareGeneration;
 namespace {
 
 const GenerationTypes types{0, 1, 7};
+const auto noProgress = [](int64_t, int64_t) {};
+
+// The heightmap file of the working folder, as the generation gets it
+// (empty when the file is missing).
+Heightmap workingFolderHeightmap() {
+    Heightmap heightmap;
+    std::string problem;
+    readHeightmap("world_heightmap.png", heightmap, problem);
+    return heightmap;
+}
 
 // Restores the default generation settings when a test ends.
 struct SettingsGuard {
@@ -38,7 +49,7 @@ std::string text(const Int3& v) {
 
 }  // namespace
 
-class LandscapeGenerator : public EditorWorld {};
+class LandscapeGenerator : public GenerationWorld {};
 
 TEST(VectorPrint, ComponentCountSizeAndComponents) {
     EXPECT_EQ(text(Int3(0, 5, -12)), "BasicVector<3,?(sizeof=4)> (0;5;-12;)");
@@ -270,7 +281,8 @@ TEST_F(LandscapeGenerator, MissingHeightmapChangesNothing) {
     testsupport::TempDir dir;
     WorkingDirectory in(dir.path());
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(landscape::generateFullWorld(*world, Int3(0, 0, 0), 8, types));
+    EXPECT_FALSE(landscape::generateFullWorld(*world, Int3(0, 0, 0), 8, types,
+                                              workingFolderHeightmap(), noProgress));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Generate random full world ...\n");
     EXPECT_TRUE(zoneBoxes().empty());
 }
@@ -278,7 +290,8 @@ TEST_F(LandscapeGenerator, MissingHeightmapChangesNothing) {
 TEST_F(LandscapeGenerator, FullWorldFollowsTheHeightmapAroundTheCursor) {
     WorkingDirectory in(BLOCKSCAPE_GAME_DIR);
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(landscape::generateFullWorld(*world, Int3(0, 0, 0), 8, types));
+    ASSERT_TRUE(landscape::generateFullWorld(*world, Int3(0, 0, 0), 8, types,
+                                             workingFolderHeightmap(), noProgress));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Generate random full world ...\n" + std::string(64, '=') +
                   "... Generate random full world done.\n");

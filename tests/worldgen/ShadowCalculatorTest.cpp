@@ -8,14 +8,15 @@
 #include "worldgen/CellShadow.h"
 #include "worldgen/CubeBoxFill.h"
 #include "worldgen/GenerationSettings.h"
+#include "worldgen/Heightmap.h"
 #include "worldgen/LandscapeGenerator.h"
 #include "worldgen/ShadowCalculator.h"
 
 #include <algorithm>
 #include <cmath>
 
-using editortest::EditorWorld;
-using editortest::WorkingDirectory;
+using worldgentest::GenerationWorld;
+using worldgentest::WorkingDirectory;
 
 namespace {
 
@@ -95,7 +96,7 @@ private:
 
 }  // namespace
 
-class Shadows : public EditorWorld {
+class Shadows : public GenerationWorld {
 protected:
     // Cubes of 10 units, regions of 16 cubes, as in the game.
     void SetUp() override { makeWorld(10.f, 16); }
@@ -244,6 +245,15 @@ TEST_F(Shadows, ThreadCountComesFromTheEnvironment) {
     EXPECT_GE(shadows::shadowThreadCount(), 1);
 }
 
+TEST_F(Shadows, ConfiguredThreadCountYieldsToTheEnvironment) {
+    unsetenv("BLOCKSCAPE_SHADOW_THREADS");
+    EXPECT_EQ(shadows::shadowThreadCount(5), 5);
+    EXPECT_EQ(shadows::shadowThreadCount(100000), 256);
+    setenv("BLOCKSCAPE_SHADOW_THREADS", "3", 1);
+    EXPECT_EQ(shadows::shadowThreadCount(5), 3);
+    unsetenv("BLOCKSCAPE_SHADOW_THREADS");
+}
+
 TEST_F(Shadows, OneAndFourThreadsSaveTheSameWorldFile) {
     // A 4 x 4 landscape with random boxes, saved without shadows.
     testsupport::TempDir dir;
@@ -252,7 +262,11 @@ TEST_F(Shadows, OneAndFourThreadsSaveTheSameWorldFile) {
         WorkingDirectory in(BLOCKSCAPE_GAME_DIR);
         generationSettings().nbAdditionalRandomCubes = 20;
         testing::internal::CaptureStdout();
-        bool made = landscape::generateFullWorld(*world, Int3(0, 0, 0), 4, {0, 1, 0}, noProgress);
+        Heightmap heightmap;
+        std::string problem;
+        readHeightmap("world_heightmap.png", heightmap, problem);
+        bool made = landscape::generateFullWorld(*world, Int3(0, 0, 0), 4, {0, 1, 0}, heightmap,
+                                                 noProgress);
         world->saveWorldTo(plain);
         testing::internal::GetCapturedStdout();
         generationSettings() = GenerationSettings();

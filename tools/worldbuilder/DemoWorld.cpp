@@ -2,16 +2,17 @@
 
 #include "BuiltCubeTypes.h"
 #include "FailCheck.h"
-#include "ImageLoader.h"
+#include "world/IndexedWorld.h"
+#include "worldgen/ConsoleProgress.h"
 #include "worldgen/CubeBoxFill.h"
 #include "worldgen/GenerationSettings.h"
+#include "worldgen/Heightmap.h"
 #include "worldgen/LandscapeGenerator.h"
-#include "world/IndexedWorld.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,9 +78,9 @@ private:
 
     int half() const { return DEMO_REGIONS_PER_SIDE * cubesPerRegion / 2; }
 
-    // The editor's landscape generation over 8 x 8 regions around x = z = 0
-    // from "world_heightmap.png" in the working folder: a dirt body under a
-    // grass top, with the same cells as groundTop.
+    // The landscape generation over 8 x 8 regions around x = z = 0 from the
+    // heightmap: a dirt body under a grass top, with the same cells as
+    // groundTop.
     void generateTerrain() {
         GenerationSettings& settings = generationSettings();
         settings.heightmapAccuracy = HEIGHTMAP_ACCURACY;
@@ -89,9 +90,11 @@ private:
         landscape::GenerationTypes types;
         types.groundType = t.dirt;
         types.topType = t.grass;
-        const bool generated = landscape::generateFullWorld(world, Int3(0, DEMO_BASE_Y, 0),
-                                                            DEMO_REGIONS_PER_SIDE, types);
-        CK_CHECK_MSG(generated, "the demo world needs world_heightmap.png");
+        ConsoleProgress progress(std::cout);
+        const bool generated =
+            landscape::generateFullWorld(world, Int3(0, DEMO_BASE_Y, 0), DEMO_REGIONS_PER_SIDE,
+                                         types, heightmap, progress.callback());
+        CK_CHECK_MSG(generated, "the demo world needs a heightmap");
     }
 
     // A paved terrace on a stone retaining wall over the uneven ground at
@@ -252,25 +255,6 @@ private:
 };
 
 }  // namespace
-
-bool readHeightmap(const char* path, Heightmap& heightmap) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        std::cerr << "demo world: cannot open the heightmap " << path << std::endl;
-        return false;
-    }
-    int32_t w = 0, h = 0;
-    bool alpha = false;
-    PixelBuffer pixels = read_png_file(f, w, h, alpha, false);
-    std::fclose(f);
-    if (!pixels || w <= 0 || h <= 0) return false;
-    heightmap.width = w;
-    heightmap.height = h;
-    heightmap.red.resize(size_t(w) * size_t(h));
-    const int bytes = alpha ? 4 : 3;
-    for (size_t i = 0; i < heightmap.red.size(); ++i) heightmap.red[i] = pixels[i * bytes];
-    return true;
-}
 
 void buildDemoWorld(IndexedWorld& world, const Heightmap& heightmap) {
     DemoBuilder(world, heightmap).build();

@@ -3,29 +3,15 @@
 // on a paved square at the west edge (houses, a tower with an outside
 // stair), a viaduct over the river, trees, and the game's custom objects:
 // gems (type 0) and a ferry platform (type 1). Built into an empty world
-// container with the editor's box filling; the same inputs always give the
-// same world.
+// container with the box filling and the landscape generator of
+// src/worldgen; the same inputs always give the same world.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 class IndexedWorld;
+struct Heightmap;
 
-// The heightmap's red channel, row by row (image rows run along world z).
-struct Heightmap {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> red;
-};
-
-// Reads the red channel of a PNG file; false (with a line on stderr) when
-// the file cannot be read.
-bool readHeightmap(const char* path, Heightmap& heightmap);
-
-// Builds the demo world: the ground by the editor's landscape generation
-// from "world_heightmap.png" in the working folder (the same picture as
-// `heightmap`, which places the buildings on it), then the rest.
+// Builds the demo world: the ground by the landscape generation from the
+// heightmap (which also places the buildings on it), then the rest.
 void buildDemoWorld(IndexedWorld& world, const Heightmap& heightmap);
 
 // Cube coordinates of the ground level the landscape is raised from, and

@@ -4,10 +4,10 @@
 #include "DemoWorld.h"
 #include "StarterWorld.h"
 #include "XMLSimple.h"
-#include "worldgen/ShadowCalculator.h"
 #include "world/IndexedWorld.h"
-
-#include <unistd.h>
+#include "worldgen/ConsoleProgress.h"
+#include "worldgen/Heightmap.h"
+#include "worldgen/ShadowCalculator.h"
 
 #include <cstring>
 #include <iostream>
@@ -36,20 +36,15 @@ int main(int argc, char** argv) {
         buildStarterWorld(world);
     } else {
         Heightmap heightmap;
-        if (!readHeightmap(argv[3], heightmap)) return 1;
-        // The landscape generator reads the heightmap from the working folder.
-        const std::string output = argv[4];
-        const std::string picture = argv[3];
-        const size_t slash = picture.rfind('/');
-        if (slash != std::string::npos && chdir(picture.substr(0, slash).c_str()) != 0) {
-            std::cerr << "worldbuilder: cannot enter the heightmap's folder" << std::endl;
+        std::string problem;
+        if (readHeightmap(argv[3], heightmap, problem) != HeightmapStatus::read) {
+            std::cerr << "worldbuilder: " << problem << std::endl;
             return 1;
         }
         buildDemoWorld(world, heightmap);
         // Baked shadows; the result is the same for any number of threads.
-        shadows::computeAllShadows(world, shadows::shadowThreadCount(),
-                                   [](int64_t, int64_t) {});
-        return world.saveWorldTo(output) ? 0 : 1;
+        ConsoleProgress progress(std::cout);
+        shadows::computeAllShadows(world, shadows::shadowThreadCount(), progress.callback());
     }
     return world.saveWorldTo(argv[argc - 1]) ? 0 : 1;
 }

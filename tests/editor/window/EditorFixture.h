@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -24,6 +26,32 @@ namespace editortest {
 
 // The font of the test window (made once the window is open).
 Font& testFont();
+
+// For the object's life the game folder's heightmap (the working folder's)
+// is a file that is not a picture.
+class DamagedHeightmap {
+public:
+    DamagedHeightmap() {
+        moved = std::rename(FILE_NAME, AWAY) == 0;
+        EXPECT_TRUE(moved);
+        std::ofstream(FILE_NAME, std::ios::binary) << "hello, not a picture";
+    }
+    ~DamagedHeightmap() {
+        if (moved) std::rename(AWAY, FILE_NAME);
+    }
+    DamagedHeightmap(const DamagedHeightmap&) = delete;
+    DamagedHeightmap& operator=(const DamagedHeightmap&) = delete;
+
+    // The editor's console line for it.
+    static constexpr const char* REPORT =
+        "Landscape not generated: the heightmap file 'world_heightmap.png' is damaged: "
+        "[read_png_file] File is not recognized as a PNG file\n";
+
+private:
+    static constexpr const char* FILE_NAME = "world_heightmap.png";
+    static constexpr const char* AWAY = "world_heightmap.png.away";
+    bool moved = false;
+};
 
 inline CubeFaceNames sameNames(const std::string& n) { return CubeFaceNames{n, n, n, n, n, n}; }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+using editortest::DamagedHeightmap;
 using editortest::EditorTest;
 
 TEST_F(EditorTest, GenerationKeyTakesTheHillsideFromTheFirstHeldDigit) {
@@ -61,4 +62,24 @@ TEST_F(EditorTest, DigitReleasedAfterShiftNoLongerPicksTheHillside) {
     editor->handleKey('g', 3);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("(type 0)"), std::string::npos) << out;
+}
+
+TEST_F(EditorTest, LandscapeKeyWithADamagedHeightmapReportsItAndChangesNothing) {
+    editor->fillBoxWithCubes(Int3(0, 0, 0), Int3(3, 2, 3), 0);
+    const size_t zones = allZones().size();
+    {
+        DamagedHeightmap damaged;
+        testing::internal::CaptureStdout();
+        press({'g'}, {F2});
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("Generate random full world ...\n") + DamagedHeightmap::REPORT);
+        EXPECT_EQ(allZones().size(), zones);
+        EXPECT_EQ(editor->history.undoCount(), 0u) << "no undo step";
+    }
+    // With the picture back the same key generates the landscape.
+    testing::internal::CaptureStdout();
+    press({'g'}, {F2});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("... Generate random full world done."), std::string::npos) << out;
+    EXPECT_GT(allZones().size(), zones);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+using editortest::DamagedHeightmap;
 using editortest::EditorTest;
 
 namespace {
@@ -220,6 +221,24 @@ TEST_F(EditorMenuTest, MissingHeightmapGetsItsOwnBoxClosedByOk) {
     ASSERT_TRUE(missingBox);
     EXPECT_EQ(editor->openMenus[0]->items, std::vector<std::string>{"Ok"});
     EXPECT_TRUE(allZones().empty()) << "nothing generated";
+    clickItem(0, 0);
+    EXPECT_TRUE(editor->openMenus.empty());
+}
+
+TEST_F(EditorMenuTest, DamagedHeightmapIsReportedOnTheConsoleAndInTheHeightmapBox) {
+    editor->fillBoxWithCubes(Int3(0, 0, 0), Int3(3, 2, 3), 0);
+    const size_t zones = allZones().size();
+    DamagedHeightmap damaged;
+    clickMenuButton();
+    clickItem(0, 3);  // Generate landscapes
+    testing::internal::CaptureStdout();
+    clickItem(0, 5);  // 8x8 regions from the heightmap
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string("Generate random full world ...\n") + DamagedHeightmap::REPORT);
+    ASSERT_EQ(titles(), std::vector<std::string>{"Missing heightmap file!"});
+    EXPECT_EQ(editor->openMenus[0]->items, std::vector<std::string>{"Ok"});
+    EXPECT_EQ(allZones().size(), zones) << "nothing generated";
+    EXPECT_EQ(editor->history.undoCount(), 0u) << "no undo step";
     clickItem(0, 0);
     EXPECT_TRUE(editor->openMenus.empty());
 }

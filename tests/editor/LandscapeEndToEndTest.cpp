@@ -2,7 +2,8 @@
 // driven with xdotool: F2+G builds the landscape from the heightmap, F2+H
 // bakes the shadows of every region, S saves, and the saved world loads
 // again with its shadows. The pictures of the landscape before and after
-// the shadows are kept beside the game folder.
+// the shadows are kept beside the game folder. A damaged heightmap is
+// reported and leaves the game running and the world as it was.
 #include "TestSupport.h"
 #include "world/CubeZone.h"
 #include "world/IndexedWorld.h"
@@ -107,4 +108,28 @@ TEST(LandscapeEndToEnd, GeneratedLandscapeGetsShadowsThatAreSavedAndLoadAgain) {
         EXPECT_GE(fullyShadowedFaces, 3 * zones);
     }
     testing::internal::GetCapturedStdout();
+}
+
+TEST(LandscapeEndToEnd, DamagedHeightmapIsReportedAndTheGameGoesOnWithItsWorld) {
+    GameFolder dir;
+    writeFile(dir.file("world_heightmap.png"), "hello, not a picture");
+    const std::string before = readFile(dir.file("world.dat"));
+    GameProcess game(dir.path());
+    const unsigned long win = game.waitUntilPlaying(120, 1000);
+    ASSERT_NE(win, 0u);
+
+    keys(win, "a");
+    ASSERT_EQ(sendToWindow(win, "keydown F2 sleep 0.3 key g sleep 0.3 keyup F2"), 0);
+    ASSERT_TRUE(game.waitForOutput("Landscape not generated: the heightmap file "
+                                   "'world_heightmap.png' is damaged: [read_png_file] ",
+                                   60))
+        << game.output();
+    // Still running: the world it saves now is the one it loaded.
+    keys(win, "s");
+    ASSERT_TRUE(game.waitForOutput("==== World saved to file", 30)) << game.output();
+    keys(win, "Escape");
+    const RunResult r = game.quitFromMenu();
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out.find("... Generate random full world done."), std::string::npos);
+    EXPECT_TRUE(readFile(dir.file("world.dat")) == before) << "the world changed";
 }

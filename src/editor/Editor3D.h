@@ -129,6 +129,9 @@ public:
     CubeCreation creation;
     float cursorBoxSize = 0.f;
     UndoHistory history;
+    // Worker threads of the shadow computation as the game's settings give
+    // them (0: one per processor; the environment may still override).
+    int configuredShadowThreads = 0;
 
 private:
     bool leftButtonHeld() const;

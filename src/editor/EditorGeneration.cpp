@@ -1,6 +1,5 @@
 #include "editor/EditorGeneration.h"
 
-#include "DeviceManager.h"
 #include "editor/Editor3D.h"
 #include "editor/ProgressDisplay.h"
 #include "world/IndexedWorld.h"
@@ -48,10 +47,8 @@ private:
     std::unique_ptr<ProgressDisplay> display;
 };
 
-int shadowThreads() {
-    const int configured =
-        deviceManager != nullptr ? deviceManager->config.getInt("shadow_threads") : 0;
-    return shadows::shadowThreadCount(configured);
+int shadowThreads(const Editor3D& editor) {
+    return shadows::shadowThreadCount(editor.configuredShadowThreads);
 }
 
 }  // namespace
@@ -76,9 +73,9 @@ HeightmapStatus generateFullWorld(Editor3D& editor, int32_t regionsPerSide) {
 void computeShadows(Editor3D& editor, bool allRegions) {
     DisplayFromFirstStep display("Calculating shadows ... please wait ...");
     if (allRegions)
-        shadows::computeAllShadows(*editor.indexedWorld, shadowThreads(), display.callback());
+        shadows::computeAllShadows(*editor.indexedWorld, shadowThreads(editor), display.callback());
     else
-        shadows::computeCursorRegionShadows(*editor.indexedWorld, editor.cursor, shadowThreads(),
+        shadows::computeCursorRegionShadows(*editor.indexedWorld, editor.cursor, shadowThreads(editor),
                                             display.callback());
 }
 

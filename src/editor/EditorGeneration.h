@@ -1,9 +1,9 @@
 // The editor's calls into the landscape generator and the shadow
 // computation: which cube and object types the generator uses, where the
-// cursor is, the heightmap file of the game folder, the "shadow_threads"
-// setting, and the progress display in the window. Relies on Editor3D,
-// ProgressDisplay, the heightmap reader, LandscapeGenerator,
-// ShadowCalculator and the configuration of the device manager.
+// cursor is, the heightmap file of the game folder, the editor's shadow
+// thread setting, and the progress display in the window. Relies on
+// Editor3D, ProgressDisplay, the heightmap reader, LandscapeGenerator and
+// ShadowCalculator.
 #pragma once
 
 #include "worldgen/Heightmap.h"

@@ -39,6 +39,7 @@ GameScene::GameScene(Font& parFont, SoundCache& sound, const GameSettings& parSe
     indexedWorld = new IndexedWorld(settings.sizeOneCube, settings.cubesPerRegion, settings.water);
     worldIndexator->setMeshThreads(settings.meshThreads);
     editor = new Editor3D(&parFont, indexedWorld);
+    editor->configuredShadowThreads = settings.shadowThreads;
     hidden3D = false;
     sceneFogColour = Colour(255, 255, 255, 255);
     setViewDistance(settings.viewDistance);

@@ -3,11 +3,10 @@
 #include "XMLSimple.h"
 
 #include <cstdlib>
-#include <thread>
+#include <algorithm>
 
 namespace {
 
-constexpr int MAX_SHADOW_THREADS = 256;
 constexpr int MAX_MESH_THREADS = 8;
 
 int clamp(long n, int lo, int hi) { return n < lo ? lo : n > hi ? hi : static_cast<int>(n); }
@@ -40,13 +39,7 @@ GameSettings GameSettings::read(XMLSimple& config) {
     s.water.wavesAmplitude = static_cast<float>(config.getDouble("water_waves_amplitude"));
     s.cameraAvoidsWalls = config.getBool("camera_avoids_walls");
 
-    // Shadow workers: the environment first (for measuring), then the
-    // configuration, then one per processor.
-    const int processors = clamp(long(std::thread::hardware_concurrency()), 1, MAX_SHADOW_THREADS);
-    const int configured = config.getInt("shadow_threads");
-    const int fromConfig = configured > 0 ? clamp(configured, 1, MAX_SHADOW_THREADS) : processors;
-    s.shadowThreads = threadsFrom(std::getenv("BLOCKSCAPE_SHADOW_THREADS"), 1, MAX_SHADOW_THREADS,
-                                  fromConfig);
+    s.shadowThreads = std::max(0, config.getInt("shadow_threads"));
     s.meshThreads = threadsFrom(std::getenv("BLOCKSCAPE_MESH_THREADS"), 0, MAX_MESH_THREADS, 1);
     if (const char* log = std::getenv("BLOCKSCAPE_FRAME_LOG")) s.frameLogFile = log;
     return s;

@@ -32,9 +32,10 @@ struct GameSettings {
     // Keep the camera out of cubes and above the ground under the player
     // ("camera_avoids_walls").
     bool cameraAvoidsWalls = false;
-    // Worker threads of the shadow computation (BLOCKSCAPE_SHADOW_THREADS,
-    // else "shadow_threads", else one per processor; 1..256).
-    int shadowThreads = 1;
+    // Worker threads of the shadow computation ("shadow_threads"; 0: one
+    // per processor; BLOCKSCAPE_SHADOW_THREADS overrides it when the
+    // computation runs).
+    int shadowThreads = 0;
     // Region meshing workers (BLOCKSCAPE_MESH_THREADS, 0..8; 1 when unset).
     int meshThreads = 1;
     // File of the per-frame log (BLOCKSCAPE_FRAME_LOG; empty: no log).

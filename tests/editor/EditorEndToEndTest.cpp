@@ -214,8 +214,8 @@ TEST(EditorEndToEnd, AFailedSaveIsReportedAndTheGameGoesOn) {
         keys(win, "s");
         EXPECT_TRUE(waitForCount(game, c.report, 2)) << game.output();
         EXPECT_TRUE(game.running());
-        keys(win, "Escape q");
-        const RunResult r = game.wait(30);
+        keys(win, "Escape");
+        const RunResult r = game.quitFromMenu();
         chmod(dir.path().c_str(), 0755);
         EXPECT_EQ(r.exitStatus, 0) << r.err;
         EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;

@@ -1,5 +1,6 @@
 #include "FrameClock.h"
 
+#include "FrameSource.h"
 #include "GLManager.h"
 #include "InputDrain.h"
 #include "KeyboardManager.h"
@@ -16,6 +17,31 @@ int64_t lastSwapMicros = 0;
 // first, which makes the first period the 200 000 cap.
 static int64_t previousFrameEnd = 0;
 
+static FrameSource* frameSource = nullptr;
+// The millisecond clock of the current frame while a source is installed.
+static int32_t frameClockMillis = 0;
+
+static int32_t realElapsedMilliseconds() {
+    static bool started = false;
+    static int64_t startSeconds = 0;
+    int64_t seconds = 0, micros = 0;
+    platform::timeOfDay(seconds, micros);
+    if (!started) {
+        started = true;
+        startSeconds = seconds;
+    }
+    return static_cast<int32_t>((seconds - startSeconds) * 1000 + micros / 1000);
+}
+
+void setFrameSource(FrameSource* source) {
+    frameSource = source;
+    frameClockMillis = 0;
+}
+
+int64_t reportedMicros(int64_t realMicros) {
+    return frameSource ? frameSource->measured(realMicros) : realMicros;
+}
+
 int framePacingSleepMillis(int64_t elapsedMicros) {
     if (elapsedMicros < 10000) return static_cast<int>(10 - elapsedMicros / 1000);
     return 0;
@@ -29,24 +55,31 @@ int64_t framePeriodFrom(int64_t previousStamp, int64_t now) {
 
 void frameStep() {
     const int64_t beforeSleep = platform::monotonicMicros();
-    platform::sleepMilliseconds(framePacingSleepMillis(beforeSleep - previousFrameEnd));
+    if (frameSource == nullptr || frameSource->paced())
+        platform::sleepMilliseconds(framePacingSleepMillis(beforeSleep - previousFrameEnd));
 
     const int64_t beforeSwap = platform::monotonicMicros();
     GLManager::swapBuffers();
     lastSwapMicros = platform::monotonicMicros() - beforeSwap;
 
     platform::pumpEvents();
-    static std::vector<platform::InputEvent> events;
-    platform::takeInputEvents(events);
+    static FrameInputs inputs;
+    platform::takeInputEvents(inputs.events);
+    const int64_t now = platform::monotonicMicros();
+    inputs.periodMicros = framePeriodFrom(previousFrameEnd, now);
+    previousFrameEnd = now;
+    if (frameSource != nullptr) {
+        inputs.clockMillis = realElapsedMilliseconds();
+        frameSource->takeFrame(inputs);
+        frameClockMillis = inputs.clockMillis;
+    }
+    framePeriodMicros = inputs.periodMicros;
+
     KeyboardManager discarded;
     KeyboardManager& keyboard = KeyboardManager::current ? *KeyboardManager::current : discarded;
     keyboard.typedKeys.clear();
     mouseState.events.clear();
-    drainInput(events, keyboard, mouseState);
-
-    const int64_t now = platform::monotonicMicros();
-    framePeriodMicros = framePeriodFrom(previousFrameEnd, now);
-    previousFrameEnd = now;
+    drainInput(inputs.events, keyboard, mouseState);
 
     glColor3f(1.f, 1.f, 1.f);
     glRasterPos2i(0, GLManager::windowHeight);
@@ -54,13 +87,5 @@ void frameStep() {
 }
 
 int32_t elapsedMilliseconds() {
-    static bool started = false;
-    static int64_t startSeconds = 0;
-    int64_t seconds = 0, micros = 0;
-    platform::timeOfDay(seconds, micros);
-    if (!started) {
-        started = true;
-        startSeconds = seconds;
-    }
-    return static_cast<int32_t>((seconds - startSeconds) * 1000 + micros / 1000);
+    return frameSource != nullptr ? frameClockMillis : realElapsedMilliseconds();
 }

@@ -2,11 +2,15 @@
 // buffer swap, event pump, the input queue drained into the keyboard and
 // mouse records, frame period) and the two clocks: framePeriodMicros
 // (monotonic, capped at 200 000) and elapsedMilliseconds (time of day).
+// An installed FrameSource sees or replaces each frame's inputs; then the
+// millisecond clock holds one value per frame (0 before the first step).
 // Relies on the platform layer for the clocks, the window's event pump and
 // input queue, and GLManager for the swap.
 #pragma once
 
 #include <cstdint>
+
+class FrameSource;
 
 // Duration of the last frame in microseconds, at most 200 000.
 extern int64_t framePeriodMicros;
@@ -27,3 +31,11 @@ int64_t framePeriodFrom(int64_t previousStamp, int64_t now);
 
 // Millisecond clock from the time of day; the first call gives 0..999.
 int32_t elapsedMilliseconds();
+
+// Installs the frame source (null: the real inputs, the real clock). The
+// caller keeps it alive while it is installed.
+void setFrameSource(FrameSource* source);
+
+// A duration measured on behalf of the game (for example a draw call's
+// microseconds), as the frame source hands it on.
+int64_t reportedMicros(int64_t realMicros);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs one fuzz target for a number of seconds:
 #     scripts/fuzz.sh TARGET SECONDS [more libFuzzer options]
-# TARGET is one of: world roundtrip savedgame config obj png jpeg tga,
+# TARGET is one of: world roundtrip savedgame config obj png jpeg tga replay,
 # or "all" to run each of them for SECONDS in turn.
 #
 # Builds what it needs: the normal build (build/, whose generated game
@@ -14,7 +14,7 @@
 set -e
 cd "$(dirname "$0")/.."
 
-TARGETS="world roundtrip savedgame config obj png jpeg tga"
+TARGETS="world roundtrip savedgame config obj png jpeg tga replay"
 if [ $# -lt 2 ]; then
     echo "usage: $0 TARGET SECONDS [libFuzzer options]   (TARGET: $TARGETS all)" >&2
     exit 2

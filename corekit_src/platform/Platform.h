@@ -66,6 +66,10 @@ struct FileBytes {
 // The same reading into such a block (emptied first).
 FileReadResult readWholeFile(const std::string& path, FileBytes& bytes);
 
+// Names of the regular files directly in folder, in byte order of their
+// names (empty when the folder cannot be read).
+std::vector<std::string> regularFilesIn(const std::string& folder);
+
 // Shows a blocking dialog with the caption, the text and one OK button.
 // Skipped when BLOCKSCAPE_NO_DIALOG=1 is set or no display can be opened.
 void showProblemDialog(const std::string& caption, const std::string& text);

@@ -1,6 +1,10 @@
 #include "engine/GameEngine.h"
 
 #include "engine/CommandLine.h"
+#include "engine/FolderStamp.h"
+#include "engine/ReplayFile.h"
+#include "engine/ReplayPlayer.h"
+#include "engine/ReplayRecorder.h"
 #include "engine/SavedGame.h"
 #include "world/CubeZone.h"
 #include "script/CustomObjectScript.h"
@@ -23,16 +27,43 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <utility>
 
 int runGame(const std::vector<std::string>& args) {
     const bool fullscreen = fullscreenRequested(args);
-    GameEngine engine(args.empty() ? std::string() : args[0], fullscreen);
-    while (engine.running) engine.frame();
+    const ReplayRequest request = replayRequested(args);
+    if (!request.error.empty()) {
+        std::cerr << "Command line: " << request.error << std::endl;
+        return 1;
+    }
+    // The replay is read and checked before the window opens.
+    std::unique_ptr<ReplayPlayer> player;
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!request.replayFile.empty()) {
+        ReplayContents contents = replayfile::load(request.replayFile);
+        for (const std::string& line : stampDifferences(contents.files, stampGameFolder(".")))
+            std::cout << line << std::endl;
+        if (!contents.endMarked)
+            std::cout << "Replay: " << request.replayFile
+                      << " has no end mark (the recorded run ended abruptly); playing its "
+                      << contents.frames.size() << " frames" << std::endl;
+        player.reset(new ReplayPlayer(std::move(contents), request.fast));
+        setFrameSource(player.get());
+    } else if (!request.recordFile.empty()) {
+        recorder.reset(new ReplayRecorder(request.recordFile, stampGameFolder(".")));
+        setFrameSource(recorder.get());
+    }
+
+    GameEngine engine(args.empty() ? std::string() : args[0], fullscreen, player || recorder);
+    while (engine.running && !(player && player->finished())) engine.frame();
     engine.shutdown();
+    if (recorder) recorder->finish();
+    setFrameSource(nullptr);
     return 0;
 }
 
-GameEngine::GameEngine(const std::string& programPath, bool fullscreen) {
+GameEngine::GameEngine(const std::string& programPath, bool fullscreen, bool repeatable) {
     running = true;
     mainMenuShown = false;
     optionsMenuShown = false;
@@ -50,7 +81,8 @@ GameEngine::GameEngine(const std::string& programPath, bool fullscreen) {
     mainMenuSprite->position = Int2(0, 0);
     optionsMenuSprite->position = Int2(0, 0);
     // The configuration is read here once; the scene hands its parts down.
-    const GameSettings settings = GameSettings::read(deviceManager->config);
+    GameSettings settings = GameSettings::read(deviceManager->config);
+    if (repeatable) settings.meshThreads = 0;
     scene = new GameScene(*font, *sound, settings);
     frameLog.reset(new FrameLog(settings.frameLogFile));
     reloadScript();

@@ -22,7 +22,11 @@ class Sprite;
 
 class GameEngine {
 public:
-    GameEngine(const std::string& programPath, bool fullscreen);
+    // repeatable: a recorded or replayed run, whose frames must give the
+    // same results every time: region meshes are built on the frame thread
+    // (worker threads finish in an order of their own, and each mesh job
+    // draws the texture shifts from the game's one random sequence).
+    GameEngine(const std::string& programPath, bool fullscreen, bool repeatable = false);
     GameEngine(const GameEngine&) = delete;
     GameEngine& operator=(const GameEngine&) = delete;
 
@@ -55,5 +59,7 @@ private:
     int64_t frameCount = 0;
 };
 
-// Constructs the engine, runs frames while it runs, shuts it down; 0.
+// Constructs the engine, runs frames while it runs (a replay: until its
+// last frame), shuts it down; 0, or 1 for a command line that does not go
+// together. --record and --replay install the frame source around the run.
 int runGame(const std::vector<std::string>& args);

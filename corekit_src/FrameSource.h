@@ -1,0 +1,31 @@
+// A stand-in between the platform and the game's frames: every frame step
+// hands it the frame's real inputs (period, clock, input events), which it
+// may keep (a recorder) or replace (a player), and every duration measured
+// on behalf of the game passes through it. Installed with setFrameSource
+// (FrameClock.h); with none installed the frames use the real inputs.
+// Relies on the platform's InputEvent.
+#pragma once
+
+#include "platform/PlatformWindow.h"
+
+#include <cstdint>
+#include <vector>
+
+// What one frame takes from outside the game's files.
+struct FrameInputs {
+    int64_t periodMicros = 0;  // 0..200 000
+    int32_t clockMillis = 0;   // the millisecond clock for the whole frame
+    std::vector<platform::InputEvent> events;
+};
+
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    // Called once per frame step, before the events are drained.
+    virtual void takeFrame(FrameInputs& inputs) = 0;
+    // A duration measured for the game (microseconds); returns the value
+    // the game is given.
+    virtual int64_t measured(int64_t realMicros) = 0;
+    // False: the frame step does not wait for the frame pacing.
+    virtual bool paced() const { return true; }
+};

@@ -1,0 +1,31 @@
+// Plays a replay back as the frame source: each frame step is given the
+// recorded period, clock and input events in place of the real ones (the
+// real keyboard and mouse are ignored), and each duration the script
+// measures is the recorded one (0 once the frame's are used up). Without
+// pacing (fast) the frames follow each other without waiting.
+// Relies on FrameSource and ReplayFile's contents.
+#pragma once
+
+#include "FrameSource.h"
+#include "engine/ReplayFile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class ReplayPlayer : public FrameSource {
+public:
+    ReplayPlayer(ReplayContents contents, bool fast);
+
+    void takeFrame(FrameInputs& inputs) override;
+    int64_t measured(int64_t realMicros) override;
+    bool paced() const override { return !fast; }
+    // True once every recorded frame has been taken.
+    bool finished() const { return next >= contents.frames.size(); }
+
+private:
+    ReplayContents contents;
+    bool fast;
+    size_t next = 0;             // the frame the next step takes
+    const ReplayFrame* current = nullptr;
+    size_t measuredTaken = 0;    // durations of the current frame handed out
+};

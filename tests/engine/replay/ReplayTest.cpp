@@ -88,7 +88,10 @@ TEST(Replay, ARecordedSessionReplaysToTheSameFilesAndConsoleTwice) {
     // closed by clicks, the view turned by a drag and zoomed by the wheel,
     // a box of the new type, undo, redo, save.
     keys(win, "a");
-    ASSERT_EQ(sendToWindow(win, "keydown F3 key q keyup F3"), 0);
+    ASSERT_EQ(sendToWindow(win, "keydown F3"), 0);
+    pause(300);
+    keys(win, "q");
+    ASSERT_EQ(sendToWindow(win, "keyup F3"), 0);
     pause(300);
     keys(win, "b r i c k period p n g Return Return Return Return Return Return y n y y");
     runCommand(xdo(win, "mousemove") + " 760 15 click 1");
@@ -109,6 +112,8 @@ TEST(Replay, ARecordedSessionReplaysToTheSameFilesAndConsoleTwice) {
         << first.out;
     ASSERT_NE(first.out.find("k held: clock"), std::string::npos) << first.out;
     ASSERT_NE(first.out.find(kSaved), std::string::npos);
+    ASSERT_NE(first.out.find("Add cube type with brick.png, etc. and collidable = 1"), std::string::npos);
+    ASSERT_NE(first.out.find("Redo: fill"), std::string::npos);
     const std::string world = readFile(recorded.file("world.dat"));
     const std::string saved = readFile(recorded.file("savegame.sav"));
     ASSERT_NE(world, readFile(BLOCKSCAPE_STARTER_DIR "/world.dat")) << "the box was saved";
@@ -153,4 +158,36 @@ TEST(Replay, AChangedWorldFileIsNamedAndTheReplayStillPlaysToItsEnd) {
     EXPECT_EQ(r.out.find("Replay: world.lua"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(kInitializedLine), std::string::npos);
     EXPECT_NE(r.out.find("==== Script file reloaded"), std::string::npos);
+}
+
+TEST(Replay, ARunEndedByAFatalReportLeavesItsFramesAndReplaysToTheSameReport) {
+    TempDir replays;
+    const std::string replay = replays.file("fatal.replay");
+    const std::string script = starterWorldCallbacks() +
+                               "frame = 0\n"
+                               "function lua_loop()\n"
+                               "  frame = frame + 1\n"
+                               "  clearBackground() draw3DWorld() draw2DWorld()\n"
+                               "  if frame % 10 == 0 then print('frame ' .. frame .. ' at ' .. getTime()) end\n"
+                               "  if frame == 30 then assert(0) end\n"
+                               "end\n";
+    GameFolder recorded;
+    writeFile(recorded.file("world.lua"), script);
+    const RunResult first = GameProcess(recorded.path(), {"--record", replay}).wait(120);
+    ASSERT_EQ(first.exitStatus, 1);
+    ASSERT_NE(first.err.find("An assert condition into lua script was false."), std::string::npos);
+    const ReplayContents c = replayfile::load(replay);
+    EXPECT_EQ(c.frames.size(), 30u) << "every frame up to the fatal one";
+    EXPECT_FALSE(c.endMarked);
+
+    GameFolder again;
+    writeFile(again.file("world.lua"), script);
+    const RunResult r = GameProcess(again.path(), {"--replay", replay, "--fast"}).wait(120);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("An assert condition into lua script was false."), std::string::npos);
+    const std::string note = "Replay: " + replay +
+                             " has no end mark (the recorded run ended abruptly); playing its 30 "
+                             "frames\n";
+    ASSERT_EQ(r.out.substr(0, note.size()), note);
+    EXPECT_EQ(r.out.substr(note.size()), first.out);
 }

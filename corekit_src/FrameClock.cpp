@@ -38,6 +38,11 @@ void setFrameSource(FrameSource* source) {
     frameClockMillis = 0;
 }
 
+void takeEventsBetweenFrames(std::vector<platform::InputEvent>& events) {
+    platform::takeInputEvents(events);
+    if (frameSource != nullptr) frameSource->takeBetweenFrames(events);
+}
+
 int64_t reportedMicros(int64_t realMicros) {
     return frameSource ? frameSource->measured(realMicros) : realMicros;
 }

@@ -8,7 +8,10 @@
 // input queue, and GLManager for the swap.
 #pragma once
 
+#include "platform/PlatformWindow.h"
+
 #include <cstdint>
+#include <vector>
 
 class FrameSource;
 
@@ -39,3 +42,7 @@ void setFrameSource(FrameSource* source);
 // A duration measured on behalf of the game (for example a draw call's
 // microseconds), as the frame source hands it on.
 int64_t reportedMicros(int64_t realMicros);
+
+// Takes the queued input events for code that runs long inside one frame
+// (between two frame steps), as the frame source hands them on.
+void takeEventsBetweenFrames(std::vector<platform::InputEvent>& events);

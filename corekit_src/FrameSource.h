@@ -1,7 +1,7 @@
 // A stand-in between the platform and the game's frames: every frame step
 // hands it the frame's real inputs (period, clock, input events), which it
-// may keep (a recorder) or replace (a player), and every duration measured
-// on behalf of the game passes through it. Installed with setFrameSource
+// may keep (a recorder) or replace (a player); so do the events taken
+// between frames, and every duration measured on behalf of the game. Installed with setFrameSource
 // (FrameClock.h); with none installed the frames use the real inputs.
 // Relies on the platform's InputEvent.
 #pragma once
@@ -23,6 +23,9 @@ public:
     virtual ~FrameSource() = default;
     // Called once per frame step, before the events are drained.
     virtual void takeFrame(FrameInputs& inputs) = 0;
+    // Called with the events taken between two frame steps (by code that
+    // runs long inside a frame), before they are played.
+    virtual void takeBetweenFrames(std::vector<platform::InputEvent>& events) = 0;
     // A duration measured for the game (microseconds); returns the value
     // the game is given.
     virtual int64_t measured(int64_t realMicros) = 0;

@@ -28,8 +28,10 @@ bool same(const ReplayContents& a, const ReplayContents& b) {
         const ReplayFrame &x = a.frames[i], &y = b.frames[i];
         if (x.inputs.periodMicros != y.inputs.periodMicros ||
             x.inputs.clockMillis != y.inputs.clockMillis || x.measured != y.measured ||
-            !sameEvents(x.inputs.events, y.inputs.events))
+            !sameEvents(x.inputs.events, y.inputs.events) || x.between.size() != y.between.size())
             return false;
+        for (size_t k = 0; k < x.between.size(); ++k)
+            if (!sameEvents(x.between[k], y.between[k])) return false;
     }
     return true;
 }
@@ -45,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const ReplayFrame& frame : first.frames) {
             replayfile::writeFrame(out, frame.inputs);
             for (int64_t m : frame.measured) replayfile::writeMeasured(out, m);
+            for (const auto& events : frame.between) replayfile::writeBetween(out, events);
         }
         if (first.endMarked)
             replayfile::writeEnd(out, static_cast<uint32_t>(first.frames.size()));

@@ -1,5 +1,6 @@
 #include "editor/ProgressDisplay.h"
 
+#include "FrameClock.h"
 #include "GLManager.h"
 #include "InputDrain.h"
 #include "Scene2D.h"
@@ -39,10 +40,11 @@ ProgressDisplay::~ProgressDisplay() {
     // Take in what the window system still holds and play it on copies of
     // the records: only the held keys, buttons and pointer position carry
     // over. The frame's own typed keys and mouse events, which the frame
-    // may be walking through right now, stay as they are.
+    // may be walking through right now, stay as they are. The events pass
+    // the frame source (a recorder keeps them, a player replaces them).
     GLManager::pumpEvents();
     std::vector<platform::InputEvent> events;
-    platform::takeInputEvents(events);
+    takeEventsBetweenFrames(events);
     KeyboardManager* frameKeyboard = KeyboardManager::current;
     KeyboardManager keyboard;
     std::memcpy(keyboard.keyDown, frameKeyboard->keyDown, sizeof keyboard.keyDown);

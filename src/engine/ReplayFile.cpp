@@ -15,6 +15,7 @@ const char kMark[8] = {'B', 'S', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr uint8_t kFrameTag = 'F';
 constexpr uint8_t kMeasuredTag = 'M';
 constexpr uint8_t kEndTag = 'E';
+constexpr uint8_t kBetweenTag = 'B';
 // Name length, presence, size and hash of a file stamp with an empty name.
 constexpr size_t kStampBytes = 4 + 1 + 8 + 8;
 constexpr uint32_t kLongestName = 4096;
@@ -107,6 +108,14 @@ platform::InputEvent readEvent(Reader& r) {
     return e;
 }
 
+std::vector<platform::InputEvent> readEvents(Reader& r) {
+    const uint32_t n = r.count("event count", kEventBytes);
+    std::vector<platform::InputEvent> events;
+    events.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) events.push_back(readEvent(r));
+    return events;
+}
+
 }  // namespace
 
 void writeHeader(ByteWriter& out, const std::vector<FileStamp>& files) {
@@ -122,12 +131,9 @@ void writeHeader(ByteWriter& out, const std::vector<FileStamp>& files) {
     }
 }
 
-void writeFrame(ByteWriter& out, const FrameInputs& inputs) {
-    out.writeUInt8(kFrameTag);
-    out.writeUInt32(static_cast<uint32_t>(inputs.periodMicros));
-    out.writeInt32(inputs.clockMillis);
-    out.writeUInt32(static_cast<uint32_t>(inputs.events.size()));
-    for (const platform::InputEvent& e : inputs.events) {
+static void writeEvents(ByteWriter& out, const std::vector<platform::InputEvent>& events) {
+    out.writeUInt32(static_cast<uint32_t>(events.size()));
+    for (const platform::InputEvent& e : events) {
         out.writeInt32(static_cast<int32_t>(e.type));
         out.writeInt32(e.character);
         out.writeInt32(static_cast<int32_t>(e.special));
@@ -137,6 +143,18 @@ void writeFrame(ByteWriter& out, const FrameInputs& inputs) {
         out.writeInt32(e.y);
         out.writeInt32(e.button);
     }
+}
+
+void writeFrame(ByteWriter& out, const FrameInputs& inputs) {
+    out.writeUInt8(kFrameTag);
+    out.writeUInt32(static_cast<uint32_t>(inputs.periodMicros));
+    out.writeInt32(inputs.clockMillis);
+    writeEvents(out, inputs.events);
+}
+
+void writeBetween(ByteWriter& out, const std::vector<platform::InputEvent>& events) {
+    out.writeUInt8(kBetweenTag);
+    writeEvents(out, events);
 }
 
 void writeMeasured(ByteWriter& out, int64_t micros) {
@@ -186,10 +204,11 @@ ReplayContents parse(const std::string& name, const unsigned char* data, size_t 
                 r.damagedAt(at, "frame period " + std::to_string(period) + " over 200000");
             frame.inputs.periodMicros = period;
             frame.inputs.clockMillis = r.i32("frame clock");
-            const uint32_t events = r.count("event count", kEventBytes);
-            frame.inputs.events.reserve(events);
-            for (uint32_t i = 0; i < events; ++i) frame.inputs.events.push_back(readEvent(r));
+            frame.inputs.events = readEvents(r);
             c.frames.push_back(std::move(frame));
+        } else if (tag == kBetweenTag) {
+            if (c.frames.empty()) r.damagedAt(at, "events between frames before the first frame");
+            c.frames.back().between.push_back(readEvents(r));
         } else if (tag == kMeasuredTag) {
             if (c.frames.empty()) r.damagedAt(at, "a measured duration before the first frame");
             c.frames.back().measured.push_back(static_cast<int64_t>(r.u64("measured duration")));

@@ -31,6 +31,9 @@ struct FileStamp {
 struct ReplayFrame {
     FrameInputs inputs;
     std::vector<int64_t> measured;  // in the order the frame asked for them
+    // The events taken between frame steps during the frame, one list per
+    // taking, in order.
+    std::vector<std::vector<platform::InputEvent>> between;
 };
 
 struct ReplayContents {
@@ -48,6 +51,7 @@ constexpr size_t kEventBytes = 29;
 void writeHeader(ByteWriter& out, const std::vector<FileStamp>& files);
 void writeFrame(ByteWriter& out, const FrameInputs& inputs);
 void writeMeasured(ByteWriter& out, int64_t micros);
+void writeBetween(ByteWriter& out, const std::vector<platform::InputEvent>& events);
 void writeEnd(ByteWriter& out, uint32_t frameCount);
 
 // Reads a whole replay; name is only for the reports.

@@ -14,9 +14,18 @@ void ReplayPlayer::takeFrame(FrameInputs& inputs) {
     }
     current = &contents.frames[next++];
     measuredTaken = 0;
+    betweenTaken = 0;
     inputs.periodMicros = current->inputs.periodMicros;
     inputs.clockMillis = current->inputs.clockMillis;
     inputs.events = current->inputs.events;
+}
+
+void ReplayPlayer::takeBetweenFrames(std::vector<platform::InputEvent>& events) {
+    if (current == nullptr || betweenTaken >= current->between.size()) {
+        events.clear();
+        return;
+    }
+    events = current->between[betweenTaken++];
 }
 
 int64_t ReplayPlayer::measured(int64_t) {

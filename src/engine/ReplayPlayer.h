@@ -1,6 +1,7 @@
 // Plays a replay back as the frame source: each frame step is given the
-// recorded period, clock and input events in place of the real ones (the
-// real keyboard and mouse are ignored), and each duration the script
+// recorded period, clock and input events in place of the real ones, and
+// so are the events taken between frame steps (the real keyboard and mouse
+// are ignored), and each duration the script
 // measures is the recorded one (0 once the frame's are used up). Without
 // pacing (fast) the frames follow each other without waiting.
 // Relies on FrameSource and ReplayFile's contents.
@@ -17,6 +18,7 @@ public:
     ReplayPlayer(ReplayContents contents, bool fast);
 
     void takeFrame(FrameInputs& inputs) override;
+    void takeBetweenFrames(std::vector<platform::InputEvent>& events) override;
     int64_t measured(int64_t realMicros) override;
     bool paced() const override { return !fast; }
     // True once every recorded frame has been taken.
@@ -28,4 +30,5 @@ private:
     size_t next = 0;             // the frame the next step takes
     const ReplayFrame* current = nullptr;
     size_t measuredTaken = 0;    // durations of the current frame handed out
+    size_t betweenTaken = 0;     // its lists of events between frame steps handed out
 };

@@ -40,6 +40,17 @@ void ReplayRecorder::takeFrame(FrameInputs& inputs) {
     ++frames;
 }
 
+void ReplayRecorder::takeBetweenFrames(std::vector<platform::InputEvent>& events) {
+    // Before the first frame nothing is recorded: the game is given none.
+    if (frames == 0) {
+        events.clear();
+        return;
+    }
+    ByteWriter out;
+    replayfile::writeBetween(out, events);
+    put(file, out);
+}
+
 int64_t ReplayRecorder::measured(int64_t realMicros) {
     // Before the first frame nothing is recorded: the game is given 0.
     if (frames == 0) return 0;

@@ -1,7 +1,7 @@
 // Records a run into a replay file as it goes: the header with the game
 // folder's stamps when created, then each frame's inputs as its step
 // takes them and each duration measured for the script, flushed at every
-// frame step, so a run that ends abruptly still leaves its frames up to
+// frame step (and the events taken between frame steps), so a run that ends abruptly still leaves its frames up to
 // the last one; finish() adds the end mark. Installed as the frame source,
 // it hands the real inputs on unchanged (the clock held for the frame).
 // Relies on FrameSource, ReplayFile and the fatal report.
@@ -25,6 +25,7 @@ public:
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     void takeFrame(FrameInputs& inputs) override;
+    void takeBetweenFrames(std::vector<platform::InputEvent>& events) override;
     int64_t measured(int64_t realMicros) override;
     // Writes the end mark and closes the file.
     void finish();

@@ -86,7 +86,9 @@ TEST(Replay, ARecordedSessionReplaysToTheSameFilesAndConsoleTwice) {
     // The editor: a new cube type through the question series (F3+Q, six
     // texture names, three options, collidable), the menu opened and
     // closed by clicks, the view turned by a drag and zoomed by the wheel,
-    // a box of the new type, undo, redo, save.
+    // a box of the new type, undo, redo, the static shadows of the cursor's
+    // region (a long computation that takes the window's events when it
+    // ends), save.
     keys(win, "a");
     ASSERT_EQ(sendToWindow(win, "keydown F3"), 0);
     pause(300);
@@ -103,7 +105,7 @@ TEST(Replay, ARecordedSessionReplaysToTheSameFilesAndConsoleTwice) {
     runCommand(xdo(win, "mousemove") + " 560 380 mouseup 1");
     runCommand(xdo(win, "mousemove") + " 400 300 click 4 click 4 click 5");
     pause(300);
-    keys(win, "space Left Left Up Up Prior space ctrl+z ctrl+y s");
+    keys(win, "space Left Left Up Up Prior space ctrl+z ctrl+y h s");
     ASSERT_TRUE(game.waitForOutput(kSaved, 30)) << game.output();
     keys(win, "a Escape");
     const RunResult first = game.quitFromMenu();

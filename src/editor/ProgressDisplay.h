@@ -7,8 +7,9 @@
 // their current state. Without a window it does nothing. The editor hands
 // its callback to the world computations.
 // Relies on the device manager's 2D scene and keyboard record, the progress
-// bar drawing of the region grid, GLManager's window event pump and the
-// input drain, which plays the events given meanwhile.
+// bar drawing of the region grid, GLManager's window event pump, the frame
+// clock's takeEventsBetweenFrames (a recorder or player sees the events)
+// and the input drain, which plays the events given meanwhile.
 #pragma once
 
 #include "KeyboardManager.h"

@@ -1,11 +1,10 @@
 // The platform layer: every operating-system and window-system specific the
-// engine needs, behind one header. Clocks and sleeping (POSIX), whole-file reading,
-// listing a folder's files
-// and safe file replacement (POSIX), the blocking
-// "Problem" dialog (Xlib), screen modes (XRandR), placing the current GL
-// window and GL entry-point lookup (GLX), and the window itself with its
-// input event queue (freeglut, PlatformWindow.h). Nothing outside this
-// folder includes X11 or freeglut headers.
+// engine needs, behind one header. Clocks and sleeping (POSIX), whole-file
+// reading, listing a folder's files and safe file replacement (POSIX), the
+// blocking "Problem" dialog (Xlib), screen modes (XRandR), placing the
+// current GL window and GL entry-point lookup (GLX), and the window itself
+// with its input event queue (freeglut, PlatformWindow.h). Nothing outside
+// this folder includes X11 or freeglut headers.
 #pragma once
 
 #include "PlatformWindow.h"

@@ -43,8 +43,8 @@ void takeEventsBetweenFrames(std::vector<platform::InputEvent>& events) {
     if (frameSource != nullptr) frameSource->takeBetweenFrames(events);
 }
 
-int64_t reportedMicros(int64_t realMicros) {
-    return frameSource ? frameSource->measured(realMicros) : realMicros;
+int64_t measuredValue(int64_t real) {
+    return frameSource ? frameSource->measured(real) : real;
 }
 
 int framePacingSleepMillis(int64_t elapsedMicros) {

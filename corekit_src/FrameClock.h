@@ -39,9 +39,10 @@ int32_t elapsedMilliseconds();
 // caller keeps it alive while it is installed.
 void setFrameSource(FrameSource* source);
 
-// A duration measured on behalf of the game (for example a draw call's
-// microseconds), as the frame source hands it on.
-int64_t reportedMicros(int64_t realMicros);
+// A value measured outside the game's files on behalf of the game (a draw
+// call's microseconds, whether a sound still plays), as the frame source
+// hands it on.
+int64_t measuredValue(int64_t real);
 
 // Takes the queued input events for code that runs long inside one frame
 // (between two frame steps), as the frame source hands them on.

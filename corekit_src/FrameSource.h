@@ -1,7 +1,7 @@
 // A stand-in between the platform and the game's frames: every frame step
 // hands it the frame's real inputs (period, clock, input events), which it
 // may keep (a recorder) or replace (a player); so do the events taken
-// between frames, and every duration measured on behalf of the game. Installed with setFrameSource
+// between frames, and every value measured on behalf of the game. Installed with setFrameSource
 // (FrameClock.h); with none installed the frames use the real inputs.
 // Relies on the platform's InputEvent.
 #pragma once
@@ -26,9 +26,9 @@ public:
     // Called with the events taken between two frame steps (by code that
     // runs long inside a frame), before they are played.
     virtual void takeBetweenFrames(std::vector<platform::InputEvent>& events) = 0;
-    // A duration measured for the game (microseconds); returns the value
-    // the game is given.
-    virtual int64_t measured(int64_t realMicros) = 0;
+    // A value measured outside the game's files for the game (a duration,
+    // whether a sound still plays); returns the value the game is given.
+    virtual int64_t measured(int64_t real) = 0;
     // False: the frame step does not wait for the frame pacing.
     virtual bool paced() const { return true; }
 };

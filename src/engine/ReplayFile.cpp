@@ -210,8 +210,8 @@ ReplayContents parse(const std::string& name, const unsigned char* data, size_t 
             if (c.frames.empty()) r.damagedAt(at, "events between frames before the first frame");
             c.frames.back().between.push_back(readEvents(r));
         } else if (tag == kMeasuredTag) {
-            if (c.frames.empty()) r.damagedAt(at, "a measured duration before the first frame");
-            c.frames.back().measured.push_back(static_cast<int64_t>(r.u64("measured duration")));
+            if (c.frames.empty()) r.damagedAt(at, "a measured value before the first frame");
+            c.frames.back().measured.push_back(static_cast<int64_t>(r.u64("measured value")));
         } else if (tag == kEndTag) {
             const uint32_t count = r.u32("frame count");
             if (count != c.frames.size())

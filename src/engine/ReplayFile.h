@@ -1,5 +1,5 @@
 // The replay file: what a recorded run read that its game folder does not
-// fix (each frame's period, clock and input events, the durations measured
+// fix (each frame's period, clock and input events, the values measured
 // for the script), after a header stamping the folder's files. Encoding of
 // each part for the recorder, which writes them as the run goes, and the
 // reading of a whole file for the player; a damaged, cut or foreign file

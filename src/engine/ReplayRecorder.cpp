@@ -34,7 +34,7 @@ void ReplayRecorder::takeFrame(FrameInputs& inputs) {
     ByteWriter out;
     replayfile::writeFrame(out, inputs);
     put(file, out);
-    // The measured durations of the frame before went to the buffer as
+    // The measured values of the frame before went to the buffer as
     // they came; the whole frame reaches the file now.
     flush();
     ++frames;

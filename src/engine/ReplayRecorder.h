@@ -1,9 +1,10 @@
 // Records a run into a replay file as it goes: the header with the game
-// folder's stamps when created, then each frame's inputs as its step
-// takes them and each duration measured for the script, flushed at every
-// frame step (and the events taken between frame steps), so a run that ends abruptly still leaves its frames up to
-// the last one; finish() adds the end mark. Installed as the frame source,
-// it hands the real inputs on unchanged (the clock held for the frame).
+// folder's stamps when created, then each frame's inputs as its step takes
+// them, the events taken between frame steps and each value measured for
+// the script, flushed at every frame step, so a run that ends abruptly
+// still leaves its frames up to the last one; finish() adds the end mark.
+// Installed as the frame source, it hands the real inputs on unchanged
+// (the clock held for the frame).
 // Relies on FrameSource, ReplayFile and the fatal report.
 #pragma once
 

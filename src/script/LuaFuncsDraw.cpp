@@ -179,7 +179,7 @@ int script_draw2DWorld(lua_State* lua) {
     scene.fullscreenSpriteMark = context.fullscreenSpriteMark;
     scene.draw2D(getNbObjects(scriptHandleOf(lua)));
     scene.fullscreenSpriteMark = context.fullscreenSpriteMark = false;
-    pushNumber(lua, static_cast<double>(reportedMicros(platform::monotonicMicros() - start)));
+    pushNumber(lua, static_cast<double>(measuredValue(platform::monotonicMicros() - start)));
     return 1;
 }
 
@@ -191,6 +191,6 @@ int script_draw3DWorld(lua_State* lua) {
     GameScene& scene = scriptScene(lua);
     scene.placeCamera();
     scene.draw();
-    pushNumber(lua, static_cast<double>(reportedMicros(platform::monotonicMicros() - start)));
+    pushNumber(lua, static_cast<double>(measuredValue(platform::monotonicMicros() - start)));
     return 1;
 }

@@ -1,4 +1,5 @@
 // Script functions: sounds from the engine's sound cache.
+#include "FrameClock.h"
 #include "script/LuaArgs.h"
 #include "script/LuaFuncs.h"
 #include "script/ScriptContext.h"
@@ -30,6 +31,7 @@ int script_playSound(lua_State* lua) {
 int script_isPlayingSound(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    pushFlag(lua, argSound(lua, 1)->isPlaying());
+    // Whether it still plays depends on the wall clock: a measured value.
+    pushFlag(lua, measuredValue(argSound(lua, 1)->isPlaying() ? 1 : 0) != 0);
     return 1;
 }

@@ -345,15 +345,7 @@ std::string withDeclaredSize(std::string file, uint32_t width, uint32_t height) 
         file[at] = char(v >> 8);
         file[at + 1] = char(v);
     };
-    if (file.compare(1, 3, "PNG") == 0) {
-        for (int i = 0; i < 4; ++i) {
-            file[16 + i] = char(width >> (24 - 8 * i));
-            file[20 + i] = char(height >> (24 - 8 * i));
-        }
-        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(file.data() + 12), 17);
-        for (int i = 0; i < 4; ++i) file[29 + i] = char(crc >> (24 - 8 * i));
-        return file;
-    }
+    if (file.compare(1, 3, "PNG") == 0) return pngWithDeclaredSize(file, width, height);
     for (size_t i = 2; i + 9 < file.size();) {
         const unsigned char marker = static_cast<unsigned char>(file[i + 1]);
         const size_t length = size_t(static_cast<unsigned char>(file[i + 2])) << 8 |

@@ -1,5 +1,7 @@
 #include "ImageFiles.h"
 
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -107,4 +109,14 @@ std::string tgaFile(int imageType, int depth, int width, int height, const Bytes
         i += raw;
     }
     return f;
+}
+
+std::string pngWithDeclaredSize(std::string file, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        file[16 + i] = char(width >> (24 - 8 * i));
+        file[20 + i] = char(height >> (24 - 8 * i));
+    }
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(file.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) file[29 + i] = char(crc >> (24 - 8 * i));
+    return file;
 }

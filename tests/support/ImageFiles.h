@@ -24,3 +24,7 @@ void writeJpeg(const std::string& path, int width, int height, const Bytes& pixe
 // into run-length packets (repeats become run packets, the rest raw ones).
 std::string tgaFile(int imageType, int depth, int width, int height, const Bytes& pixels,
                     const Bytes& colorMap = {}, int colorMapEntryBits = 24);
+
+// The PNG file with the picture size in its IHDR chunk replaced, the
+// chunk's CRC made right again (for files that claim huge pictures).
+std::string pngWithDeclaredSize(std::string file, uint32_t width, uint32_t height);

@@ -8,25 +8,9 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <string>
 
-namespace {
-
-// The file with the picture size in its IHDR chunk replaced, its CRC made
-// right again.
-std::string withDeclaredSize(std::string file, uint32_t width, uint32_t height) {
-    for (int i = 0; i < 4; ++i) {
-        file[16 + i] = char(width >> (24 - 8 * i));
-        file[20 + i] = char(height >> (24 - 8 * i));
-    }
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(file.data() + 12), 17);
-    for (int i = 0; i < 4; ++i) file[29 + i] = char(crc >> (24 - 8 * i));
-    return file;
-}
-
-}  // namespace
 
 TEST(Heightmap, RedChannelOfEveryPixelLayoutRowByRow) {
     testsupport::TempDir dir;
@@ -78,7 +62,7 @@ TEST(Heightmap, MissingOrDamagedFilesAreReportedAndLeaveItEmpty) {
          "[read_png_file] Error during read_image"},
         {"head.png", png.substr(0, 20), HeightmapStatus::damaged,
          "[read_png_file] Error during init_io"},
-        {"huge.png", withDeclaredSize(png, 20000, 20000), HeightmapStatus::damaged,
+        {"huge.png", pngWithDeclaredSize(png, 20000, 20000), HeightmapStatus::damaged,
          "it declares 20000 x 20000 pixels; images may have at most 16384 on a side"},
     };
     for (const auto& c : cases) {

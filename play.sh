@@ -36,7 +36,13 @@ for _ in $(seq 1 60); do
     sleep 1
 done
 sleep 4
-import -window root "$ROOT/build/screenshot.png" || true
+# The game window only, not the whole (mostly black) virtual screen.
+WINDOW=$(xdotool search --pid "$GAME_PID" 2>/dev/null | tail -n 1)
+if [ -n "$WINDOW" ]; then
+    import -window "$WINDOW" "$ROOT/build/screenshot.png" || true
+else
+    import -window root "$ROOT/build/screenshot.png" || true
+fi
 kill "$GAME_PID" 2>/dev/null || true
 kill "$STARTED_XVFB_PID" 2>/dev/null || true
 echo "Screenshot saved in $ROOT/build/screenshot.png (console output in build/first-look.log)"

@@ -46,6 +46,12 @@ std::string failCheckText(const char* buildDate, const char* sourceFile,
 
 static FailCheckContextProvider contextProvider = nullptr;
 
+// Open recoveries on this thread.
+static thread_local int recoveryDepth = 0;
+
+FailCheckRecovery::FailCheckRecovery() { ++recoveryDepth; }
+FailCheckRecovery::~FailCheckRecovery() { --recoveryDepth; }
+
 void setFailCheckContextProvider(FailCheckContextProvider provider) {
     contextProvider = provider;
 }
@@ -58,6 +64,7 @@ void failCheck(const char* buildDate, const char* sourceFile,
         (void)message;
     throw FatalReportStop{1};
 #else
+    if (recoveryDepth > 0) throw CheckFailure{condition ? condition : "", message ? message : ""};
     // A provider that itself fails a check must not recurse.
     FailCheckContextProvider provider = contextProvider;
     contextProvider = nullptr;

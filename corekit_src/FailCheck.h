@@ -32,6 +32,22 @@ struct FatalReportStop {
 };
 #endif
 
+// A failed check the caller recovers from: while a FailCheckRecovery is
+// open on the calling thread, failCheck throws this (the check's condition
+// and message, empty when absent) instead of showing the report and ending
+// the process. Other threads keep the fatal report.
+struct CheckFailure {
+    std::string condition;
+    std::string message;
+};
+class FailCheckRecovery {
+public:
+    FailCheckRecovery();
+    ~FailCheckRecovery();
+    FailCheckRecovery(const FailCheckRecovery&) = delete;
+    FailCheckRecovery& operator=(const FailCheckRecovery&) = delete;
+};
+
 // Where the program was when a check failed, as the program knows it (for
 // example the script line that called into the engine): a provider set
 // here is asked once per report, and a non-empty answer becomes the last

@@ -70,6 +70,32 @@ FileReadResult readWholeFile(const std::string& path, FileBytes& bytes);
 // names (empty when the folder cannot be read).
 std::vector<std::string> regularFilesIn(const std::string& folder);
 
+// Folders and paths (POSIX, PlatformFolders.cpp).
+bool isDirectory(const std::string& path);
+bool isRegularFile(const std::string& path);
+// Makes the folder and any missing parent; true when it exists afterwards.
+bool makeDirectories(const std::string& path);
+// Makes path the working folder; false when it cannot be entered.
+bool changeDirectory(const std::string& path);
+// The working folder as an absolute path (empty when unknown).
+std::string currentDirectory();
+// path itself when absolute, else the working folder joined with it.
+std::string absolutePath(const std::string& path);
+// Copies every regular file and folder under from into to (made when
+// missing), keeping files that already exist in to. Symbolic links are
+// followed. Returns false with the failed path in failedPath.
+bool copyFolderContents(const std::string& from, const std::string& to, std::string& failedPath);
+// The running program's own file (empty when unknown).
+std::string executablePath();
+// Modification time of a file in nanoseconds since the epoch; -1 when the
+// file cannot be read.
+int64_t modificationTimeNanos(const std::string& path);
+// The local calendar time of whole seconds since the epoch.
+struct CalendarTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+CalendarTime localCalendarTime(int64_t seconds);
+
 // Shows a blocking dialog with the caption, the text and one OK button.
 // Skipped when BLOCKSCAPE_NO_DIALOG=1 is set or no display can be opened.
 void showProblemDialog(const std::string& caption, const std::string& text);

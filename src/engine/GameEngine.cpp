@@ -2,19 +2,23 @@
 
 #include "engine/CommandLine.h"
 #include "engine/FolderStamp.h"
+#include "engine/GameFolders.h"
 #include "engine/ReplayFile.h"
 #include "engine/ReplayPlayer.h"
 #include "engine/ReplayRecorder.h"
 #include "engine/SavedGame.h"
 #include "world/CubeZone.h"
 #include "script/CustomObjectScript.h"
+#include "Camera.h"
 #include "DeviceManager.h"
+#include "Scene3D.h"
 #include "Font.h"
 #include "FrameClock.h"
 #include "KeyboardManager.h"
 #include "player/Player.h"
 #include "Scene2D.h"
 #include "script/ScriptHost.h"
+#include "Screenshot.h"
 #include "SoundCache.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
@@ -25,18 +29,51 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <utility>
 
 int runGame(const std::vector<std::string>& args) {
-    const bool fullscreen = fullscreenRequested(args);
-    const ReplayRequest request = replayRequested(args);
-    if (!request.error.empty()) {
-        std::cerr << "Command line: " << request.error << std::endl;
+    const CommandLine command = readCommandLine(args);
+    for (const std::string& warning : command.warnings) std::cerr << warning << std::endl;
+    if (!command.error.empty()) {
+        std::cerr << "Command line: " << command.error << std::endl;
         return 1;
     }
+    if (command.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (command.version) {
+        std::cout << "Blockscape " << BLOCKSCAPE_VERSION << std::endl;
+        return 0;
+    }
+    const ShippedFolders shipped = shippedFoldersNear(platform::executablePath());
+    if (!command.newGameFolder.empty()) {
+        const std::string problem = makeNewGame(command.newGameFolder, shipped);
+        if (!problem.empty()) {
+            std::cerr << problem << std::endl;
+            return 1;
+        }
+        std::cout << "New game made in " << command.newGameFolder
+                  << ". Play it with: blockscape " << command.newGameFolder << std::endl;
+        return 0;
+    }
+    // The replay and record files are named from the folder the program
+    // started in.
+    ReplayRequest request = command.replay;
+    if (!request.replayFile.empty()) request.replayFile = platform::absolutePath(request.replayFile);
+    if (!request.recordFile.empty()) request.recordFile = platform::absolutePath(request.recordFile);
+    const std::string problem = enterGameFolder(
+        command.gameFolder, shipped,
+        userDemoFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    if (!problem.empty()) {
+        std::cerr << problem << std::endl;
+        return 1;
+    }
+    const bool fullscreen = command.fullscreen;
     // The replay is read and checked before the window opens.
     std::unique_ptr<ReplayPlayer> player;
     std::unique_ptr<ReplayRecorder> recorder;
@@ -83,6 +120,8 @@ GameEngine::GameEngine(const std::string& programPath, bool fullscreen, bool rep
     // The configuration is read here once; the scene hands its parts down.
     GameSettings settings = GameSettings::read(deviceManager->config);
     if (repeatable) settings.meshThreads = 0;
+    scriptOptions.libraries = scriptLibraryNames(settings.scriptLibraries);
+    scriptOptions.memoryLimitBytes = size_t(settings.scriptMemoryMb) << 20;
     scene = new GameScene(*font, *sound, settings);
     frameLog.reset(new FrameLog(settings.frameLogFile));
     reloadScript();
@@ -92,10 +131,83 @@ GameEngine::GameEngine(const std::string& programPath, bool fullscreen, bool rep
 void GameEngine::reloadScript() {
     std::cout << "==== Reload script file" << std::endl;
     unloadScript();
-    script = loadScript(sound, font);
+    script = loadScript(sound, font, scriptOptions);
     script->context.scene = scene;
     callScriptFunction(script, "lua_onInitGame");
     std::cout << "==== Script file reloaded" << std::endl;
+}
+
+void GameEngine::reloadScriptLive() {
+    // What stays: the global variables, the player and the camera (a new
+    // lua_onInitGame may place them for a fresh start).
+    const GlobalVariables globals = script->context.globals;
+    Player& player = *scene->player;
+    const Vector3f position = player.getPosition();
+    const int32_t movement = player.mvtType;
+    const float cameraDistance = player.cameraDistance;
+    Camera* camera = GLManager::scene3D->camera;
+    const float pitch = camera->angleX, yaw = camera->angleY;
+
+    unloadScript();
+    ScriptOptions live = scriptOptions;
+    live.live = true;
+    script = loadScript(sound, font, live);
+    script->context.scene = scene;
+    script->context.globals = globals;
+    callScriptFunction(script, "lua_onInitGame");
+
+    player.setPosition(position);
+    player.mvtType = movement;
+    player.cameraDistance = cameraDistance;
+    camera->setAngleX(pitch);
+    camera->setAngleY(yaw);
+    if (!script->failed()) {
+        std::cout << "Script reloaded" << std::endl;
+        showNote("Script reloaded");
+    }
+}
+
+void GameEngine::showNote(const std::string& text) {
+    noteText = text;
+    noteUntilMillis = static_cast<int64_t>(elapsedMilliseconds()) + 2500;
+}
+
+void GameEngine::pollScriptFile() {
+    const int64_t now = elapsedMilliseconds();
+    if (now < nextScriptPollMillis) return;
+    nextScriptPollMillis = now + 1000;
+    // The file's time is a value from outside the game: a replay gives
+    // back the recorded one, so it reloads on the same frames.
+    const int64_t time = measuredValue(platform::modificationTimeNanos("world.lua"));
+    const int64_t before = scriptFileTime;
+    scriptFileTime = time;
+    if (before >= 0 && time >= 0 && time != before) {
+        std::cout << "==== world.lua changed: reload" << std::endl;
+        reloadScriptLive();
+    }
+}
+
+void GameEngine::takeScreenshot() {
+    int64_t seconds = 0, micros = 0;
+    platform::timeOfDay(seconds, micros);
+    // The wall clock names the file: a replay gives back the recorded time.
+    const platform::CalendarTime t = platform::localCalendarTime(measuredValue(seconds));
+    const std::string folder = "screenshots";
+    const std::string base = screenshotFileName(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::string path = folder + "/" + base;
+    // Two in one second: the later one gets a number rather than replacing.
+    for (int n = 2; platform::isRegularFile(path) && n < 100; ++n)
+        path = folder + "/" + base.substr(0, base.size() - 4) + "-" + std::to_string(n) + ".png";
+    std::string problem;
+    if (!platform::makeDirectories(folder)) {
+        problem = "the folder could not be made";
+    } else if (saveWindowPicture(path, problem)) {
+        std::cout << "Screenshot saved: " << path << std::endl;
+        showNote("Screenshot saved: " + path);
+        return;
+    }
+    std::cout << "Screenshot not saved (" << path << "): " << problem << std::endl;
+    showNote("Screenshot not saved: " + problem);
 }
 
 void GameEngine::unloadScript() {
@@ -128,6 +240,15 @@ int GameEngine::questionStep() const { return scene ? scene->editorQuestionStep(
 
 void GameEngine::handleKey(int k) {
     const int key = lowerKey(k);
+    if (key == KEY_F1 + 4 && questionStep() <= 0) {
+        std::cout << "==== F5: reload world.lua" << std::endl;
+        reloadScriptLive();
+        return;
+    }
+    if (key == KEY_F12) {
+        screenshotAsked = true;
+        return;
+    }
     if (mainMenuShown) {
         if (key == KEY_ESCAPE && questionStep() <= 0) {
             mainMenuShown = false;
@@ -224,8 +345,15 @@ void GameEngine::frame() {
 
     scene->sceneFogColour = GLManager::fogColour;
     callScriptFunction(script, "lua_loop");
+    if (script->failed()) drawWorldWithoutScript();
 
     drawOverlays();
+    if (screenshotAsked) {
+        screenshotAsked = false;
+        takeScreenshot();
+    }
+    drawScriptNotes();
+    pollScriptFile();
 
     if (frameLog && frameLog->enabled()) {
         FrameLogLine line;
@@ -300,4 +428,66 @@ void GameEngine::drawOverlays() {
         menuMouseSprite->position = Int2(mouseState.spaceX, mouseState.spaceY);
         menuMouseSprite->draw();
     }
+}
+
+void GameEngine::drawWorldWithoutScript() {
+    deviceManager->clearWithColour(GLManager::fogColour);
+    scene->placeCamera();
+    scene->draw();
+    GLManager::scene2D->apply();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glCullFace(GL_FRONT);
+    scene->draw2D(0);
+}
+
+// Lines of at most width characters, broken at spaces where one is near.
+static std::vector<std::string> wrapText(const std::string& text, size_t width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t newline = text.find('\n', start);
+        size_t end = std::min(newline == std::string::npos ? text.size() : newline, start + width);
+        if (end < text.size() && end != newline && end - start == width) {
+            const size_t space = text.rfind(' ', end);
+            if (space != std::string::npos && space > start + width / 2) end = space;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+        if (start < text.size() && (text[start] == ' ' || text[start] == '\n')) ++start;
+    }
+    return lines;
+}
+
+void GameEngine::drawScriptNotes() {
+    const bool note = !noteText.empty() && elapsedMilliseconds() < noteUntilMillis;
+    if (!note && !script->failed()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    GLManager::scene2D->apply();
+    const Int2 space = GLManager::scene2D->spaceSize;
+    const int lineHeight = font->lineHeight();
+    std::vector<std::string> lines;
+    if (script->failed()) {
+        lines.push_back("Script error in world.lua - the game runs on without its script:");
+        for (const std::string& line : wrapText(script->failure, 90)) lines.push_back(line);
+        lines.push_back("Mend world.lua and save it (or press F5) to reload it.");
+    } else {
+        lines.push_back(noteText);
+    }
+    const int height = lineHeight * static_cast<int>(lines.size()) + 16;
+    const int top = script->failed() ? 40 : space.y() - height - 40;
+    glDisable(GL_TEXTURE_2D);
+    if (script->failed())
+        glColor4ub(120, 0, 0, 200);
+    else
+        glColor4ub(0, 0, 0, 160);
+    GLManager::scene2D->drawRect(Int2(20, top), Int2(space.x() - 20, top + height), true);
+    glColor4ub(255, 255, 255, 255);
+    for (size_t i = 0; i < lines.size(); ++i)
+        font->drawText(1.f, 1.f, lines[i], 28, top + 8 + lineHeight * static_cast<int>(i));
+    glColor4ub(GLManager::currentColour.r, GLManager::currentColour.g, GLManager::currentColour.b,
+               GLManager::currentColour.a);
 }

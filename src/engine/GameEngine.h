@@ -8,6 +8,7 @@
 
 #include "engine/FrameLog.h"
 #include "engine/GameMenus.h"
+#include "script/ScriptHost.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,6 @@
 class GameScene;
 class Font;
 class SoundCache;
-class ScriptHandle;
 class Sprite;
 
 class GameEngine {
@@ -32,8 +32,15 @@ public:
 
     void frame();
     void shutdown();
+    // Loads the game script at start-up (its errors end the program).
     void reloadScript();
+    // Reloads it while the game runs (F5, or the file saved): the old
+    // script ends, the new one starts with the same world, player, camera
+    // and global variables; its errors show in the overlay.
+    void reloadScriptLive();
     void unloadScript();
+    // Writes the frame just drawn to screenshots/ in the game folder.
+    void takeScreenshot();
 
     GameScene* scene = nullptr;
     bool running = true;
@@ -53,7 +60,20 @@ private:
     void loadPendingGame();
     void savePendingGame();
     void drawOverlays();
+    void drawScriptNotes();
+    // Draws the world as a script's frame would while the script has failed.
+    void drawWorldWithoutScript();
+    // Reloads the script when its file changed (looked at once a second).
+    void pollScriptFile();
+    void showNote(const std::string& text);
     int questionStep() const;
+
+    ScriptOptions scriptOptions;
+    int64_t scriptFileTime = -1;
+    int64_t nextScriptPollMillis = 0;
+    bool screenshotAsked = false;
+    std::string noteText;
+    int64_t noteUntilMillis = 0;
 
     std::unique_ptr<FrameLog> frameLog;
     int64_t frameCount = 0;

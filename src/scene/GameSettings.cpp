@@ -39,6 +39,11 @@ GameSettings GameSettings::read(XMLSimple& config) {
     s.water.wavesAmplitude = static_cast<float>(config.getDouble("water_waves_amplitude"));
     s.cameraAvoidsWalls = config.getBool("camera_avoids_walls");
 
+    auto libraries = config.stringTable.find("script_libraries");
+    if (libraries != config.stringTable.end()) s.scriptLibraries = libraries->second;
+    const int memory = config.intTable.count("script_memory_mb") ? config.getInt("script_memory_mb") : 0;
+    if (memory > 0) s.scriptMemoryMb = memory;
+
     s.shadowThreads = std::max(0, config.getInt("shadow_threads"));
     s.meshThreads = threadsFrom(std::getenv("BLOCKSCAPE_MESH_THREADS"), 0, MAX_MESH_THREADS, 1);
     if (const char* log = std::getenv("BLOCKSCAPE_FRAME_LOG")) s.frameLogFile = log;

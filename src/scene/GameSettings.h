@@ -38,6 +38,12 @@ struct GameSettings {
     int shadowThreads = 0;
     // Region meshing workers (BLOCKSCAPE_MESH_THREADS, 0..8; 1 when unset).
     int meshThreads = 1;
+    // The Lua libraries the game script gets ("script_libraries": names
+    // among math, string and table, separated by spaces or commas; absent:
+    // none), and its memory cap in megabytes ("script_memory_mb"; 512
+    // when absent or not positive).
+    std::string scriptLibraries;
+    int scriptMemoryMb = 512;
     // File of the per-frame log (BLOCKSCAPE_FRAME_LOG; empty: no log).
     std::string frameLogFile;
 

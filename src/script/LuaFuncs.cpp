@@ -1,70 +1,74 @@
 #include "script/LuaFuncs.h"
 
+#include "FailCheck.h"
+#include "script/ScriptCallScope.h"
+#include "script/ScriptContext.h"
+
 #include <lua.hpp>
 
 // Registration order is part of the script interface: keep it.
 static const ScriptFunctionEntry kScriptFunctions[] = {
-    {"load3DModel", script_load3DModel},
-    {"load3DModelAnimated", script_load3DModelAnimated},
-    {"draw3DModel", script_draw3DModel},
-    {"unload3DModel", script_unload3DModel},
-    {"load2DSprite", script_load2DSprite},
-    {"draw2DSprite", script_draw2DSprite},
-    {"unload2DSprite", script_unload2DSprite},
-    {"drawText", script_drawText},
-    {"drawTextCenter", script_drawTextCenter},
-    {"print", script_print},
-    {"assert", script_assert},
-    {"isEditorMode", script_isEditorMode},
-    {"getKey", script_getKey},
-    {"getMouseInfos", script_getMouseInfos},
-    {"getDistanceToPlayer", script_getDistanceToPlayer},
-    {"move3DPosition", script_move3DPosition},
-    {"getPeriodDuration", script_getPeriodDuration},
-    {"setGlobalVar", script_setGlobalVar},
-    {"getGlobalVar", script_getGlobalVar},
-    {"addToGlobalVar", script_addToGlobalVar},
-    {"getTime", script_getTime},
-    {"getWindowSize", script_getWindowSize},
-    {"quitGame", script_quitGame},
-    {"loadGame", script_loadGame},
-    {"saveGame", script_saveGame},
-    {"setPlayerPosition", script_setPlayerPosition},
-    {"getPlayerPosition", script_getPlayerPosition},
-    {"setPlayerSpeed", script_setPlayerSpeed},
-    {"getPlayerSpeed", script_getPlayerSpeed},
-    {"setCameraAngleAndDistance", script_setCameraAngleAndDistance},
-    {"getCameraAngleAndDistance", script_getCameraAngleAndDistance},
-    {"setCurrentPosition", script_setCurrentPosition},
-    {"rotatePosition", script_rotatePosition},
-    {"getCurrentObjectPosition", script_getCurrentObjectPosition},
-    {"setCurrentObjectPosition", script_setCurrentObjectPosition},
-    {"setModelAnimationSpeed", script_setModelAnimationSpeed},
-    {"stopModelAnimation", script_stopModelAnimation},
-    {"startModelAnimation", script_startModelAnimation},
-    {"setPlayerMovementWalk", script_setPlayerMovementWalk},
-    {"setPlayerMovementCar", script_setPlayerMovementCar},
-    {"setPlayerMovementFly", script_setPlayerMovementFly},
-    {"setPlayerMovementNone", script_setPlayerMovementNone},
-    {"getPlayerMovementType", script_getPlayerMovementType},
-    {"setObjectLocalVariable1", script_setObjectLocalVariable1},
-    {"setObjectLocalVariable2", script_setObjectLocalVariable2},
-    {"getObjectLocalVariable1", script_getObjectLocalVariable1},
-    {"getObjectLocalVariable2", script_getObjectLocalVariable2},
-    {"loadSound", script_loadSound},
-    {"playSound", script_playSound},
-    {"isPlayingSound", script_isPlayingSound},
-    {"setColor", script_setColor},
-    {"setFogColor", script_setFogColor},
-    {"drawSpriteFullscreen", script_drawSpriteFullscreen},
-    {"drawSpriteFullscreenStretched", script_drawSpriteFullscreenStretched},
-    {"clearBackground", script_clearBackground},
-    {"draw2DWorld", script_draw2DWorld},
-    {"draw3DWorld", script_draw3DWorld},
-    {"startCubeCreation", script_startCubeCreation},
-    {"manageCubeCreation", script_manageCubeCreation},
-    {"createCube", script_createCube},
-    {"isCollidingPoint", script_isCollidingPoint},
+    {"load3DModel", script_load3DModel, "load3DModel(file)", "model", 1, 1},
+    {"load3DModelAnimated", script_load3DModelAnimated, "load3DModelAnimated(delay, file1, file2, ...)", "model", 2, -1},
+    {"draw3DModel", script_draw3DModel, "draw3DModel(model)", "", 1, 1},
+    {"unload3DModel", script_unload3DModel, "unload3DModel(model)", "", 1, 1},
+    {"load2DSprite", script_load2DSprite, "load2DSprite(file)", "sprite", 1, 1},
+    {"draw2DSprite", script_draw2DSprite, "draw2DSprite(sprite, x, y)", "", 3, 3},
+    {"unload2DSprite", script_unload2DSprite, "unload2DSprite(sprite)", "", 1, 1},
+    {"drawText", script_drawText, "drawText(text, x, y)", "", 3, 3},
+    {"drawTextCenter", script_drawTextCenter, "drawTextCenter(text)", "", 1, 1},
+    {"print", script_print, "print(value)", "", 1, 1},
+    {"assert", script_assert, "assert(value)", "", 1, 1},
+    {"isEditorMode", script_isEditorMode, "isEditorMode()", "1 or 0", 0, 0},
+    {"getKey", script_getKey, "getKey(key)", "1 or 0", 1, 1},
+    {"getMouseInfos", script_getMouseInfos, "getMouseInfos()", "left, middle, right, x, y", 0, 0},
+    {"getDistanceToPlayer", script_getDistanceToPlayer, "getDistanceToPlayer()", "distance", 0, 0},
+    {"move3DPosition", script_move3DPosition, "move3DPosition(x, y, z)", "", 3, 3},
+    {"getPeriodDuration", script_getPeriodDuration, "getPeriodDuration()", "microseconds", 0, 0},
+    {"setGlobalVar", script_setGlobalVar, "setGlobalVar(name, value)", "", 2, 2},
+    {"getGlobalVar", script_getGlobalVar, "getGlobalVar(name)", "value", 1, 1},
+    {"addToGlobalVar", script_addToGlobalVar, "addToGlobalVar(name, value)", "new value", 2, 2},
+    {"getTime", script_getTime, "getTime()", "milliseconds", 0, 0},
+    {"getWindowSize", script_getWindowSize, "getWindowSize()", "width, height", 0, 0},
+    {"quitGame", script_quitGame, "quitGame()", "", 0, 0},
+    {"loadGame", script_loadGame, "loadGame(file)", "", 1, 1},
+    {"saveGame", script_saveGame, "saveGame(file)", "", 1, 1},
+    {"setPlayerPosition", script_setPlayerPosition, "setPlayerPosition(x, y, z)", "", 3, 3},
+    {"getPlayerPosition", script_getPlayerPosition, "getPlayerPosition()", "x, y, z", 0, 0},
+    {"setPlayerSpeed", script_setPlayerSpeed, "setPlayerSpeed(forward, vertical, side)", "", 3, 3},
+    {"getPlayerSpeed", script_getPlayerSpeed, "getPlayerSpeed()", "forward, vertical, side", 0, 0},
+    {"setCameraAngleAndDistance", script_setCameraAngleAndDistance, "setCameraAngleAndDistance(pitch, yaw, distance)", "", 3, 3},
+    {"getCameraAngleAndDistance", script_getCameraAngleAndDistance, "getCameraAngleAndDistance()", "pitch, yaw, distance", 0, 0},
+    {"setCurrentPosition", script_setCurrentPosition, "setCurrentPosition(x, y, z)", "", 3, 3},
+    {"rotatePosition", script_rotatePosition, "rotatePosition(ax, ay, az)", "", 3, 3},
+    {"getCurrentObjectPosition", script_getCurrentObjectPosition, "getCurrentObjectPosition()", "x, y, z", 0, 0},
+    {"setCurrentObjectPosition", script_setCurrentObjectPosition, "setCurrentObjectPosition(x, y, z)", "", 3, 3},
+    {"setModelAnimationSpeed", script_setModelAnimationSpeed, "setModelAnimationSpeed(model, speed)", "", 2, 2},
+    {"stopModelAnimation", script_stopModelAnimation, "stopModelAnimation(model)", "", 1, 1},
+    {"startModelAnimation", script_startModelAnimation, "startModelAnimation(model)", "", 1, 1},
+    {"setPlayerMovementWalk", script_setPlayerMovementWalk, "setPlayerMovementWalk()", "", 0, 0},
+    {"setPlayerMovementCar", script_setPlayerMovementCar, "setPlayerMovementCar()", "", 0, 0},
+    {"setPlayerMovementFly", script_setPlayerMovementFly, "setPlayerMovementFly()", "", 0, 0},
+    {"setPlayerMovementNone", script_setPlayerMovementNone, "setPlayerMovementNone()", "", 0, 0},
+    {"getPlayerMovementType", script_getPlayerMovementType, "getPlayerMovementType()", "0 walk, 1 car, 2 fly or 3 none", 0, 0},
+    {"setObjectLocalVariable1", script_setObjectLocalVariable1, "setObjectLocalVariable1(v)", "", 1, 1},
+    {"setObjectLocalVariable2", script_setObjectLocalVariable2, "setObjectLocalVariable2(v)", "", 1, 1},
+    {"getObjectLocalVariable1", script_getObjectLocalVariable1, "getObjectLocalVariable1()", "v", 0, 0},
+    {"getObjectLocalVariable2", script_getObjectLocalVariable2, "getObjectLocalVariable2()", "v", 0, 0},
+    {"loadSound", script_loadSound, "loadSound(file)", "sound", 1, 1},
+    {"playSound", script_playSound, "playSound(sound)", "", 1, 1},
+    {"isPlayingSound", script_isPlayingSound, "isPlayingSound(sound)", "1 or 0", 1, 1},
+    {"setColor", script_setColor, "setColor(r, g, b, a)", "", 4, 4},
+    {"setFogColor", script_setFogColor, "setFogColor(r, g, b)", "", 3, 3},
+    {"drawSpriteFullscreen", script_drawSpriteFullscreen, "drawSpriteFullscreen(sprite)", "", 1, 1},
+    {"drawSpriteFullscreenStretched", script_drawSpriteFullscreenStretched, "drawSpriteFullscreenStretched(sprite)", "", 1, 1},
+    {"clearBackground", script_clearBackground, "clearBackground()", "", 0, 0},
+    {"draw2DWorld", script_draw2DWorld, "draw2DWorld()", "microseconds", 0, 0},
+    {"draw3DWorld", script_draw3DWorld, "draw3DWorld()", "microseconds", 0, 0},
+    {"startCubeCreation", script_startCubeCreation, "startCubeCreation(x, y, z)", "", 3, 3},
+    {"manageCubeCreation", script_manageCubeCreation, "manageCubeCreation()", "done, sx, sy, sz, ex, ey, ez", 0, 0},
+    {"createCube", script_createCube, "createCube(x1, y1, z1, x2, y2, z2, type)", "", 7, 7},
+    {"isCollidingPoint", script_isCollidingPoint, "isCollidingPoint(x, y, z)", "1 or 0", 3, 3},
 };
 
 int scriptFunctionCount() {
@@ -73,10 +77,62 @@ int scriptFunctionCount() {
 
 const ScriptFunctionEntry& scriptFunctionAt(int index) { return kScriptFunctions[index]; }
 
+std::string describeScriptCall(const ScriptFunctionEntry& entry, int argc) {
+    const std::string signature = entry.signature;
+    if (argc >= entry.minArgs && (entry.maxArgs < 0 || argc <= entry.maxArgs)) return signature;
+    const int expected = entry.minArgs;
+    std::string text = signature + ": expected ";
+    if (entry.maxArgs < 0) text += "at least ";
+    text += std::to_string(expected) + (expected == 1 && entry.maxArgs >= 0 ? " argument" : " arguments");
+    return text + ", got " + std::to_string(argc);
+}
+
+namespace {
+
+// The text of a live script's refused call, as its Lua error.
+thread_local std::string refusal;
+
+// Every script function is called through here: the call is recorded for
+// the reports, and in a live script a failed check becomes a Lua error
+// ("world.lua:12: drawText(text, x, y): expected 3 arguments, got 2
+// [argc == 3]") that the callback's protected call takes.
+int callThroughTable(lua_State* lua) {
+    const int index = static_cast<int>(lua_tointeger(lua, lua_upvalueindex(2)));
+    const ScriptFunctionEntry& entry = kScriptFunctions[index];
+    const int argc = lua_gettop(lua);
+    ScriptCallScope::enterFunction(&entry, argc);
+    if (!scriptContext(lua).recoverChecks) {
+        const int results = entry.function(lua);
+        ScriptCallScope::leaveFunction();
+        return results;
+    }
+    int results = 0;
+    bool refused = false;
+    try {
+        FailCheckRecovery recovery;
+        results = entry.function(lua);
+    } catch (const CheckFailure& failure) {
+        refused = true;
+        refusal = describeScriptCall(entry, argc);
+        if (!failure.message.empty()) refusal += ": " + failure.message;
+        if (!failure.condition.empty()) refusal += " [" + failure.condition + "]";
+    }
+    ScriptCallScope::leaveFunction();
+    if (!refused) return results;
+    // Only plain values from here: the error jumps out of this frame.
+    luaL_where(lua, 1);
+    lua_pushlstring(lua, refusal.data(), refusal.size());
+    lua_concat(lua, 2);
+    return lua_error(lua);
+}
+
+}  // namespace
+
 void registerScriptFunctions(lua_State* lua, ScriptContext* context) {
-    for (const ScriptFunctionEntry& entry : kScriptFunctions) {
+    for (int i = 0; i < scriptFunctionCount(); ++i) {
         lua_pushlightuserdata(lua, context);
-        lua_pushcclosure(lua, entry.function, 1);
-        lua_setglobal(lua, entry.name);
+        lua_pushinteger(lua, i);
+        lua_pushcclosure(lua, callThroughTable, 2);
+        lua_setglobal(lua, kScriptFunctions[i].name);
     }
 }

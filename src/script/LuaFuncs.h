@@ -1,10 +1,13 @@
 // The engine functions a game script calls, and their registration as Lua
 // globals from one table, in a fixed order. Each function checks its
 // argument count, reads its arguments (LuaArgs), acts on the engine and
-// pushes numbers as results. A failed check ends the program.
+// pushes numbers as results. A failed check ends the program; in a live
+// script it becomes a Lua error naming the function and its signature.
 // Relies on Lua, the script context, LuaArgs and the engine parts each
 // function reaches (scene, player, models, sprites, sounds, saved games).
 #pragma once
+
+#include <string>
 
 struct lua_State;
 
@@ -14,11 +17,20 @@ struct ScriptContext;
 // carrying the context as its upvalue.
 void registerScriptFunctions(lua_State* lua, ScriptContext* context);
 
-// The registration table, for tests and tools.
+// The registration table, for the reports, tests and tools: each
+// function's Lua signature (as the reference documents it), its results
+// and how many arguments it takes (maxArgs -1: no upper bound).
 struct ScriptFunctionEntry {
     const char* name;
     int (*function)(lua_State*);
+    const char* signature;  // "drawText(text, x, y)"
+    const char* results;    // "" or "width, height"
+    int minArgs;
+    int maxArgs;
 };
+// "drawText(text, x, y): expected 3 arguments, got 2" when argc is not a
+// count the function takes, else "drawText(text, x, y)".
+std::string describeScriptCall(const ScriptFunctionEntry& entry, int argc);
 int scriptFunctionCount();
 const ScriptFunctionEntry& scriptFunctionAt(int index);
 

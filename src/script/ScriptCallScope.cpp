@@ -1,12 +1,21 @@
 #include "script/ScriptCallScope.h"
 
 #include "FailCheck.h"
+#include "script/LuaFuncs.h"
 
 #include <lua.hpp>
+
+#include <vector>
 
 namespace {
 
 ScriptCallScope* innermost = nullptr;
+
+struct FunctionCall {
+    const ScriptFunctionEntry* entry;
+    int argc;
+};
+std::vector<FunctionCall> calls;
 
 int activeFrames(lua_State* lua) {
     lua_Debug ar;
@@ -17,18 +26,38 @@ int activeFrames(lua_State* lua) {
 
 std::string reportContext() {
     const std::string at = ScriptCallScope::currentPosition();
-    return at.empty() ? at : "Called from " + at;
+    if (at.empty()) return at;
+    if (calls.empty()) return "Called from " + at;
+    const FunctionCall& call = calls.back();
+    const std::string described = describeScriptCall(*call.entry, call.argc);
+    if (described != call.entry->signature) return described + "\nCalled from " + at;
+    return "Called from " + at + ", calling " + described;
 }
 
 }  // namespace
 
 ScriptCallScope::ScriptCallScope(lua_State* parLua, const char* parCallback)
-    : lua(parLua), callback(parCallback), baseDepth(activeFrames(parLua)), outer(innermost) {
+    : lua(parLua),
+      callback(parCallback),
+      baseDepth(activeFrames(parLua)),
+      outer(innermost),
+      baseCalls(calls.size()) {
     innermost = this;
     setFailCheckContextProvider(&reportContext);
 }
 
-ScriptCallScope::~ScriptCallScope() { innermost = outer; }
+ScriptCallScope::~ScriptCallScope() {
+    innermost = outer;
+    if (calls.size() > baseCalls) calls.resize(baseCalls);
+}
+
+void ScriptCallScope::enterFunction(const ScriptFunctionEntry* entry, int argc) {
+    calls.push_back(FunctionCall{entry, argc});
+}
+
+void ScriptCallScope::leaveFunction() {
+    if (!calls.empty()) calls.pop_back();
+}
 
 std::string ScriptCallScope::currentPosition() {
     const ScriptCallScope* scope = innermost;

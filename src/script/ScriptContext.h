@@ -32,6 +32,10 @@ struct ScriptContext {
 
     GlobalVariables globals;
 
+    // A live script: a refused engine call is a Lua error of the script
+    // rather than the end of the program.
+    bool recoverChecks = false;
+
     // Set by the full-screen sprite drawing, taken by the world's 2D pass.
     bool fullscreenSpriteMark = false;
 

@@ -4,20 +4,155 @@
 #include "FailCheck.h"
 #include "script/LuaFuncs.h"
 #include "script/ScriptCallScope.h"
+#include "platform/Platform.h"
 
 #include <lua.hpp>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 static const char* const kHandleKey = "blockscape script handle";
 static const char* const kScriptFileName = "world.lua";
 
-ScriptHandle::ScriptHandle() : lua(luaL_newstate()) {
+// Instructions between two looks at the clock of a running callback.
+static const int kRunCheckInstructions = 100000;
+
+namespace {
+
+// The interpreter's allocator, holding it under the handle's memory cap.
+void* cappedAllocate(void* owner, void* block, size_t oldSize, size_t newSize) {
+    ScriptHandle* handle = static_cast<ScriptHandle*>(owner);
+    if (newSize == 0) {
+        std::free(block);
+        handle->memoryUsed -= oldSize;
+        return nullptr;
+    }
+    if (newSize > oldSize && handle->memoryUsed - oldSize + newSize > handle->options.memoryLimitBytes) {
+        handle->memoryRefused = true;
+        return nullptr;
+    }
+    void* moved = std::realloc(block, newSize);
+    if (moved) handle->memoryUsed = handle->memoryUsed - oldSize + newSize;
+    return moved;
+}
+
+int unprotectedError(lua_State* lua) {
+    const char* text = lua_tostring(lua, -1);
+    CK_FAIL_MSG(std::string("lua (unprotected): ") + (text ? text : "(no message)"));
+}
+
+// Stops a callback that has run past the run limit, naming the script line
+// it was at. Nothing here may need unwinding: the error jumps out.
+void runawayHook(lua_State* lua, lua_Debug*) {
+    ScriptHandle* handle = scriptHandleOf(lua);
+    if (handle == nullptr || handle->callDepth == 0) return;
+    if (platform::monotonicMicros() - handle->callStartMicros <= handle->options.runLimitMicros)
+        return;
+    lua_Debug ar;
+    char where[300] = "";
+    if (lua_getstack(lua, 0, &ar) && lua_getinfo(lua, "Sl", &ar) && ar.currentline > 0)
+        std::snprintf(where, sizeof(where), "%s:%d: ", ar.short_src, ar.currentline);
+    lua_pushfstring(lua, "%sthe script ran for more than %d seconds without returning (an endless loop?)",
+                    where, static_cast<int>(handle->options.runLimitMicros / 1000000));
+    lua_error(lua);
+}
+
+void openLibrary(lua_State* lua, lua_CFunction open, const char* name) {
+    lua_pushcfunction(lua, open);
+    lua_pushstring(lua, name);
+    lua_call(lua, 1, 0);
+}
+
+void openLibraries(lua_State* lua, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (name == "math") {
+            openLibrary(lua, luaopen_math, LUA_MATHLIBNAME);
+        } else if (name == "string") {
+            openLibrary(lua, luaopen_string, LUA_STRLIBNAME);
+        } else if (name == "table") {
+            openLibrary(lua, luaopen_table, LUA_TABLIBNAME);
+        } else {
+            std::cout << "script_libraries: '" << name
+                      << "' is not opened (only math, string and table can be)" << std::endl;
+        }
+    }
+}
+
+// Marks an engine call into the script, timing the outermost.
+class ScriptRun {
+public:
+    explicit ScriptRun(ScriptHandle* parHandle) : handle(parHandle) {
+        if (handle->callDepth++ == 0) handle->callStartMicros = platform::monotonicMicros();
+    }
+    ~ScriptRun() { --handle->callDepth; }
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
+
+private:
+    ScriptHandle* handle;
+};
+
+// The text of a script error: "lua ('in file world.lua'): <error>" or
+// "lua ('calling function <name>'): <error>", the error value being the top
+// of the interpreter's stack.
+std::string scriptErrorText(ScriptHandle* handle, const char* functionName, ScriptErrorKind kind) {
+    std::string text = "lua ('";
+    text += kind == SCRIPT_ERROR_IN_FILE ? "in file " : "calling function ";
+    text += functionName;
+    text += "'): ";
+    lua_State* lua = handle ? handle->lua : nullptr;
+    const char* error = lua ? lua_tostring(lua, -1) : nullptr;
+    if (error) {
+        text += error;
+        if (handle->memoryRefused && std::string(error) == "not enough memory")
+            text += " (the script went past its memory cap of " +
+                    std::to_string(handle->options.memoryLimitBytes >> 20) +
+                    " MB, script_memory_mb in config.xml)";
+    } else {
+        // An error value with no text form, such as a table.
+        text += "(error value of type ";
+        text += lua ? lua_typename(lua, lua_type(lua, -1)) : "unknown";
+        text += ")";
+    }
+    return text;
+}
+
+// A failed call: the fatal report, or the live script's failure.
+void scriptFailed(ScriptHandle* handle, const char* functionName, ScriptErrorKind kind) {
+    if (!handle->options.live) reportScriptError(handle, functionName, kind);
+    if (handle->failure.empty()) {
+        handle->failure = scriptErrorText(handle, functionName, kind);
+        std::cout << "Script error: " << handle->failure << std::endl;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> scriptLibraryNames(const std::string& setting) {
+    std::vector<std::string> names;
+    std::string word;
+    for (char c : setting + " ") {
+        if (c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r') {
+            if (!word.empty()) names.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return names;
+}
+
+ScriptHandle::ScriptHandle(const ScriptOptions& parOptions) : lua(nullptr), options(parOptions) {
+    lua = lua_newstate(cappedAllocate, this);
     CK_CHECK_MSG(lua != NULL, "The script interpreter could not be created.");
+    lua_atpanic(lua, unprotectedError);
     lua_pushlightuserdata(lua, this);
     lua_setfield(lua, LUA_REGISTRYINDEX, kHandleKey);
+    lua_sethook(lua, runawayHook, LUA_MASKCOUNT, kRunCheckInstructions);
+    openLibraries(lua, options.libraries);
 }
 
 ScriptHandle* scriptHandleOf(lua_State* lua) {
@@ -53,21 +188,25 @@ int32_t scriptToInteger(lua_State* lua, int index) {
     return roundHalfEven(static_cast<double>(lua_tonumber(lua, index)));
 }
 
-ScriptHandle* loadScript(SoundCache* sound, Font* font) {
+ScriptHandle* loadScript(SoundCache* sound, Font* font, const ScriptOptions& options) {
     std::printf("Loading script '%s' ... ", kScriptFileName);
     std::fflush(stdout);
 
-    ScriptHandle* handle = new ScriptHandle();
+    ScriptHandle* handle = new ScriptHandle(options);
     handle->context.sound = sound;
     handle->context.font = font;
+    handle->context.recoverChecks = options.live;
     registerScriptFunctions(handle->lua, &handle->context);
     installCustomObjectScript();
     useCustomObjectScript(handle);
 
     lua_State* lua = handle->lua;
-    ScriptCallScope scope(lua, "main chunk");
-    if (luaL_loadfile(lua, kScriptFileName) != 0 || lua_pcall(lua, 0, LUA_MULTRET, 0) != 0)
-        reportScriptError(handle, kScriptFileName, SCRIPT_ERROR_IN_FILE);
+    {
+        ScriptRun run(handle);
+        ScriptCallScope scope(lua, "main chunk");
+        if (luaL_loadfile(lua, kScriptFileName) != 0 || lua_pcall(lua, 0, LUA_MULTRET, 0) != 0)
+            scriptFailed(handle, kScriptFileName, SCRIPT_ERROR_IN_FILE);
+    }
     lua_settop(lua, 0);
 
     std::printf("done.\n");
@@ -76,42 +215,42 @@ ScriptHandle* loadScript(SoundCache* sound, Font* font) {
 }
 
 void callScriptFunction(ScriptHandle* handle, const char* name) {
+    if (handle->failed()) return;
     lua_State* lua = handle->lua;
     int depth = lua_gettop(lua);
-    ScriptCallScope scope(lua, name);
-    lua_getglobal(lua, name);
-    if (lua_pcall(lua, 0, 1, 0) != 0) reportScriptError(handle, name, SCRIPT_ERROR_CALLING_FUNCTION);
+    {
+        ScriptRun run(handle);
+        ScriptCallScope scope(lua, name);
+        lua_getglobal(lua, name);
+        if (lua_pcall(lua, 0, 1, 0) != 0) scriptFailed(handle, name, SCRIPT_ERROR_CALLING_FUNCTION);
+    }
     lua_settop(lua, depth);
 }
 
 void reportScriptError(ScriptHandle* handle, const char* functionName, ScriptErrorKind kind) {
     CK_CHECK(functionName != NULL);
-    std::string text = "lua ('";
-    text += kind == SCRIPT_ERROR_IN_FILE ? "in file " : "calling function ";
-    text += functionName;
-    text += "'): ";
-    lua_State* lua = handle ? handle->lua : nullptr;
-    const char* error = lua ? lua_tostring(lua, -1) : nullptr;
-    if (error) {
-        text += error;
-    } else {
-        // An error value with no text form, such as a table.
-        text += "(error value of type ";
-        text += lua ? lua_typename(lua, lua_type(lua, -1)) : "unknown";
-        text += ")";
-    }
-    CK_FAIL_MSG(text);
+    CK_FAIL_MSG(scriptErrorText(handle, functionName, kind));
 }
 
 int32_t getNbObjects(ScriptHandle* handle) {
+    if (handle->failed()) return 0;
     lua_State* lua = handle->lua;
     int depth = lua_gettop(lua);
-    ScriptCallScope scope(lua, "lua_getNbObjects");
-    lua_getglobal(lua, "lua_getNbObjects");
-    if (lua_pcall(lua, 0, 1, 0) != 0)
-        reportScriptError(handle, "lua_getNbObjects", SCRIPT_ERROR_CALLING_FUNCTION);
-    CK_CHECK(lua_isnumber(lua, -1));
-    int32_t count = scriptToInteger(lua, -1);
+    int32_t count = 0;
+    {
+        ScriptRun run(handle);
+        ScriptCallScope scope(lua, "lua_getNbObjects");
+        lua_getglobal(lua, "lua_getNbObjects");
+        if (lua_pcall(lua, 0, 1, 0) != 0) {
+            scriptFailed(handle, "lua_getNbObjects", SCRIPT_ERROR_CALLING_FUNCTION);
+        } else if (!lua_isnumber(lua, -1)) {
+            if (!handle->options.live) CK_CHECK(lua_isnumber(lua, -1));
+            lua_pushstring(lua, "lua_getNbObjects must return a number");
+            scriptFailed(handle, "lua_getNbObjects", SCRIPT_ERROR_CALLING_FUNCTION);
+        } else {
+            count = scriptToInteger(lua, -1);
+        }
+    }
     lua_settop(lua, depth);
     return count;
 }

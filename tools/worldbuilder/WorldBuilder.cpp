@@ -1,8 +1,10 @@
 // Builds a world without a window and saves it.
 // Usage: worldbuilder starter <config.xml> <output world file>
+//        worldbuilder template <config.xml> <output world file>
 //        worldbuilder demo <config.xml> <heightmap.png> <output world file>
 #include "DemoWorld.h"
 #include "StarterWorld.h"
+#include "TemplateWorld.h"
 #include "XMLSimple.h"
 #include "world/IndexedWorld.h"
 #include "worldgen/ConsoleProgress.h"
@@ -16,8 +18,10 @@
 int main(int argc, char** argv) {
     const bool demo = argc == 5 && std::strcmp(argv[1], "demo") == 0;
     const bool starter = argc == 4 && std::strcmp(argv[1], "starter") == 0;
-    if (!demo && !starter) {
+    const bool newGame = argc == 4 && std::strcmp(argv[1], "template") == 0;
+    if (!demo && !starter && !newGame) {
         std::cerr << "usage: worldbuilder starter <config.xml> <world file>\n"
+                     "       worldbuilder template <config.xml> <world file>\n"
                      "       worldbuilder demo <config.xml> <heightmap.png> <world file>"
                   << std::endl;
         return 2;
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
     IndexedWorld world(sizeOneCube, sizeOneRegion);
     if (starter) {
         buildStarterWorld(world);
+    } else if (newGame) {
+        buildTemplateWorld(world);
     } else {
         Heightmap heightmap;
         std::string problem;

@@ -1,0 +1,196 @@
+// The game maker's loop with the real program under the virtual display:
+// a game folder given on the command line, a new game from the template,
+// live reload of world.lua with the error overlay, screenshots, and the
+// installed Debian package run from an unpacked root.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace testsupport;
+
+TEST(GameMakerLoop, CommandLineHelpVersionAndFolderMessages) {
+    TempDir cwd;
+    const RunResult help = GameProcess(cwd.path(), {"--help"}).wait(30);
+    EXPECT_EQ(help.exitStatus, 0);
+    for (const char* option : {"GAME_FOLDER", "--fullscreen", "--new", "--record", "--replay",
+                               "--fast", "--help", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+    const RunResult version = GameProcess(cwd.path(), {"--version"}).wait(30);
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.out.rfind("Blockscape ", 0), 0u) << version.out;
+
+    // A folder without world.lua: named, with --new suggested; an unknown
+    // argument is one warning line.
+    const RunResult empty = GameProcess(cwd.path(), {"--frobnicate", cwd.path()}).wait(30);
+    EXPECT_EQ(empty.exitStatus, 1);
+    EXPECT_NE(empty.err.find("Unknown argument ignored: --frobnicate\n"), std::string::npos)
+        << empty.err;
+    EXPECT_NE(empty.err.find(cwd.path() + " holds no world.lua"), std::string::npos) << empty.err;
+    EXPECT_NE(empty.err.find("blockscape --new " + cwd.path()), std::string::npos) << empty.err;
+}
+
+TEST(GameMakerLoop, NewGameRunsFromAnotherWorkingFolder) {
+    TempDir root;
+    const std::string game = root.file("mygame");
+    const RunResult made = GameProcess(root.path(), {"--new", game}).wait(60);
+    ASSERT_EQ(made.exitStatus, 0) << made.err;
+    for (const char* file : {"world.lua", "world.dat", "config.xml", "default_font.png",
+                             "menus/main_menu.png", "obj_player/player_frame1.obj",
+                             "obj_demo/gem.obj", "sound/gem.wav"})
+        EXPECT_TRUE(fileExists(game + "/" + file)) << file;
+    // A folder that already holds a game is refused.
+    const RunResult again = GameProcess(root.path(), {"--new", game}).wait(60);
+    EXPECT_EQ(again.exitStatus, 1);
+    EXPECT_NE(again.err.find("already holds a game"), std::string::npos) << again.err;
+
+    // The template's own frame runs (through a wrapper that says so once).
+    writeFile(game + "/world.lua",
+              readFile(game + "/world.lua") +
+                  "\nlocal templateLoop = lua_loop\nlocal said = false\n"
+                  "function lua_loop()\n  templateLoop()\n"
+                  "  if not said then said = true print('template frame ran') end\nend\n");
+    TempDir elsewhere;
+    GameProcess run(elsewhere.path(), {game});
+    EXPECT_TRUE(run.waitForOutput(kInitializedLine, 120)) << run.output();
+    EXPECT_TRUE(run.waitForOutput("template frame ran", 60)) << run.output();
+    EXPECT_TRUE(run.running());
+}
+
+TEST(GameMakerLoop, ReloadKeepsThePlayerAndShowsErrorsUntilMended) {
+    GameFolder dir;
+    const std::string common = starterWorldCallbacks();
+    auto version = [&](const std::string& init, const std::string& loop) {
+        return common + "function lua_onInitGame()\n" + init +
+               "\nend\nlocal said = false\nfunction lua_loop()\n  clearBackground()\n"
+               "  draw3DWorld()\n  draw2DWorld()\n" + loop + "\nend\n";
+    };
+    writeFile(dir.file("world.lua"),
+              version("setPlayerPosition(30, 40, 30) setPlayerMovementNone()",
+                      "if not said then said = true print('version 1') end"));
+    GameProcess game(dir.path());
+    ASSERT_NE(game.waitUntilPlaying(120, 500), 0u);
+    ASSERT_TRUE(game.waitForOutput("version 1", 30)) << game.output();
+
+    // Each later version would start elsewhere: the reload keeps the player.
+    const std::string elsewhere = "setPlayerPosition(900, 900, 900)";
+    writeFile(dir.file("world.lua"),
+              version(elsewhere, "if not said then said = true print('version 2') end"));
+    EXPECT_TRUE(game.waitForOutput("version 2", 30)) << game.output();
+    EXPECT_NE(game.output().find("Script reloaded"), std::string::npos);
+
+    // A syntax error: the file and line in the overlay's text, and the
+    // program still runs.
+    writeFile(dir.file("world.lua"), "function lua_loop(\n");
+    EXPECT_TRUE(game.waitForOutput("Script error: lua ('in file world.lua'): world.lua:", 30))
+        << game.output();
+    pause(1500);
+    EXPECT_TRUE(game.running());
+
+    // A wrong argument count names the function and its signature.
+    writeFile(dir.file("world.lua"), version(elsewhere, "drawText('two', 1)"));
+    EXPECT_TRUE(game.waitForOutput("drawText(text, x, y): expected 3 arguments, got 2", 30))
+        << game.output();
+    EXPECT_NE(game.output().find("lua ('calling function lua_loop'): world.lua:"),
+              std::string::npos);
+    pause(1500);
+    EXPECT_TRUE(game.running());
+
+    // Mended: running again where the player was.
+    writeFile(dir.file("world.lua"),
+              version(elsewhere,
+                      "if not said then said = true local x, y, z = getPlayerPosition() "
+                      "print('mended at ' .. x .. ' ' .. y .. ' ' .. z) end"));
+    EXPECT_TRUE(game.waitForOutput("mended at 30 40 30", 30)) << game.output();
+    EXPECT_TRUE(game.running());
+}
+
+TEST(GameMakerLoop, F12SavesAPictureOfTheWindow) {
+    GameFolder dir;
+    GameProcess game(dir.path());
+    const unsigned long win = game.waitUntilPlaying(120, 1000);
+    ASSERT_NE(win, 0u);
+    ASSERT_EQ(sendToWindow(win, "key F12"), 0);
+    ASSERT_TRUE(game.waitForOutput("Screenshot saved: screenshots/blockscape-", 30))
+        << game.output();
+    const std::string out = game.output();
+    const size_t at = out.find("screenshots/blockscape-");
+    const std::string name = out.substr(at, out.find('\n', at) - at);
+    EXPECT_EQ(name.size(), std::string("screenshots/blockscape-20261213-101010.png").size()) << name;
+    std::string size;
+    ASSERT_EQ(runCommand("identify -format '%w %h' '" + dir.file(name) + "'", &size), 0);
+    EXPECT_EQ(size, "800 600");
+}
+
+TEST(GameMakerLoop, DebianPackageInstallsAndRunsToItsFirstFrame) {
+    TempDir work;
+    const std::string build = std::string(BLOCKSCAPE_GAME_DIR) + "/..";
+    std::string log;
+    ASSERT_EQ(runCommand("cd '" + work.path() + "' && cpack --config '" + build +
+                             "/CPackConfig.cmake' -G DEB -B '" + work.path() + "/pkg' 2>&1",
+                         &log),
+              0)
+        << log;
+    std::string deb;
+    ASSERT_EQ(runCommand("ls '" + work.path() + "'/pkg/*.deb", &deb), 0) << log;
+    deb = deb.substr(0, deb.find('\n'));
+    std::string depends;
+    ASSERT_EQ(runCommand("dpkg-deb -f '" + deb + "' Depends", &depends), 0);
+    for (const char* library : {"freeglut", "liblua5.1", "libpng", "libopenal"})
+        EXPECT_NE(depends.find(library), std::string::npos) << depends;
+    ASSERT_EQ(runCommand("dpkg-deb -x '" + deb + "' '" + work.file("root") + "'"), 0);
+
+    // Run with no folder in an empty one: the demo is copied to the user's
+    // data folder and runs there.
+    TempDir home, cwd;
+    const std::string homePath = home.path();
+    const std::string program = work.file("root") + "/usr/bin/blockscape";
+    GameProcess game(cwd.path(), {}, false, [homePath, program]() {
+        setenv("HOME", homePath.c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    });
+    EXPECT_TRUE(game.waitForOutput(kInitializedLine, 120)) << game.output();
+    EXPECT_NE(game.output().find("Copied the demo game to " + homePath +
+                                 "/.local/share/blockscape/demo"),
+              std::string::npos)
+        << game.output();
+    EXPECT_TRUE(fileExists(homePath + "/.local/share/blockscape/demo/world.dat"));
+    EXPECT_TRUE(game.running());
+}
+
+TEST(GameMakerLoop, EveryStepOfTheMakeAGameGuideRuns) {
+    const std::string guide =
+        readFile(std::string(BLOCKSCAPE_TEST_SOURCE_DIR) + "/../docs/make-a-game.md");
+    std::vector<std::string> steps;
+    size_t at = 0;
+    while ((at = guide.find("```lua\n", at)) != std::string::npos) {
+        at += 7;
+        const size_t end = guide.find("```\n", at);
+        ASSERT_NE(end, std::string::npos);
+        steps.push_back(guide.substr(at, end - at));
+        at = end;
+    }
+    ASSERT_GE(steps.size(), 3u);
+    TempDir root;
+    const std::string game = root.file("mygame");
+    ASSERT_EQ(GameProcess(root.path(), {"--new", game}).wait(60).exitStatus, 0);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        // Forty frames of the step, then the game ends itself.
+        writeFile(game + "/world.lua",
+                  steps[i] + "\nlocal stepLoop = lua_loop\nlocal frames = 0\n"
+                             "function lua_loop()\n  stepLoop()\n  frames = frames + 1\n"
+                             "  if frames == 40 then print('step ran') quitGame() end\nend\n");
+        const RunResult r = GameProcess(root.path(), {game}).wait(120);
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_NE(r.out.find("step ran"), std::string::npos) << r.out << r.err;
+    }
+}

@@ -30,8 +30,8 @@ std::string reportContext() {
     if (calls.empty()) return "Called from " + at;
     const FunctionCall& call = calls.back();
     const std::string described = describeScriptCall(*call.entry, call.argc);
-    if (described != call.entry->signature) return described + "\nCalled from " + at;
-    return "Called from " + at + ", calling " + described;
+    if (described != call.entry->signature) return "Called from " + at + "\n" + described;
+    return "Called from " + at + "\nCalling " + described;
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 // "Called from world.lua:112 (in lua_loop)". Calls nest (draw3DWorld runs
 // the custom objects' draw callbacks inside lua_loop); the innermost open
 // scope speaks. The engine function being called is recorded too, so that
-// the report names it with its signature: a wrong argument count as
-// "drawText(text, x, y): expected 3 arguments, got 2" above the line, any
-// other refusal after it ("..., calling drawText(text, x, y)").
+// the report names it with its signature on the line after: a wrong
+// argument count as "drawText(text, x, y): expected 3 arguments, got 2",
+// any other refusal as "Calling drawText(text, x, y)".
 // Relies on Lua 5.1's debug interface and the report context of FailCheck.
 #pragma once
 

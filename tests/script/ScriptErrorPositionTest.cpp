@@ -35,7 +35,8 @@ const Case kCases[] = {
      "  clearBackground()\n"
      "  setColor(1, 2, 3)\n"
      "end\n",
-     "Condition: argc == 4", "Message: Called from world.lua:10 (in lua_loop)"},
+     "Condition: argc == 4",
+     "Message: Called from world.lua:10 (in lua_loop)\nsetColor(r, g, b, a): expected 4 arguments, got 3"},
     {"bad key while the file loads",
      "function lua_onInitGame() end\n"
      "function lua_load_0() end function lua_manage_0() end\n"

@@ -159,7 +159,9 @@ TEST(ScriptSignatures, TableMatchesTheReferenceAndTheArgumentCounts) {
         SCOPED_TRACE(signature);
         EXPECT_EQ(signature.rfind(std::string(e.name) + "(", 0), 0u);
         EXPECT_NE(reference.find("`" + signature + "`"), std::string::npos);
-        if (*e.results) EXPECT_NE(reference.find("→ " + std::string(e.results)), std::string::npos);
+        if (*e.results) {
+            EXPECT_NE(reference.find("→ " + std::string(e.results)), std::string::npos);
+        }
         // The count the signature shows is the count the function takes.
         const std::string args = signature.substr(signature.find('(') + 1);
         int names = args == ")" ? 0 : 1;

@@ -142,7 +142,7 @@ TEST(GameMakerLoop, DebianPackageInstallsAndRunsToItsFirstFrame) {
     deb = deb.substr(0, deb.find('\n'));
     std::string depends;
     ASSERT_EQ(runCommand("dpkg-deb -f '" + deb + "' Depends", &depends), 0);
-    for (const char* library : {"freeglut", "liblua5.1", "libpng", "libopenal"})
+    for (const char* library : {"libglut", "liblua5.1", "libpng", "libopenal"})
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
     ASSERT_EQ(runCommand("dpkg-deb -x '" + deb + "' '" + work.file("root") + "'"), 0);
 

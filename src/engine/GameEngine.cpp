@@ -62,9 +62,11 @@ int runGame(const std::vector<std::string>& args) {
         return 0;
     }
     // The replay and record files are named from the folder the program
-    // started in.
+    // started in: the replay is read (and checked) before the game folder
+    // is entered, before the window opens.
     ReplayRequest request = command.replay;
-    if (!request.replayFile.empty()) request.replayFile = platform::absolutePath(request.replayFile);
+    ReplayContents replayed;
+    if (!request.replayFile.empty()) replayed = replayfile::load(request.replayFile);
     if (!request.recordFile.empty()) request.recordFile = platform::absolutePath(request.recordFile);
     const std::string problem = enterGameFolder(
         command.gameFolder, shipped,
@@ -74,11 +76,10 @@ int runGame(const std::vector<std::string>& args) {
         return 1;
     }
     const bool fullscreen = command.fullscreen;
-    // The replay is read and checked before the window opens.
     std::unique_ptr<ReplayPlayer> player;
     std::unique_ptr<ReplayRecorder> recorder;
     if (!request.replayFile.empty()) {
-        ReplayContents contents = replayfile::load(request.replayFile);
+        ReplayContents contents = std::move(replayed);
         for (const std::string& line : stampDifferences(contents.files, stampGameFolder(".")))
             std::cout << line << std::endl;
         if (!contents.endMarked)

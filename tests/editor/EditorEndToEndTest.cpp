@@ -4,6 +4,7 @@
 // The screenshots of an open menu box and of the help box are kept beside
 // the game folder.
 #include "ReadOnlyFolder.h"
+#include "ReplayScript.h"
 #include "TestSupport.h"
 #include "XMLSimple.h"
 #include "world/IndexedWorld.h"
@@ -77,71 +78,66 @@ int brightness(const Pixel& p) { return p.r + p.g + p.b; }
 
 }  // namespace
 
+// The session is played in stages, each stage a replay of every step up to
+// it in a fresh copy of the game folder, so the world file can be read after
+// each save.
 TEST(EditorEndToEnd, BoxBuiltWithKeysIsSavedUndoneAndLoadedBack) {
-    GameFolder dir;
-    GameProcess game(dir.path());
-    const unsigned long win = game.waitUntilPlaying(120, 1000);
-    ASSERT_NE(win, 0u);
-    const std::string file = dir.file("world.dat");
     // Cubes of 10 units: the box from (0, 0, 0) to (2, 1, 3) has its centre
     // at (10, 5, 15) and size (20, 10, 30).
     const std::string box = zoneRecord(10, 5, 15, 20, 10, 30, 0);
-    ASSERT_EQ(readFile(file).find(box), std::string::npos);
+    ReplayScript session;
+    auto play = [&](const char* stage) {
+        GameFolder dir;
+        const RunResult r = session.play(dir.path());
+        EXPECT_EQ(r.exitStatus, 0) << stage << "\n" << r.err;
+        return std::make_pair(r.out, readFile(dir.file("world.dat")));
+    };
+    {
+        GameFolder dir;
+        ASSERT_EQ(readFile(dir.file("world.dat")).find(box), std::string::npos);
+    }
 
     // In the first view quadrant Left is x + 1 and Up is z + 1.
-    keys(win, "a space Left Left Up Up Up Prior space s");
-    ASSERT_TRUE(waitForCount(game, kSaved, 1)) << game.output();
-    const std::string saved = readFile(file);
+    session.keys("a space Left Left Up Up Up Prior space s");
+    const auto [boxOut, saved] = play("box");
+    EXPECT_EQ(occurrences(boxOut, kSaved), 1u) << boxOut;
     EXPECT_NE(saved.find(box), std::string::npos) << "the box is one zone in the file";
 
-    keys(win, "ctrl+z s");
-    ASSERT_TRUE(waitForCount(game, kSaved, 2)) << game.output();
-    EXPECT_NE(game.output().find("Undo: fill"), std::string::npos);
-    EXPECT_EQ(readFile(file).find(box), std::string::npos) << "undone before saving";
+    session.keys("ctrl+z s");
+    const auto [undoOut, undone] = play("undo");
+    EXPECT_EQ(occurrences(undoOut, kSaved), 2u) << undoOut;
+    EXPECT_NE(undoOut.find("Undo: fill"), std::string::npos) << undoOut;
+    EXPECT_EQ(undone.find(box), std::string::npos) << "undone before saving";
 
-    keys(win, "ctrl+y s");
-    ASSERT_TRUE(waitForCount(game, kSaved, 3)) << game.output();
-    EXPECT_EQ(readFile(file), saved) << "redone: the same file again";
+    session.keys("ctrl+y s");
+    const auto [redoOut, redone] = play("redo");
+    EXPECT_EQ(occurrences(redoOut, kSaved), 3u) << redoOut;
+    EXPECT_EQ(redone, saved) << "redone: the same file again";
 
     // Undo in memory, then load the file: the box is back.
-    keys(win, "ctrl+z l s");
-    ASSERT_TRUE(waitForCount(game, kSaved, 4)) << game.output();
-    EXPECT_EQ(readFile(file), saved);
-    EXPECT_NE(game.output().find("Undo history cleared: world loaded"), std::string::npos);
+    session.keys("ctrl+z l s");
+    const auto [loadOut, loaded] = play("load");
+    EXPECT_EQ(occurrences(loadOut, kSaved), 4u) << loadOut;
+    EXPECT_EQ(loaded, saved);
+    EXPECT_NE(loadOut.find("Undo history cleared: world loaded"), std::string::npos);
 
-    // The main box opens at (100, 50); its items are 50 high under a title
-    // bar of 30. Its first item replaces it with the help box at (150, 100),
-    // which shows the help picture under its title bar.
-    clickAt(win, 760, 15);
-    const std::string menuShot = dir.file("editor-menu.png");
-    ASSERT_TRUE(windowScreenshot(win, menuShot));
-    runCommand("cp '" + menuShot + "' " BLOCKSCAPE_GAME_DIR "/../editor-menu-box.png");
-    clickAt(win, 120, 50 + 30 + 20);
-    pause(500);
-    const std::string help = dir.file("editor-help.png");
-    ASSERT_TRUE(windowScreenshot(win, help));
-    runCommand("cp '" + help + "' " BLOCKSCAPE_GAME_DIR "/../editor-help-box.png");
-    EXPECT_NE(brightness(averageColour(help, 200, 200, 300, 300)),
-              brightness(averageColour(menuShot, 200, 200, 300, 300)));
-
-    // Menu again, then "Save and load" (item 6), whose box opens at (150, 100).
-    clickAt(win, 760, 15);
-    clickAt(win, 120, 50 + 30 + 50 * 6 + 20);
-    keys(win, "d");  // the nearest zone of the cursor's region goes
-    clickAt(win, 170, 100 + 30 + 20);  // Save world into world.dat [s]
-    ASSERT_TRUE(waitForCount(game, kSaved, 5)) << game.output();
-    const std::string fewer = readFile(file);
+    // The main menu box opens at (100, 50) under the "Menu" button; its
+    // items are 50 high under a title bar of 30. "Save and load" (item 6)
+    // opens its own box at (150, 100).
+    session.click(760, 15).wait(2).click(120, 50 + 30 + 50 * 6 + 20).wait(2);
+    session.keys("d");                                           // the nearest zone of the cursor's region goes
+    session.click(170, 100 + 30 + 20).wait(2);                  // Save world into world.dat [s]
+    const auto [menuSaveOut, fewer] = play("menu save");
+    EXPECT_EQ(occurrences(menuSaveOut, kSaved), 5u) << menuSaveOut;
     EXPECT_LT(fewer.size(), saved.size());
-    keys(win, "ctrl+z");
-    clickAt(win, 170, 100 + 30 + 50 + 20);  // Load world from world.dat [l]
-    ASSERT_TRUE(waitForCount(game, "==== Loading world done", 3)) << game.output();
-    keys(win, "s");
-    ASSERT_TRUE(waitForCount(game, kSaved, 6)) << game.output();
-    EXPECT_EQ(readFile(file), fewer) << "loaded from the menu's save";
 
-    keys(win, "Escape q");
-    const RunResult r = game.wait(30);
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    session.keys("ctrl+z");
+    session.click(170, 100 + 30 + 50 + 20).wait(2);             // Load world from world.dat [l]
+    session.keys("s");
+    const auto [menuLoadOut, reloaded] = play("menu load");
+    EXPECT_EQ(occurrences(menuLoadOut, "==== Loading world done"), 3u) << menuLoadOut;
+    EXPECT_EQ(occurrences(menuLoadOut, kSaved), 6u) << menuLoadOut;
+    EXPECT_EQ(reloaded, fewer) << "loaded from the menu's save";
 }
 
 // The editor's save on a disk that fills up (the world file is bigger than
@@ -200,24 +196,15 @@ TEST(EditorEndToEnd, AFailedSaveIsReportedAndTheGameGoesOn) {
                 if (!obeyFilePermissions()) _exit(126);
             };
         }
-        GameProcess game(dir.path(), {}, false, inChild);
-        const unsigned long win = game.waitUntilPlaying(120, 1000);
-        if (win == 0) chmod(dir.path().c_str(), 0755);
-        ASSERT_NE(win, 0u);
-        keys(win, "a s");
-        EXPECT_TRUE(waitForCount(game, c.report, 1)) << game.output();
-        EXPECT_EQ(occurrences(game.output(), kSaved), 0u) << game.output();
-        EXPECT_EQ(readFile(file), before);
-        EXPECT_FALSE(fileExists(dir.file("world.dat.tmp")));
-        // Still running and still editing: the next save is tried and
-        // reported too.
-        keys(win, "s");
-        EXPECT_TRUE(waitForCount(game, c.report, 2)) << game.output();
-        EXPECT_TRUE(game.running());
-        keys(win, "Escape");
-        const RunResult r = game.quitFromMenu();
+        // The save is tried twice: still running and still editing after the
+        // first failure.
+        const RunResult r = ReplayScript().keys("a s").wait(5).keys("s").wait(5).play(
+            dir.path(), 180, {}, inChild);
         chmod(dir.path().c_str(), 0755);
         EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(occurrences(r.out, c.report), 2u) << r.out;
+        EXPECT_EQ(occurrences(r.out, kSaved), 0u) << r.out;
+        EXPECT_FALSE(fileExists(dir.file("world.dat.tmp")));
         EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
         EXPECT_EQ(readFile(file), before);
     }

@@ -1,6 +1,7 @@
 // The real program in a copy of the game folder under the virtual display:
 // start-up and shutdown lines, the main menu over the game with the mouse
 // pointer, quitting from the menu, full-screen start.
+#include "ReplayScript.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,20 +64,18 @@ TEST(Engine, EscapeShowsTheMainMenuAndItsQuitButtonEndsTheProgram) {
 
 TEST(Engine, OptionsMenuAndKeysMoveBetweenMenus) {
     GameFolder dir;
-    GameProcess game(dir.path());
-    const unsigned long win = game.waitUntilPlaying(120, 0);
-    ASSERT_NE(win, 0u);
-    const std::string w = std::to_string(win);
     // Escape, the options button, the settings "on" column of the reverse
-    // mouse row, any key back to the main menu, then q quits.
-    ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
-    pause(400);
-    clickAt(win, 100, 280);
-    clickAt(win, 400, 375);
-    clickAt(win, 300, 375);
-    runCommand("xdotool mousemove --window " + w + " 100 300 key x");
-    pause(400);
-    const RunResult r = game.quitFromMenu();
+    // mouse row, any key back to the main menu, q.
+    const RunResult r = ReplayScript()
+                            .wait(5)
+                            .keys("Escape")
+                            .click(100, 280)
+                            .click(400, 375)
+                            .click(300, 375)
+                            .move(100, 300)
+                            .keys("x q")
+                            .wait(30)
+                            .play(dir.path());
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     const size_t on = r.out.find("isReverseMouseYCamera: 1\n");
     const size_t off = r.out.find("isReverseMouseYCamera: 0\n");

@@ -2,6 +2,7 @@
 // the objects of every region within the view distance from the first
 // frame, and a change in the options menu widens it at once, whether or
 // not the script draws the 3D world.
+#include "ReplayScript.h"
 #include "TestSupport.h"
 
 #include "world/IndexedWorld.h"
@@ -75,22 +76,17 @@ TEST(ViewDistance, OptionsMenuChangeReachesTheObjectPassWithAndWithoutDraw3DWorl
         GameFolder dir;
         writeRowOfObjects(dir.file("world.dat"));
         writeFile(dir.file("world.lua"), countingScript(drawWorld));
-        GameProcess game(dir.path());
-        ASSERT_TRUE(game.waitForOutput("counted", 120)) << game.output();
-        const unsigned long win = game.findWindow(20);
-        ASSERT_NE(win, 0u);
-        const size_t before = steppedCounts(game.output()).size();
-
-        // Escape, the options button, "view distance more".
-        ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
-        pause(400);
-        const std::string w = std::to_string(win);
-        runCommand("xdotool mousemove --window " + w + " 100 280 click 1");
-        pause(400);
-        runCommand("xdotool mousemove --window " + w + " 400 275 click 1");
-        pause(600);
-        const RunResult r = game.quitFromMenu();
+        // Ten frames of play, then Escape, the options button, "view
+        // distance more", and ten frames in the menu.
+        const RunResult r = ReplayScript()
+                                .wait(10)
+                                .keys("Escape")
+                                .click(100, 280)
+                                .click(400, 275)
+                                .wait(10)
+                                .play(dir.path());
         EXPECT_EQ(r.exitStatus, 0) << r.err;
+        const size_t before = 10;
 
         const std::vector<int> counts = steppedCounts(r.out);
         ASSERT_GT(counts.size(), before + 2) << r.out;

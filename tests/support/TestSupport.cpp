@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -19,15 +21,57 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
+namespace {
+
+// The folders made by this process and not yet removed. A death test's
+// child ends by exit() from inside a test, past every destructor: the
+// folders it made are removed when it exits. A forked child inherits the
+// list but leaves its parent's folders alone.
+struct LiveFolders {
+    std::mutex lock;
+    std::vector<std::pair<pid_t, std::string>> dirs;
+};
+
+LiveFolders& liveFolders() {
+    static LiveFolders* folders = [] {
+        std::atexit([] {
+            LiveFolders& f = liveFolders();
+            std::lock_guard<std::mutex> held(f.lock);
+            for (const auto& [owner, dir] : f.dirs) {
+                std::error_code ec;
+                if (owner == getpid()) fs::remove_all(dir, ec);
+            }
+            f.dirs.clear();
+        });
+        return new LiveFolders;
+    }();
+    return *folders;
+}
+
+bool isTestFolder(const std::string& dir) { return dir.rfind("/tmp/blockscape-test-", 0) == 0; }
+
+}  // namespace
+
 TempDir::TempDir() {
     char tmpl[] = "/tmp/blockscape-test-XXXXXX";
     char* d = mkdtemp(tmpl);
     dir = d ? d : "/tmp";
+    if (!isTestFolder(dir)) return;
+    LiveFolders& f = liveFolders();
+    std::lock_guard<std::mutex> held(f.lock);
+    f.dirs.emplace_back(getpid(), dir);
 }
 
 TempDir::~TempDir() {
+    if (!isTestFolder(dir)) return;
     std::error_code ec;
-    if (dir.rfind("/tmp/blockscape-test-", 0) == 0) fs::remove_all(dir, ec);
+    // A folder made read-only by a test still goes.
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+    LiveFolders& f = liveFolders();
+    std::lock_guard<std::mutex> held(f.lock);
+    f.dirs.erase(std::remove(f.dirs.begin(), f.dirs.end(), std::make_pair(getpid(), dir)),
+                 f.dirs.end());
 }
 
 WindowEnvironment::WindowEnvironment(std::string programName, int width, int height)

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -219,6 +222,31 @@ RunResult ReplayScript::play(const std::string& folder, double timeoutSeconds,
     std::vector<std::string> args = extraArgs;
     args.insert(args.end(), {"--replay", path, "--fast"});
     return GameProcess(folder, args, false, inChild).wait(timeoutSeconds);
+}
+
+std::vector<std::string> screenshotsTaken(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<int, std::string>> numbered;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder + "/screenshots", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("blockscape-", 0) != 0 || e.path().extension() != ".png") continue;
+        // blockscape-YYYYMMDD-HHMMSS.png, then blockscape-YYYYMMDD-HHMMSS-N.png
+        const std::string stem = e.path().stem().string();
+        const size_t dash = stem.rfind('-');
+        const std::string tail = stem.substr(dash + 1);
+        const int n = stem.size() > 26 && dash > 20 ? std::atoi(tail.c_str()) : 1;
+        numbered.emplace_back(n, e.path().string());
+    }
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<std::string> paths;
+    for (const auto& [n, path] : numbered) paths.push_back(path);
+    return paths;
+}
+
+void keepPicture(const std::string& png, const std::string& name) {
+    std::filesystem::copy_file(png, BLOCKSCAPE_GAME_DIR "/../" + name,
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace testsupport

@@ -71,4 +71,13 @@ private:
     std::vector<std::vector<Event>> frames;
 };
 
+// The pictures F12 took in a game folder, in the order taken: a replay gives
+// the screenshots' clock as 0, so they are named after the same second and
+// numbered from the second one on ("-2", "-3"...).
+std::vector<std::string> screenshotsTaken(const std::string& folder);
+
+// Copies a picture into the build folder, where the test log's readers find
+// it under name.
+void keepPicture(const std::string& png, const std::string& name);
+
 }  // namespace testsupport

@@ -1,8 +1,8 @@
-// The editor in the real program under the virtual display, driven with
-// xdotool: a box built with the keys is saved into the world file, undone,
-// loaded back; the menu boxes save and load too and show the help picture.
-// The screenshots of an open menu box and of the help box are kept beside
-// the game folder.
+// The editor in the real program under the virtual display, played from
+// replays written frame by frame: a box built with the keys is saved into
+// the world file, undone, loaded back; the menu boxes save and load too and
+// show the help picture. The pictures of an open menu box and of the help
+// box are kept beside the game folder.
 #include "ReadOnlyFolder.h"
 #include "ReplayScript.h"
 #include "TestSupport.h"
@@ -15,12 +15,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
-#include <thread>
+#include <vector>
 
 using namespace testsupport;
 
@@ -32,26 +31,6 @@ size_t occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
-}
-
-// Waits until the console shows the line `count` times.
-bool waitForCount(GameProcess& game, const std::string& line, size_t count) {
-    for (int i = 0; i < 300; ++i) {
-        if (occurrences(game.output(), line) >= count) return true;
-        pause(50);
-    }
-    return false;
-}
-
-void keys(unsigned long win, const std::string& names) {
-    ASSERT_EQ(sendToWindow(win, "key --delay 60 " + names), 0);
-    pause(300);
-}
-
-void clickAt(unsigned long win, int x, int y) {
-    runCommand("xdotool mousemove --window " + std::to_string(win) + " " + std::to_string(x) +
-               " " + std::to_string(y) + " click 1");
-    pause(400);
 }
 
 // The world file record of a zone without shadows: centre, size, type,
@@ -122,17 +101,31 @@ TEST(EditorEndToEnd, BoxBuiltWithKeysIsSavedUndoneAndLoadedBack) {
     EXPECT_NE(loadOut.find("Undo history cleared: world loaded"), std::string::npos);
 
     // The main menu box opens at (100, 50) under the "Menu" button; its
-    // items are 50 high under a title bar of 30. "Save and load" (item 6)
-    // opens its own box at (150, 100).
+    // items are 50 high under a title bar of 30. Its first item replaces it
+    // with the help box at (150, 100), which shows the help picture under
+    // its title bar. Pictures (F12) of both.
+    session.click(760, 15).wait(2).keys("F12");
+    session.click(120, 50 + 30 + 20).wait(2).keys("F12");
+    // Menu again, then "Save and load" (item 6), whose box opens at
+    // (150, 100).
     session.click(760, 15).wait(2).click(120, 50 + 30 + 50 * 6 + 20).wait(2);
-    session.keys("d");                                           // the nearest zone of the cursor's region goes
-    session.click(170, 100 + 30 + 20).wait(2);                  // Save world into world.dat [s]
-    const auto [menuSaveOut, fewer] = play("menu save");
-    EXPECT_EQ(occurrences(menuSaveOut, kSaved), 5u) << menuSaveOut;
+    session.keys("d");                           // the nearest zone of the cursor's region goes
+    session.click(170, 100 + 30 + 20).wait(2);  // Save world into world.dat [s]
+    GameFolder menuDir;
+    const RunResult menuSave = session.play(menuDir.path());
+    EXPECT_EQ(menuSave.exitStatus, 0) << menuSave.err;
+    EXPECT_EQ(occurrences(menuSave.out, kSaved), 5u) << menuSave.out;
+    const std::string fewer = readFile(menuDir.file("world.dat"));
     EXPECT_LT(fewer.size(), saved.size());
+    const std::vector<std::string> shots = screenshotsTaken(menuDir.path());
+    ASSERT_EQ(shots.size(), 2u) << menuSave.out;
+    keepPicture(shots[0], "editor-menu-box.png");
+    keepPicture(shots[1], "editor-help-box.png");
+    EXPECT_NE(brightness(averageColour(shots[1], 200, 200, 300, 300)),
+              brightness(averageColour(shots[0], 200, 200, 300, 300)));
 
     session.keys("ctrl+z");
-    session.click(170, 100 + 30 + 50 + 20).wait(2);             // Load world from world.dat [l]
+    session.click(170, 100 + 30 + 50 + 20).wait(2);  // Load world from world.dat [l]
     session.keys("s");
     const auto [menuLoadOut, reloaded] = play("menu load");
     EXPECT_EQ(occurrences(menuLoadOut, "==== Loading world done"), 3u) << menuLoadOut;

@@ -1,9 +1,10 @@
 // Landscape and shadows in the real program under the virtual display,
-// driven with xdotool: F2+G builds the landscape from the heightmap, F2+H
-// bakes the shadows of every region, S saves, and the saved world loads
-// again with its shadows. The pictures of the landscape before and after
+// played from replays written frame by frame: F2+G builds the landscape
+// from the heightmap, F2+H bakes the shadows of every region, S saves, and
+// the saved world loads again with its shadows. The pictures of the landscape before and after
 // the shadows are kept beside the game folder. A damaged heightmap is
 // reported and leaves the game running and the world as it was.
+#include "ReplayScript.h"
 #include "TestSupport.h"
 #include "world/CubeZone.h"
 #include "world/IndexedWorld.h"
@@ -12,74 +13,40 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
+#include <vector>
 
 using namespace testsupport;
 
 namespace {
 
-void keys(unsigned long win, const std::string& names) {
-    ASSERT_EQ(sendToWindow(win, "key --delay 80 " + names), 0);
-}
-
 int brightness(const Pixel& p) { return p.r + p.g + p.b; }
-
-// Screenshots of the still view until its brightness has settled: region
-// meshes are built off the frame thread and appear a few frames after a
-// change, later still in a slow (sanitized) build.
-void settledScreenshot(unsigned long win, const std::string& path) {
-    int last = -1000, steady = 0;
-    for (int i = 0; i < 120 && steady < 3; ++i) {
-        pause(500);
-        ASSERT_TRUE(windowScreenshot(win, path));
-        const int b = brightness(averageColour(path, 0, 150, 800, 450));
-        steady = std::abs(b - last) <= 1 ? steady + 1 : 0;
-        last = b;
-    }
-}
 
 }  // namespace
 
 TEST(LandscapeEndToEnd, GeneratedLandscapeGetsShadowsThatAreSavedAndLoadAgain) {
     GameFolder dir;
-    GameProcess game(dir.path());
-    const unsigned long win = game.waitUntilPlaying(120, 1000);
-    ASSERT_NE(win, 0u);
-
+    ReplayScript session;
     // Editor mode; the camera backs off from the cursor with the wheel and
     // the cursor goes up above the hills.
-    keys(win, "a");
-    ASSERT_EQ(sendToWindow(win, "mousemove --window " + std::to_string(win) +
-                                    " 400 300 click --repeat 18 --delay 40 5"),
-              0);
-    keys(win, "--repeat 30 Prior");
-
-    // F2 must still be down when the frame handles G: the frame takes in
-    // all events before it handles the keys.
-    ASSERT_EQ(sendToWindow(win, "keydown F2 sleep 0.3 key g sleep 0.3 keyup F2"), 0);
-    ASSERT_TRUE(game.waitForOutput("... Generate random full world done.", 60)) << game.output();
-    const std::string generated = dir.file("generated.png");
-    settledScreenshot(win, generated);
-    runCommand("cp '" + generated + "' " BLOCKSCAPE_GAME_DIR "/../landscape-generated.png");
-
-    ASSERT_EQ(sendToWindow(win, "keydown F2 sleep 0.3 key h sleep 0.3 keyup F2"), 0);
-    ASSERT_TRUE(game.waitForOutput("... calculating shadows done.", 300)) << game.output();
-    const std::string shadowed = dir.file("shadowed.png");
-    settledScreenshot(win, shadowed);
-    runCommand("cp '" + shadowed + "' " BLOCKSCAPE_GAME_DIR "/../landscape-shadowed.png");
+    session.keys("a").wheel(400, 300, 18, false);
+    for (int i = 0; i < 30; ++i) session.keys("Prior", 1);
+    // F2+G builds the landscape, F2+H bakes the shadows; a picture (F12) of
+    // each once its regions are drawn; S saves.
+    session.down("F2").keys("g").up("F2").wait(30).keys("F12");
+    session.down("F2").keys("h").up("F2").wait(30).keys("F12");
+    session.keys("s").wait(5);
+    const RunResult r = session.play(dir.path(), 400);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    const std::vector<std::string> shots = screenshotsTaken(dir.path());
+    ASSERT_EQ(shots.size(), 2u) << r.out;
+    keepPicture(shots[0], "landscape-generated.png");
+    keepPicture(shots[1], "landscape-shadowed.png");
     // The same view, darker where the hills shade the ground and on the
     // faces turned away from the light.
-    EXPECT_LT(brightness(averageColour(shadowed, 0, 150, 800, 450)),
-              brightness(averageColour(generated, 0, 150, 800, 450)) - 6);
-
-    keys(win, "s");
-    ASSERT_TRUE(game.waitForOutput("==== World saved to file", 30)) << game.output();
-    keys(win, "Escape q");
-    const RunResult r = game.wait(30);
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_LT(brightness(averageColour(shots[1], 0, 150, 800, 450)),
+              brightness(averageColour(shots[0], 0, 150, 800, 450)) - 6);
+    EXPECT_NE(r.out.find("==== World saved to file"), std::string::npos) << r.out;
     const std::string& out = r.out;
     EXPECT_NE(out.find("Generate random full world ...\n" + std::string(64, '=') +
                        "... Generate random full world done.\n"),
@@ -114,22 +81,17 @@ TEST(LandscapeEndToEnd, DamagedHeightmapIsReportedAndTheGameGoesOnWithItsWorld) 
     GameFolder dir;
     writeFile(dir.file("world_heightmap.png"), "hello, not a picture");
     const std::string before = readFile(dir.file("world.dat"));
-    GameProcess game(dir.path());
-    const unsigned long win = game.waitUntilPlaying(120, 1000);
-    ASSERT_NE(win, 0u);
-
-    keys(win, "a");
-    ASSERT_EQ(sendToWindow(win, "keydown F2 sleep 0.3 key g sleep 0.3 keyup F2"), 0);
-    ASSERT_TRUE(game.waitForOutput("Landscape not generated: the heightmap file "
-                                   "'world_heightmap.png' is damaged: [read_png_file] ",
-                                   60))
-        << game.output();
-    // Still running: the world it saves now is the one it loaded.
-    keys(win, "s");
-    ASSERT_TRUE(game.waitForOutput("==== World saved to file", 30)) << game.output();
-    keys(win, "Escape");
-    const RunResult r = game.quitFromMenu();
+    // Still running after the report: the world it saves is the one it
+    // loaded.
+    const RunResult r =
+        ReplayScript().keys("a").down("F2").keys("g").up("F2").wait(5).keys("s").wait(5).play(
+            dir.path());
     EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("Landscape not generated: the heightmap file 'world_heightmap.png' is "
+                         "damaged: [read_png_file] "),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("==== World saved to file"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("... Generate random full world done."), std::string::npos);
     EXPECT_TRUE(readFile(dir.file("world.dat")) == before) << "the world changed";
 }

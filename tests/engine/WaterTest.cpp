@@ -2,13 +2,13 @@
 // the horizon around the viewer and a blue tint over the whole screen once
 // the camera dips below the surface; with water off, neither. The pictures
 // are kept beside the game folder (water-*.png).
+#include "ReplayScript.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
+#include <vector>
 
 using namespace testsupport;
 
@@ -48,22 +48,18 @@ Views picturesWithWater(const TempDir& dir, bool water) {
     writeFile(dir.file("config.xml"), config);
     writeFile(dir.file("world.lua"), kScript);
 
-    Views v{dir.file("above.png"), dir.file("below.png")};
-    GameProcess game(dir.path());
-    const unsigned long win = game.waitUntilPlaying(120, 1500);
-    if (win == 0) return v;
-    EXPECT_TRUE(windowScreenshot(win, v.above));
-    EXPECT_EQ(sendToWindow(win, "keydown u"), 0);
-    pause(1500);
-    EXPECT_TRUE(windowScreenshot(win, v.below));
-    sendToWindow(win, "keyup u key Escape");
-    pause(300);
-    const RunResult r = game.quitFromMenu();
+    // A picture (F12) above the sea, then one while u is held.
+    const RunResult r =
+        ReplayScript().wait(10).keys("F12").down("u").wait(5).keys("F12").up("u").play(dir.path());
     EXPECT_EQ(r.exitStatus, 0) << r.err;
+    const std::vector<std::string> shots = screenshotsTaken(dir.path());
+    EXPECT_EQ(shots.size(), 2u) << r.out;
+    if (shots.size() != 2) return {};
+    const Views v{shots[0], shots[1]};
 
-    const std::string keep = std::string(BLOCKSCAPE_GAME_DIR "/../water-") + (water ? "on" : "off");
-    runCommand("cp '" + v.above + "' '" + keep + "-above.png'");
-    runCommand("cp '" + v.below + "' '" + keep + "-below.png'");
+    const std::string keep = std::string("water-") + (water ? "on" : "off");
+    keepPicture(v.above, keep + "-above.png");
+    keepPicture(v.below, keep + "-below.png");
     return v;
 }
 

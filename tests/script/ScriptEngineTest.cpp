@@ -2,6 +2,7 @@
 // folder whose world.lua is a test script, run under the display of the
 // test environment, with the console read back.
 #include "world/IndexedWorld.h"
+#include "ReplayScript.h"
 #include "TestSupport.h"
 #include "XMLSimple.h"
 
@@ -332,29 +333,18 @@ TEST_F(ScriptEngineTest, StaleHandlesAndZeroAnimationSpeedAreRefused) {
 }
 
 // The starter game: saves on k, loads on j, and ends through the main menu.
-// Windows of other tests may cover the game's for a moment, so a key that
-// shows no effect is sent again.
 TEST_F(ScriptEngineTest, StarterGameSavesAndLoadsWithItsKeys) {
     GameFolder dir;
-    GameProcess game(dir.path());
-    // Bounded waits, long enough for a loaded machine; they end as soon as
-    // the window and the console line are there.
-    unsigned long window = game.findWindow(120);
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(game.waitForOutput("================ Initialized, first draw ...", 120));
-    auto pressUntil = [&](const char* key, const std::string& expected) {
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            sendToWindow(window, std::string("keydown ") + key + " sleep 0.3 keyup " + key);
-            if (game.waitForOutput(expected, 5)) return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(pressUntil("k", "Saving game into file savegame.sav\n")) << game.output();
-    EXPECT_TRUE(pressUntil("j", "Loading game from file savegame.sav\n")) << game.output();
-    EXPECT_TRUE(fileExists(dir.file("savegame.sav")));
-    sendToWindow(window, "key Escape sleep 0.3 key q");
-    RunResult r = game.wait(60);
+    const RunResult r =
+        ReplayScript().wait(5).keys("k").wait(5).keys("j").wait(5).keys("Escape q").wait(10).play(
+            dir.path());
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+    const size_t saving = r.out.find("Saving game into file savegame.sav\n");
+    const size_t loading = r.out.find("Loading game from file savegame.sav\n");
+    EXPECT_NE(saving, std::string::npos) << r.out;
+    EXPECT_NE(loading, std::string::npos) << r.out;
+    EXPECT_LT(saving, loading);
+    EXPECT_TRUE(fileExists(dir.file("savegame.sav")));
 }
 
 // A script starts a cube creation; the arrow, page and space keys shape and
@@ -388,12 +378,9 @@ function lua_loop()
   draw2DWorld()
 end
 )");
-    GameProcess process(game.dir.path());
-    unsigned long window = process.findWindow(120);
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(process.waitForOutput("lua print: started", 120));
-    sendToWindow(window, "key Right sleep 0.2 key Up sleep 0.2 key Page_Up sleep 0.2 key space");
-    RunResult r = process.wait(60);
+    // The box is started in the second frame.
+    const RunResult r = ReplayScript().wait(3).keys("Right Up Prior space").wait(10).play(
+        game.dir.path());
     ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
     EXPECT_EQ(joined(printedLines(r.out)), "0 started 0 50 0 -1 51 1 1");
 }

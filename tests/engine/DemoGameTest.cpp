@@ -130,15 +130,16 @@ TEST(DemoGame, NewcomersFirstMinutes) {
 // over the water on the way), and B, the arrows and Space build a box.
 TEST(DemoGame, FerryCarriesThePlayerAndTheBuildKeyMakesCubes) {
     GameFolder dir(GameFolder::demo);
-    // Once the game runs, put the player on the raft while it rests at the
-    // west bank (the first moments of its 16-second round trip).
+    // Once the game runs and the box is built (after its first seconds), put
+    // the player on the raft while it rests at the west bank (the first
+    // moments of its 16-second round trip).
     const std::string onFerry = R"(
 local demoLoop = lua_loop
 local placedAt = nil
 local reported = false
 function lua_loop()
   demoLoop()
-  if getPlayerMovementType() == 0 and placedAt == nil and getTime() % 16000 < 300 then
+  if getPlayerMovementType() == 0 and placedAt == nil and getTime() > 3000 and getTime() % 16000 < 300 then
     setPlayerPosition(5, 12, -35)
     placedAt = getTime()
     print("On the ferry")
@@ -150,12 +151,13 @@ function lua_loop()
   end
 end
 )";
-    writeFile(dir.file("world.lua"), readFile(dir.file("world.lua")) + onFerry);
+    writeFile(dir.file("world.lua"), readFile(dir.file("world.lua")) + onFerry + kTrace);
 
     // Build first, on the village terrace; then wait for the ferry's ride.
-    ReplayScript session(50000);
-    session.wait(5).hold("space", 4).wait(20);
-    session.hold("b", 4).wait(10).hold("Up", 4).hold("space", 4).wait(10);
+    // Frames of 1/10 s, as on a slow machine: the ride is long.
+    ReplayScript session(100000);
+    session.wait(3).hold("space", 2).wait(10);
+    session.hold("b", 2).wait(5).hold("Up", 2).hold("space", 2).wait(5);
     session.waitSeconds(24);
     const RunResult r = session.play(dir.path(), 300);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
@@ -167,7 +169,7 @@ end
     ASSERT_NE(out.find("lua print: On the ferry"), std::string::npos) << out;
     ASSERT_NE(out.find("lua print: Ferry ride to "), std::string::npos) << out;
     const Position ride = lastPosition(out, "lua print: Ferry ride to ");
-    EXPECT_GT(ride.x, 60.f) << "carried east across the river";
+    EXPECT_GT(ride.x, 60.f) << "carried east across the river\n" << out;
     EXPECT_NEAR(ride.z, -35.f, 1.f);
     EXPECT_NEAR(ride.y, 10.f, 1.f) << "standing on the deck, not in the water";
     EXPECT_NE(out.find("lua print: Gem taken, score 100"), std::string::npos)

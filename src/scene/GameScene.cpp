@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -162,12 +163,18 @@ void GameScene::placeCamera() {
     Scene3D& scene = *GLManager::scene3D;
     scene.placeCameraAround(target, player->cameraDistance);
     if (!settings.cameraAvoidsWalls) return;
-    // Keep the camera out of cubes and above the ground under the player.
+    // Keep the camera out of cubes, clear of walls beside it, above the
+    // ground under the player and above the water while the player is.
     const float cube = indexedWorld->getSizeOneCube();
     auto solid = [this](const Vector3f& p) { return collidesPoint(p); };
     const float groundY = CameraClearance::groundUnder(player->getPosition(), cube * 0.5f, solid);
-    scene.camera->position =
-        CameraClearance::clearPosition(target, scene.camera->position, cube * 0.25f, groundY, solid);
+    const Water* water = indexedWorld->water;
+    const float waterY = worldSettings().enableWater && water != nullptr
+                             ? water->heightCurrent
+                             : -std::numeric_limits<float>::infinity();
+    const float floorY = CameraClearance::floorFor(groundY, waterY, target.y());
+    scene.camera->position = CameraClearance::clearPosition(target, scene.camera->position,
+                                                            cube * 0.25f, floorY, cube * 0.1f, solid);
 }
 
 void GameScene::draw() {

@@ -10,6 +10,7 @@
 #include "world/CubeZone.h"
 #include "script/CustomObjectScript.h"
 #include "Camera.h"
+#include "ConfigEdit.h"
 #include "DeviceManager.h"
 #include "Scene3D.h"
 #include "Font.h"
@@ -125,6 +126,7 @@ GameEngine::GameEngine(const std::string& programPath, bool fullscreen, bool rep
     scriptOptions.memoryLimitBytes = size_t(settings.scriptMemoryMb) << 20;
     scene = new GameScene(*font, *sound, settings);
     frameLog.reset(new FrameLog(settings.frameLogFile));
+    keptOptions = currentOptions();
     reloadScript();
     std::cout << "================ Initialized, first draw ..." << std::endl;
 }
@@ -318,9 +320,37 @@ void GameEngine::applyOptionsClick(const MenuClick& click) {
         case MenuAction::ProgressiveLoading:
             if (worldIndexator) worldIndexator->setProgressiveLoading(click.on);
             break;
+        case MenuAction::MouseSensitivityLess:
+            scene->setMouseSensitivity(mouseSensitivityLess(scene->player->mouseSensitivity));
+            break;
+        case MenuAction::MouseSensitivityMore:
+            scene->setMouseSensitivity(mouseSensitivityMore(scene->player->mouseSensitivity));
+            break;
         default:
             break;
     }
+    keepChangedOptions();
+}
+
+OptionsState GameEngine::currentOptions() const {
+    OptionsState state;
+    state.viewDistance = scene->viewDistance();
+    state.staticShadows = worldSettings().staticShadows;
+    state.reverseMouseY = scene->player->isReverseMouseYCamera;
+    state.progressiveLoading = worldIndexator && worldIndexator->progressiveLoading;
+    state.mouseSensitivity = scene->player->mouseSensitivity;
+    return state;
+}
+
+void GameEngine::keepChangedOptions() {
+    const OptionsState now = currentOptions();
+    for (const ConfigEntry& e : changedOptionEntries(keptOptions, now)) {
+        const std::string failure = ConfigEdit::writeEntry("config.xml", e.group, e.key, e.value);
+        if (!failure.empty())
+            std::cout << "Options: " << e.key << " not kept in config.xml: " << failure
+                      << std::endl;
+    }
+    keptOptions = now;
 }
 
 void GameEngine::frame() {
@@ -414,11 +444,7 @@ void GameEngine::drawOverlays() {
     }
     if (optionsMenuShown) {
         optionsMenuSprite->draw();
-        OptionsState state;
-        state.viewDistance = scene->viewDistance();
-        state.staticShadows = worldSettings().staticShadows;
-        state.reverseMouseY = scene->player->isReverseMouseYCamera;
-        state.progressiveLoading = worldIndexator && worldIndexator->progressiveLoading;
+        const OptionsState state = currentOptions();
         const Colour saved = deviceManager->getCurrentColour();
         glColor4ub(255, 255, 255, 255);
         for (const MenuLabel& label : optionsStateLabels(state))

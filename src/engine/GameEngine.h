@@ -57,6 +57,11 @@ private:
     void handleKey(int key);
     void handleMouseEvent(int x, int y, int button, int state);
     void applyOptionsClick(const MenuClick& click);
+    // The options menu's settings as they stand now.
+    OptionsState currentOptions() const;
+    // Writes the options changed since the last call back to config.xml
+    // (only their entries; the rest of the file stays byte for byte).
+    void keepChangedOptions();
     void loadPendingGame();
     void savePendingGame();
     void drawOverlays();
@@ -76,6 +81,9 @@ private:
     int64_t noteUntilMillis = 0;
 
     std::unique_ptr<FrameLog> frameLog;
+    // The options as config.xml holds them (as read at start-up, then as
+    // last written).
+    OptionsState keptOptions;
     int64_t frameCount = 0;
 };
 

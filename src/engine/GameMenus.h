@@ -1,7 +1,9 @@
 // The main and options menus: what a click at a window pixel means, the
-// draw-distance steps of the options menu and the FPS line of the main menu.
+// draw-distance and mouse-sensitivity steps of the options menu, the
+// configuration entries a change of the options rewrites and the FPS line
+// of the main menu.
 // Pure functions, so the engine's frame loop only carries the actions out.
-// Relies on nothing.
+// Relies on ConfigEdit for the text of numbers in the configuration.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,8 @@ enum class MenuAction {
     StaticShadows,      // on = right column
     ReverseMouseY,      // on = right column
     ProgressiveLoading, // on = right column
+    MouseSensitivityLess,
+    MouseSensitivityMore,
 };
 
 struct MenuClick {
@@ -41,6 +45,11 @@ MenuClick optionsMenuClick(int x, int y);
 float drawDistanceLess(float distance);
 float drawDistanceMore(float distance);
 
+// The mouse sensitivity (degrees per pixel) after the options menu's "less"
+// and "more" buttons: steps of 0.1 between 0.1 and 2, on tenths.
+float mouseSensitivityLess(float degreesPerPixel);
+float mouseSensitivityMore(float degreesPerPixel);
+
 // "FPS: " and 1 000 000 / period as a float in the default stream format,
 // then a line break.
 std::string fpsText(int64_t framePeriodMicros);
@@ -52,12 +61,22 @@ struct OptionsState {
     bool staticShadows = false;
     bool reverseMouseY = false;
     bool progressiveLoading = false;
+    float mouseSensitivity = 0.f;
 };
 struct MenuLabel {
     int x = 0, y = 0;
     std::string text;
 };
 std::vector<MenuLabel> optionsStateLabels(const OptionsState& state);
+
+// One entry of config.xml: its group (the value type), key and text.
+struct ConfigEntry {
+    std::string group, key, value;
+};
+// The entries of config.xml that hold the options whose values differ
+// between the two states (none when nothing changed).
+std::vector<ConfigEntry> changedOptionEntries(const OptionsState& before,
+                                              const OptionsState& after);
 
 // The credit line of the main menu.
 inline constexpr const char* kCreditLine = "Engine made by Tolvaren, version 0.24";

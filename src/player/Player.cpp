@@ -343,8 +343,8 @@ void Player::onMouseEvent(const MouseEvent& event) {
         const int cy = static_cast<int>(GLManager::windowHeight * 0.5);
         const float k = isReverseMouseYCamera ? 1.f : -1.f;
         Camera& cam = camera();
-        cam.rotateX((event.y - cy) * k * 0.5f);
-        cam.rotateY(-(event.x - cx) * 0.5f);
+        cam.rotateX((event.y - cy) * k * mouseSensitivity);
+        cam.rotateY(-(event.x - cx) * mouseSensitivity);
         if (cam.angleX > 90.f) cam.setAngleX(90.f);
         else if (cam.angleX < -90.f) cam.setAngleX(-90.f);
         GLManager::warpPointer(cx, cy);

@@ -56,6 +56,8 @@ public:
     Sound_Abstract* soundWalk = nullptr;
     Sound_Abstract* soundJump = nullptr;
     bool isReverseMouseYCamera = false;
+    // Mouse look: degrees the camera turns per pixel the pointer moves.
+    float mouseSensitivity = 0.5f;
     // Longest piece of a move tested at once (world units); the world sets
     // it to half a cube. 0 tests only the end point of every move.
     float collisionStep = 5.f;

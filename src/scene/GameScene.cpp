@@ -39,6 +39,8 @@ GameScene::GameScene(Font& parFont, SoundCache& sound, const GameSettings& parSe
     worldSettings().renderUnderWater = settings.renderUnderWater;
     indexedWorld = new IndexedWorld(settings.sizeOneCube, settings.cubesPerRegion, settings.water);
     worldIndexator->setMeshThreads(settings.meshThreads);
+    worldSettings().staticShadows = settings.staticShadows;
+    worldIndexator->progressiveLoading = settings.progressiveLoading;
     editor = new Editor3D(&parFont, indexedWorld);
     editor->configuredShadowThreads = settings.shadowThreads;
     hidden3D = false;
@@ -53,6 +55,8 @@ GameScene::GameScene(Font& parFont, SoundCache& sound, const GameSettings& parSe
     std::cout << "==== Loading player" << std::endl;
     player = new Player(sound);
     player->collisionStep = indexedWorld->getSizeOneCube() * 0.5f;
+    player->isReverseMouseYCamera = settings.reverseMouseY;
+    player->mouseSensitivity = settings.mouseSensitivity;
     std::cout << "==== Player loaded" << std::endl;
 
     std::cout << "==== Loading skybox" << std::endl;
@@ -232,6 +236,10 @@ void GameScene::onMouseEvent(const MouseEvent& event, int nbScriptObjectTypes) {
     } else if (!editor->creationMouse(event)) {
         player->onMouseEvent(event);
     }
+}
+
+void GameScene::setMouseSensitivity(float degreesPerPixel) {
+    player->mouseSensitivity = degreesPerPixel;
 }
 
 void GameScene::setReverseMouseY(bool reverse) {

@@ -66,6 +66,8 @@ public:
     void onMouseEvent(const MouseEvent& event, int nbScriptObjectTypes);
     // The options menu's reversed mouse-Y camera switch.
     void setReverseMouseY(bool reverse);
+    // The mouse look's turn, degrees per pixel (the options menu's row).
+    void setMouseSensitivity(float degreesPerPixel);
 
     // How far the world is seen: the far plane (twice the distance), the
     // fog's end and the grid's active radius, all at once, so the next

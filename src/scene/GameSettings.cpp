@@ -18,6 +18,10 @@ float GameSettings::viewDistanceFrom(double configured) {
     return configured > 400.0 ? static_cast<float>(configured) : 1500.f;
 }
 
+float GameSettings::mouseSensitivityFrom(double configured) {
+    return configured > 0.0 && configured <= 10.0 ? static_cast<float>(configured) : 0.5f;
+}
+
 int GameSettings::threadsFrom(const char* text, int lo, int hi, int fallback) {
     if (text == nullptr || text[0] == '\0') return fallback;
     char* end = nullptr;
@@ -38,6 +42,18 @@ GameSettings GameSettings::read(XMLSimple& config) {
     s.water.waves = config.getBool("enable_water_waves");
     s.water.wavesAmplitude = static_cast<float>(config.getDouble("water_waves_amplitude"));
     s.cameraAvoidsWalls = config.getBool("camera_avoids_walls");
+    // Keys that default to on or to a value are looked up without adding
+    // them, so that their absence reads as that default.
+    auto flag = [&config](const char* key, bool absent) {
+        const auto at = config.boolTable.find(key);
+        return at == config.boolTable.end() ? absent : at->second;
+    };
+    s.staticShadows = flag("static_shadows", true);
+    s.reverseMouseY = flag("reverse_mouse_y", false);
+    s.progressiveLoading = flag("progressive_loading", true);
+    const auto sensitivity = config.doubleTable.find("mouse_sensitivity");
+    if (sensitivity != config.doubleTable.end())
+        s.mouseSensitivity = mouseSensitivityFrom(sensitivity->second);
 
     auto libraries = config.stringTable.find("script_libraries");
     if (libraries != config.stringTable.end()) s.scriptLibraries = libraries->second;

@@ -32,6 +32,16 @@ struct GameSettings {
     // Keep the camera out of cubes and above the ground under the player
     // ("camera_avoids_walls").
     bool cameraAvoidsWalls = false;
+    // The options menu's settings, kept in the file when changed there:
+    // static shadows drawn ("static_shadows"; on when absent), the mouse's
+    // vertical look reversed ("reverse_mouse_y"), regions loaded a few at
+    // a time ("progressive_loading"; on when absent) and the mouse look's
+    // turn in degrees per pixel ("mouse_sensitivity"; 0.5 when absent or
+    // not in (0, 10]).
+    bool staticShadows = true;
+    bool reverseMouseY = false;
+    bool progressiveLoading = true;
+    float mouseSensitivity = 0.5f;
     // Worker threads of the shadow computation ("shadow_threads"; 0: one
     // per processor; BLOCKSCAPE_SHADOW_THREADS overrides it when the
     // computation runs).
@@ -54,6 +64,9 @@ struct GameSettings {
     // The view distance a configured value gives: the value when above
     // 400, else the shipped 1500.
     static float viewDistanceFrom(double configured);
+    // The mouse sensitivity a configured value gives: the value when in
+    // (0, 10], else the shipped 0.5.
+    static float mouseSensitivityFrom(double configured);
     // A thread count from environment text: its number when it is a whole
     // number in [lo, hi], else fallback.
     static int threadsFrom(const char* text, int lo, int hi, int fallback);

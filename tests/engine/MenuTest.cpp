@@ -43,6 +43,9 @@ TEST(Menus, OptionsMenuClickAreas) {
         {351, 399, MenuAction::ReverseMouseY, 0, 0, true},
         {300, 449, MenuAction::ProgressiveLoading, 0, 0, false},
         {400, 425, MenuAction::ProgressiveLoading, 0, 0, true},
+        {300, 475, MenuAction::MouseSensitivityLess, 0, 0, false},
+        {400, 499, MenuAction::MouseSensitivityMore, 0, 0, true},
+        {300, 500, MenuAction::None, 0, 0, false},
         {250, 300, MenuAction::None, 0, 0, false},
         {200, 300, MenuAction::None, 0, 0, false},
         {300, 225, MenuAction::None, 0, 0, false},
@@ -71,6 +74,57 @@ TEST(Menus, DrawDistanceStepsInSinglePrecision) {
     EXPECT_LE(d, 410.f);
 }
 
+TEST(Menus, MouseSensitivityStepsByTenthsWithinItsRange) {
+    struct Case { float from, less, more; };
+    const Case cases[] = {
+        {0.5f, 0.4f, 0.6f}, {0.1f, 0.1f, 0.2f}, {2.f, 1.9f, 2.f},
+        {0.25f, 0.2f, 0.4f},  // a configured value between steps snaps to tenths
+        {0.02f, 0.1f, 0.1f},  {7.f, 2.f, 2.f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(mouseSensitivityLess(c.from), c.less) << c.from;
+        EXPECT_FLOAT_EQ(mouseSensitivityMore(c.from), c.more) << c.from;
+    }
+    // Many steps never drift off the tenths.
+    float s = 0.5f;
+    for (int i = 0; i < 30; ++i) s = mouseSensitivityMore(s);
+    for (int i = 0; i < 13; ++i) s = mouseSensitivityLess(s);
+    EXPECT_FLOAT_EQ(s, 0.7f);
+}
+
+TEST(Menus, OnlyChangedOptionsBecomeConfigurationEntries) {
+    OptionsState before;
+    before.viewDistance = 1200.f;
+    before.staticShadows = true;
+    before.progressiveLoading = true;
+    before.mouseSensitivity = 0.5f;
+    EXPECT_TRUE(changedOptionEntries(before, before).empty());
+
+    OptionsState after = before;
+    after.viewDistance = 1440.f;
+    after.staticShadows = false;
+    after.mouseSensitivity = 0.6f;
+    const std::vector<ConfigEntry> entries = changedOptionEntries(before, after);
+    ASSERT_EQ(entries.size(), 3u);
+    const char* expected[][3] = {{"double", "view_distance", "1440.0"},
+                                 {"bool", "static_shadows", "false"},
+                                 {"double", "mouse_sensitivity", "0.6"}};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].group, expected[i][0]);
+        EXPECT_EQ(entries[i].key, expected[i][1]);
+        EXPECT_EQ(entries[i].value, expected[i][2]);
+    }
+    OptionsState flipped = before;
+    flipped.reverseMouseY = true;
+    flipped.progressiveLoading = false;
+    const std::vector<ConfigEntry> flags = changedOptionEntries(before, flipped);
+    ASSERT_EQ(flags.size(), 2u);
+    EXPECT_EQ(flags[0].key, "reverse_mouse_y");
+    EXPECT_EQ(flags[0].value, "true");
+    EXPECT_EQ(flags[1].key, "progressive_loading");
+    EXPECT_EQ(flags[1].value, "false");
+}
+
 TEST(Menus, FpsText) {
     EXPECT_EQ(fpsText(16000), "FPS: 62.5\n");
     EXPECT_EQ(fpsText(200000), "FPS: 5\n");
@@ -82,10 +136,11 @@ TEST(Menus, OptionsShowTheirStateBesideTheirRows) {
     state.viewDistance = 1720.4f;
     state.staticShadows = true;
     state.progressiveLoading = true;
+    state.mouseSensitivity = 0.6f;
     const std::vector<MenuLabel> labels = optionsStateLabels(state);
-    ASSERT_EQ(labels.size(), 4u);
-    const char* texts[] = {"1720", "on", "off", "on"};
-    for (int row = 0; row < 4; ++row) {
+    ASSERT_EQ(labels.size(), 5u);
+    const char* texts[] = {"1720", "on", "off", "on", "0.6"};
+    for (int row = 0; row < 5; ++row) {
         EXPECT_EQ(labels[row].text, texts[row]) << row;
         // Level with the row's buttons and right of the panel, whose
         // buttons end at x = 450.

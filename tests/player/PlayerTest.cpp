@@ -487,6 +487,21 @@ TEST_F(PlayerTest, MouseLookTurnsTheCameraWithinThePitchLimit) {
     EXPECT_FLOAT_EQ(camera().angleX, -90.f);
 }
 
+TEST_F(PlayerTest, MouseLookTurnsBySensitivityDegreesPerPixel) {
+    const int cx = GLManager::windowWidth / 2, cy = GLManager::windowHeight / 2;
+    EXPECT_FLOAT_EQ(player->mouseSensitivity, 0.5f) << "the shipped turn";
+    struct Case { float sensitivity; int dx, dy; float pitch, yaw; };
+    const Case cases[] = {{0.2f, 10, 20, -4.f, -2.f}, {1.5f, -4, -6, 9.f, 6.f}};
+    for (const Case& c : cases) {
+        camera().setRotation(Vector3f(0.f, 0.f, 0.f));
+        player->mouseSensitivity = c.sensitivity;
+        player->onMouseEvent(MouseEvent{cx + c.dx, cy + c.dy, -1, MOUSE_MOVED});
+        EXPECT_FLOAT_EQ(camera().angleX, c.pitch) << c.sensitivity;
+        EXPECT_FLOAT_EQ(camera().angleY, c.yaw) << c.sensitivity;
+    }
+    player->mouseSensitivity = 0.5f;
+}
+
 TEST_F(PlayerTest, SavedGameBlockRoundTrip) {
     player->setPosition(Vector3f(1.5f, -2.f, 300.25f));
     camera().setRotation(Vector3f(-30.f, 45.f, 0.f));

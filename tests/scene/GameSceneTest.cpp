@@ -15,6 +15,7 @@
 #include "player/Player.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
+#include "XMLSimple.h"
 #include "script/ScriptHost.h"
 #include "SoundCache.h"
 #include "SpriteManager.h"
@@ -390,6 +391,42 @@ TEST(Scene, UnderwaterTintOnlyWithTheCameraBelowTheWaterAndWaterOn) {
         }
     }
     enabled = configured;
+}
+
+// The options kept in config.xml: read with their defaults when absent,
+// and handed to their owners by a scene started with them.
+TEST(Scene, OptionKeysAndTheirDefaults) {
+    struct Case {
+        const char* entries;
+        bool shadows, reverse, progressive;
+        float sensitivity;
+    };
+    const Case cases[] = {
+        {"", true, false, true, 0.5f},
+        {"<bool><static_shadows>false</static_shadows><reverse_mouse_y>true</reverse_mouse_y>"
+         "<progressive_loading>false</progressive_loading></bool>"
+         "<double><mouse_sensitivity>0.8</mouse_sensitivity></double>",
+         false, true, false, 0.8f},
+        {"<double><mouse_sensitivity>0</mouse_sensitivity></double>", true, false, true, 0.5f},
+        {"<double><mouse_sensitivity>-1</mouse_sensitivity></double>", true, false, true, 0.5f},
+        {"<double><mouse_sensitivity>25</mouse_sensitivity></double>", true, false, true, 0.5f},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        testsupport::writeFile(dir.file("config.xml"),
+                               std::string("<config>") + c.entries + "</config>");
+        XMLSimple config;
+        config.load(dir.file("config.xml"));
+        const GameSettings s = GameSettings::read(config);
+        EXPECT_EQ(s.staticShadows, c.shadows) << c.entries;
+        EXPECT_EQ(s.reverseMouseY, c.reverse) << c.entries;
+        EXPECT_EQ(s.progressiveLoading, c.progressive) << c.entries;
+        EXPECT_FLOAT_EQ(s.mouseSensitivity, c.sensitivity) << c.entries;
+    }
+    // The scene of this program started with the defaults.
+    EXPECT_TRUE(worldSettings().staticShadows);
+    EXPECT_TRUE(worldIndexator->progressiveLoading);
+    EXPECT_FLOAT_EQ(player().mouseSensitivity, 0.5f);
 }
 
 TEST(Scene, ReverseMouseYSwitchIsReported) {

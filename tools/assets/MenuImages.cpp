@@ -30,7 +30,7 @@ void makeMainMenu(const std::string& path, const std::string& fonts) {
 void makeOptionsMenu(const std::string& path, const std::string& fonts) {
     Canvas c(1024, 1024);
     MenuPainter p(c, fonts);
-    p.panel(30, 62, 470, 474, 0.55f);
+    p.panel(30, 62, 470, 524, 0.55f);
     p.label("Options", 50, 41, 28, kGold);
     p.button(200, 10, 270, 50, "Back", blueButton(), 17);
 
@@ -45,15 +45,16 @@ void makeOptionsMenu(const std::string& path, const std::string& fonts) {
         }
 
     p.label("Settings", 50, 243, 14, kGold);
-    const char* rows[4] = {"View distance", "Static shadows", "Reverse mouse Y", "Progressive loading"};
-    for (int row = 0; row < 4; ++row) {
+    const char* rows[5] = {"View distance", "Static shadows", "Reverse mouse Y",
+                           "Progressive loading", "Mouse sensitivity"};
+    for (int row = 0; row < 5; ++row) {
         float y = 250 + 50 * row;
         p.label(rows[row], 240, y + 30, 14, RGBA(1, 1, 1), true, true);
-        bool onOff = row > 0;
+        bool onOff = row > 0 && row < 4;
         p.button(253, y + 4, 347, y + 46, onOff ? "off" : "less", onOff ? redButton() : blueButton(), 17);
         p.button(353, y + 4, 447, y + 46, onOff ? "on" : "more", onOff ? greenButton() : blueButton(), 17);
     }
-    p.label("Any key: back to the main menu", 50, 500, 14, kSoft, false);
+    p.label("Any key: back to the main menu", 50, 550, 14, kSoft, false);
     p.finish();
     c.savePng(path, true);
 }

@@ -1,0 +1,89 @@
+// Options changed in the menu are kept: the real program writes only the
+// changed entries back into config.xml (the rest of the file byte for
+// byte), and the next start takes them up again.
+#include "TestSupport.h"
+#include "ConfigEdit.h"
+#include "XMLSimple.h"
+#include "engine/GameMenus.h"
+#include "scene/GameSettings.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+void clickAt(unsigned long win, int x, int y) {
+    runCommand("xdotool mousemove --window " + std::to_string(win) + " " + std::to_string(x) +
+               " " + std::to_string(y) + " click 1");
+    pause(400);
+}
+
+// Starts the program, opens the options menu, clicks the points, quits.
+void changeOptions(const std::string& dir, const std::vector<std::pair<int, int>>& clicks) {
+    GameProcess game(dir);
+    const unsigned long win = game.waitUntilPlaying(120, 500);
+    ASSERT_NE(win, 0u);
+    ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
+    pause(400);
+    clickAt(win, 100, 280);  // Options
+    for (const auto& click : clicks) clickAt(win, click.first, click.second);
+    const RunResult r = game.quitFromMenu();
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out.find("not kept in config.xml"), std::string::npos) << r.out;
+}
+
+// The text with `line` added before the closing tag of the group.
+std::string withLine(std::string text, const std::string& group, const std::string& line) {
+    const size_t close = text.find("  </" + group + ">");
+    EXPECT_NE(close, std::string::npos) << group;
+    return text.insert(close, "    " + line + "\n");
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+GameSettings settingsOf(const std::string& dir) {
+    XMLSimple config;
+    config.load(dir + "/config.xml");
+    return GameSettings::read(config);
+}
+
+}  // namespace
+
+TEST(OptionsKept, ChangedOptionsAreWrittenBackAndTakenUpAtTheNextStart) {
+    GameFolder dir;
+    const std::string original = readFile(dir.file("config.xml"));
+    ASSERT_EQ(original.find("view_distance"), std::string::npos) << "the starter has none";
+    const float shipped = settingsOf(dir.path()).viewDistance;
+
+    // View distance "more", static shadows "off".
+    changeOptions(dir.path(), {{400, 275}, {300, 325}});
+    const float once = drawDistanceMore(shipped);
+    const std::string viewLine = "<view_distance>" + ConfigEdit::numberText(once) + "</view_distance>";
+    const std::string afterFirst =
+        withLine(withLine(original, "double", viewLine), "bool", "<static_shadows>false</static_shadows>");
+    EXPECT_EQ(readFile(dir.file("config.xml")), afterFirst);
+    const GameSettings first = settingsOf(dir.path());
+    EXPECT_EQ(first.viewDistance, once);
+    EXPECT_FALSE(first.staticShadows);
+
+    // The second start goes on from the kept values: "more" again grows the
+    // kept distance, and static shadows "on" is a change only if the start
+    // took up "off".
+    changeOptions(dir.path(), {{400, 275}, {400, 325}, {400, 375}});
+    const float twice = drawDistanceMore(once);
+    const std::string afterSecond = withLine(
+        replaced(replaced(afterFirst, viewLine,
+                          "<view_distance>" + ConfigEdit::numberText(twice) + "</view_distance>"),
+                 "<static_shadows>false</static_shadows>", "<static_shadows>true</static_shadows>"),
+        "bool", "<reverse_mouse_y>true</reverse_mouse_y>");
+    EXPECT_EQ(readFile(dir.file("config.xml")), afterSecond);
+    const GameSettings second = settingsOf(dir.path());
+    EXPECT_EQ(second.viewDistance, twice);
+    EXPECT_TRUE(second.staticShadows);
+    EXPECT_TRUE(second.reverseMouseY);
+}

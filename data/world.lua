@@ -48,12 +48,24 @@ local seenGems, seenGemCount, seenGemNames = {}, 0, {}
 local gemModel, takenModel, raftModel = nil, nil, nil
 -- When the last gem was taken: it rises over the player's head a moment.
 local takenAt = -10000
-local titleSprite, hudSprite, winSprite = nil, nil, nil
+local titleSprite, hudSprite, helpSprite, winSprite = nil, nil, nil, nil
 local gemSound, winSound, buildSound = nil, nil, nil
 
 -- Whole part of a number (no math library): toward zero.
 local function whole(x)
   return x - x % 1 - ((x < 0 and x % 1 ~= 0) and -1 or 0)
+end
+
+-- The grid direction (dx, dz) nearest to where the player faces, from the
+-- camera's yaw in degrees: the camera orbits behind the player, so yaw 0
+-- faces -z, 90 faces -x, 180 faces +z and 270 faces +x.
+local function facing(yaw)
+  local a = (yaw + 45) % 360
+  local quarter = (a - a % 90) / 90
+  if quarter == 0 then return 0, -1 end
+  if quarter == 1 then return -1, 0 end
+  if quarter == 2 then return 0, 1 end
+  return 1, 0
 end
 
 -- True on the frame a key goes down (getKey reports it while it is held).
@@ -105,6 +117,7 @@ function lua_onInitGame()
   raftModel = load3DModel("obj_demo/raft.obj")
   titleSprite = load2DSprite("demo/title.png")
   hudSprite = load2DSprite("demo/hud.png")
+  helpSprite = load2DSprite("demo/help.png")
   winSprite = load2DSprite("demo/win.png")
   gemSound = loadSound("sound/gem.wav")
   winSound = loadSound("sound/win.wav")
@@ -123,6 +136,7 @@ function lua_onUninitGame()
   unload3DModel(raftModel)
   unload2DSprite(titleSprite)
   unload2DSprite(hudSprite)
+  unload2DSprite(helpSprite)
   unload2DSprite(winSprite)
 end
 
@@ -247,14 +261,22 @@ local function handleKeys()
       say("Car: E and D drive, arrows steer")
     end
   end
+  -- H shows the keys and hides them again; Space and Escape close them too
+  -- (Escape still opens the menu).
+  local closeHelp = keyPressed(" ")
+  if keyPressed("\27") then closeHelp = true end
   if keyPressed("h") then
     showHelp = not showHelp
+  elseif closeHelp then
+    showHelp = false
   end
   if keyPressed("b") and not building then
-    -- Build from the cube in front of the player's feet.
+    -- Build from the cube in front of the player's feet, a cube and a half
+    -- ahead in the direction it faces.
     local x, y, z = getPlayerPosition()
     local pitch, yaw, distance = getCameraAngleAndDistance()
-    local bx, by, bz = x, y + 5, z - 15
+    local dx, dz = facing(yaw)
+    local bx, by, bz = x + 15 * dx, y + 5, z + 15 * dz
     if isCollidingPoint(bx, by, bz) == 1 then by = by + 10 end
     startCubeCreation(bx, by, bz)
     building = true
@@ -334,10 +356,11 @@ local function respawnIfFallen()
   end
 end
 
--- The HUD sits in the top-right corner, clear of the menus that the
--- engine draws over the left side.
+-- The HUD sits in the top-left corner. In editor mode the game draws
+-- nothing over the editor: its "Menu" button, boxes and readouts stay clear.
 local function drawHud(width, height)
-  local left = width - 238
+  if isEditorMode() == 1 then return end
+  local left = 8
   draw2DSprite(hudSprite, left, 8)
   setColor(255, 255, 255, 255)
   drawText("Score " .. getGlobalVar("score"), left + 12, 18)
@@ -354,7 +377,8 @@ local function drawHud(width, height)
     drawText(message, 20, height - 40)
   end
   if showHelp then
-    draw2DSprite(titleSprite, width / 2 - 256, 60)
+    -- Below the HUD, so the score and FPS lines stay in sight.
+    draw2DSprite(helpSprite, width / 2 - 256, 112)
   end
 end
 

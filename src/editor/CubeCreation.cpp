@@ -40,12 +40,14 @@ void CubeCreation::startCreation(const Vector3f& worldPosition) {
     creationActive = true;
     creationConfirmed = false;
     float cube = getSizeOneCube();
-    // Truncated toward zero; a position beyond the reach of the grid (or not
-    // a number) is kept at the grid's end, so that the box arithmetic and
-    // the keys that move its corner cannot overflow.
+    // The cube holding the point: cube i spans [i, i + 1) cube sizes, so
+    // the quotient is floored (a point at -5 lies in cube -1). A position
+    // beyond the reach of the grid (or not a number) is kept at the grid's
+    // end, so that the box arithmetic and the keys that move its corner
+    // cannot overflow.
     Int3 c;
     for (int a = 0; a < 3; ++a) {
-        double q = std::trunc(double(worldPosition[a] / cube));
+        double q = std::floor(double(worldPosition[a] / cube));
         if (!(q == q)) q = 0.0;
         c[a] = static_cast<int32_t>(std::max(-CORNER_LIMIT, std::min(CORNER_LIMIT, q)));
     }

@@ -36,7 +36,7 @@ TEST(CubeCreation, RunsFromStartToConfirmation) {
     EXPECT_FALSE(c.creationKey(KEY_RIGHT, 0));
     EXPECT_FALSE(c.pollCreation(start, end));
 
-    c.startCreation(Vector3f(25.f, 5.f, -15.f));  // cube (2, 0, -1): truncated
+    c.startCreation(Vector3f(25.f, 5.f, -15.f));  // cube (2, 0, -2): floored
     c.startCreation(Vector3f(500.f, 0.f, 0.f));   // already running: ignored
     EXPECT_TRUE(c.creationKey(KEY_RIGHT, 0));
     EXPECT_TRUE(c.creationKey(KEY_UP, 0));
@@ -45,10 +45,10 @@ TEST(CubeCreation, RunsFromStartToConfirmation) {
     EXPECT_FALSE(c.pollCreation(start, end));
     EXPECT_EQ(start[0], 2);
     EXPECT_EQ(start[1], 0);
-    EXPECT_EQ(start[2], -1);
+    EXPECT_EQ(start[2], -2);
     EXPECT_EQ(end[0], 1);
     EXPECT_EQ(end[1], 1);
-    EXPECT_EQ(end[2], 0);
+    EXPECT_EQ(end[2], -1);
 
     EXPECT_TRUE(c.creationKey(' ', 0));
     EXPECT_TRUE(c.pollCreation(start, end));

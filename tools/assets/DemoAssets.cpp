@@ -103,29 +103,51 @@ void makeRaft(const std::string& dir) {
     std::fclose(f);
 }
 
+// The keys of the game, as the title and the help panel list them.
+const char* const kKeys[][2] = {
+    {"E D S F / arrows", "walk, turn"},   {"mouse", "look around"},
+    {"Space", "jump (flying: climb)"},    {"C", "flying: go down"},
+    {"G", "fly on / off"},                {"V", "car on / off"},
+    {"B", "build: arrows, PgUp/PgDn, Space"}, {"K / J", "save / load"},
+    {"O / P, wheel", "camera nearer / farther"}, {"A", "editor on / off"},
+    {"H", "show / hide these keys"},      {"Esc", "menu (Q there quits)"},
+};
+
+// Writes the key rows from the baseline y down; returns the baseline
+// after the last row.
+float keyRows(MenuPainter& p, float y) {
+    for (const auto& k : kKeys) {
+        p.label(k[0], 190, y, 14, kGold, true, true);
+        p.label(k[1], 206, y, 14, kSoft, false);
+        y += 24;
+    }
+    return y;
+}
+
 // The title panel over the live view of the village: the name, the goal
 // and the keys.
 void makeTitle(const std::string& path, const std::string& fonts) {
     Canvas c(512, 512);
     MenuPainter p(c, fonts);
-    p.panel(6, 6, 506, 446, 0.72f);
+    p.panel(6, 6, 506, 470, 0.72f);
     p.label("Blockscape", 256 - 128, 70, 44, kGold);
     p.label("Find the eight gems hidden around the valley.", 28, 112, 15, RGBA(1, 1, 1), false);
-    const char* keys[][2] = {
-        {"E D S F / arrows", "walk, turn"},   {"mouse", "look around"},
-        {"Space", "jump (flying: climb)"},    {"C", "flying: go down"},
-        {"G", "fly on / off"},                {"V", "car on / off"},
-        {"B", "build: arrows, PgUp/PgDn, Space"}, {"K / J", "save / load"},
-        {"O / P, wheel", "camera nearer / farther"}, {"H", "show these keys"},
-        {"Esc", "menu (Q there quits)"},
-    };
-    float y = 150;
-    for (const auto& k : keys) {
-        p.label(k[0], 190, y, 14, kGold, true, true);
-        p.label(k[1], 206, y, 14, kSoft, false);
-        y += 24;
-    }
+    const float y = keyRows(p, 150);
     p.label("Press Space to start", 256 - 100, y + 20, 20, RGBA(1, 1, 1));
+    p.finish();
+    c.savePng(path, true);
+}
+
+// The help panel H shows during the game: the keys and how to close it.
+// It keeps to the upper 420 rows (the rest is transparent), so that drawn
+// below the HUD it fits an 800 x 600 window.
+void makeHelp(const std::string& path, const std::string& fonts) {
+    Canvas c(512, 512);
+    MenuPainter p(c, fonts);
+    p.panel(6, 6, 506, 414, 0.78f);
+    p.label("Keys", 28, 44, 26, kGold);
+    const float y = keyRows(p, 84);
+    p.label("H, Space or Esc closes this panel", 256 - 130, y + 14, 15, RGBA(1, 1, 1), false);
     p.finish();
     c.savePng(path, true);
 }
@@ -173,6 +195,7 @@ void makeDemoAssets(const std::string& dir, const std::string& fonts) {
             "newmtl bright\nKa 0.6 0.9 0.8\nKd 0.8 1 0.95\nKs 1 1 1\nNs 600\n");
     makeRaft(dir);
     makeTitle(dir + "demo/title.png", fonts);
+    makeHelp(dir + "demo/help.png", fonts);
     makeWinScreen(dir + "demo/win.png", fonts);
     makeHudPanel(dir + "demo/hud.png");
 }

@@ -1,6 +1,7 @@
 // Options changed in the menu are kept: the real program writes only the
 // changed entries back into config.xml (the rest of the file byte for
 // byte), and the next start takes them up again.
+#include "ReplayScript.h"
 #include "TestSupport.h"
 #include "ConfigEdit.h"
 #include "XMLSimple.h"
@@ -13,22 +14,13 @@ using namespace testsupport;
 
 namespace {
 
-void clickAt(unsigned long win, int x, int y) {
-    runCommand("xdotool mousemove --window " + std::to_string(win) + " " + std::to_string(x) +
-               " " + std::to_string(y) + " click 1");
-    pause(400);
-}
-
-// Starts the program, opens the options menu, clicks the points, quits.
+// Plays a session: the main menu, its Options button, the clicks, the end
+// of the session (the program then ends as after Quit).
 void changeOptions(const std::string& dir, const std::vector<std::pair<int, int>>& clicks) {
-    GameProcess game(dir);
-    const unsigned long win = game.waitUntilPlaying(120, 500);
-    ASSERT_NE(win, 0u);
-    ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
-    pause(400);
-    clickAt(win, 100, 280);  // Options
-    for (const auto& click : clicks) clickAt(win, click.first, click.second);
-    const RunResult r = game.quitFromMenu();
+    ReplayScript session;
+    session.wait(5).keys("Escape").wait(2).click(100, 280).wait(2);
+    for (const auto& click : clicks) session.click(click.first, click.second).wait(2);
+    const RunResult r = session.wait(5).play(dir);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.out.find("not kept in config.xml"), std::string::npos) << r.out;
 }

@@ -3,6 +3,8 @@
 // live reload of world.lua with the error overlay, screenshots, and the
 // installed Debian package run from an unpacked root.
 #include "TestSupport.h"
+#include "engine/CommandLine.h"
+#include "engine/GameFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,52 @@
 #include <vector>
 
 using namespace testsupport;
+
+TEST(CommandLine, GameFolderBesideTheOtherOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* folder;
+        const char* newGame;
+        bool help, version;
+        std::vector<std::string> warnings;
+        const char* replay;
+    };
+    const Case cases[] = {
+        {{"blockscape"}, "", "", false, false, {}, ""},
+        {{"blockscape", "--fullscreen", "games/one"}, "games/one", "", false, false, {}, ""},
+        {{"blockscape", "--replay", "r.replay", "--fast", "mine"}, "mine", "", false, false, {}, "r.replay"},
+        {{"blockscape", "mine", "--new", "other"}, "mine", "other", false, false, {}, ""},
+        {{"blockscape", "--help", "--version"}, "", "", true, true, {}, ""},
+        {{"blockscape", "a", "b", "--what", "-x"}, "a", "", false, false,
+         {"Extra argument ignored: b", "Unknown argument ignored: --what",
+          "Unknown argument ignored: -x"},
+         ""},
+        {{"blockscape", "a", "--fullscreen"}, "a", "", false, false,
+         {"Argument ignored: --fullscreen (it must come first)"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no argument");
+        const CommandLine line = readCommandLine(c.args);
+        EXPECT_EQ(line.gameFolder, c.folder);
+        EXPECT_EQ(line.newGameFolder, c.newGame);
+        EXPECT_EQ(line.help, c.help);
+        EXPECT_EQ(line.version, c.version);
+        EXPECT_EQ(line.warnings, c.warnings);
+        EXPECT_EQ(line.replay.replayFile, c.replay);
+        EXPECT_EQ(line.error, "");
+    }
+    EXPECT_EQ(readCommandLine({"blockscape", "--new"}).error, "--new needs a folder name");
+    EXPECT_EQ(readCommandLine({"blockscape", "--record", "a", "--fast"}).error,
+              "--fast goes with --replay only");
+}
+
+TEST(GameFolders, UserDemoFolderFollowsXdgThenHome) {
+    EXPECT_EQ(userDemoFolder("/data", "/home/u"), "/data/blockscape/demo");
+    // A relative XDG_DATA_HOME is invalid and ignored.
+    EXPECT_EQ(userDemoFolder("relative", "/home/u"), "/home/u/.local/share/blockscape/demo");
+    EXPECT_EQ(userDemoFolder(nullptr, "/home/u"), "/home/u/.local/share/blockscape/demo");
+    EXPECT_EQ(userDemoFolder(nullptr, nullptr), "");
+}
 
 TEST(GameMakerLoop, CommandLineHelpVersionAndFolderMessages) {
     TempDir cwd;

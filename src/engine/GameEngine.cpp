@@ -469,20 +469,41 @@ void GameEngine::drawWorldWithoutScript() {
     scene->draw2D(0);
 }
 
-// Lines of at most width characters, broken at spaces where one is near.
-static std::vector<std::string> wrapText(const std::string& text, size_t width) {
+// Lines no wider than width pixels as the font draws them, broken at
+// spaces (a word wider than the line is cut), and at line breaks.
+static std::vector<std::string> wrapText(const Font& font, const std::string& text, int width) {
     std::vector<std::string> lines;
+    auto fits = [&](const std::string& line) { return font.textWidth(-1, line, 1.f) <= width; };
     size_t start = 0;
-    while (start < text.size()) {
+    while (start <= text.size()) {
         const size_t newline = text.find('\n', start);
-        size_t end = std::min(newline == std::string::npos ? text.size() : newline, start + width);
-        if (end < text.size() && end != newline && end - start == width) {
-            const size_t space = text.rfind(' ', end);
-            if (space != std::string::npos && space > start + width / 2) end = space;
+        const std::string paragraph =
+            text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        std::string line;
+        for (size_t i = 0; i < paragraph.size();) {
+            const size_t space = paragraph.find(' ', i);
+            const std::string word = paragraph.substr(i, space == std::string::npos ? std::string::npos : space - i);
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (fits(longer)) {
+                line = longer;
+            } else if (!line.empty()) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = word;
+            }
+            while (!fits(line) && line.size() > 1) {
+                size_t cut = line.size() - 1;
+                while (cut > 1 && !fits(line.substr(0, cut))) --cut;
+                lines.push_back(line.substr(0, cut));
+                line = line.substr(cut);
+            }
+            if (space == std::string::npos) break;
+            i = space + 1;
         }
-        lines.push_back(text.substr(start, end - start));
-        start = end;
-        if (start < text.size() && (text[start] == ' ' || text[start] == '\n')) ++start;
+        lines.push_back(line);
+        if (newline == std::string::npos) break;
+        start = newline + 1;
     }
     return lines;
 }
@@ -496,14 +517,12 @@ void GameEngine::drawScriptNotes() {
     GLManager::scene2D->apply();
     const Int2 space = GLManager::scene2D->spaceSize;
     const int lineHeight = font->lineHeight();
-    std::vector<std::string> lines;
-    if (script->failed()) {
-        lines.push_back("Script error in world.lua - the game runs on without its script:");
-        for (const std::string& line : wrapText(script->failure, 90)) lines.push_back(line);
-        lines.push_back("Mend world.lua and save it (or press F5) to reload it.");
-    } else {
-        lines.push_back(noteText);
-    }
+    const int textWidth = space.x() - 56;
+    std::string text = noteText;
+    if (script->failed())
+        text = "Script error in world.lua; the game runs on without its script.\n" +
+               script->failure + "\nMend world.lua and save it (or press F5) to reload it.";
+    const std::vector<std::string> lines = wrapText(*font, text, textWidth);
     const int height = lineHeight * static_cast<int>(lines.size()) + 16;
     const int top = script->failed() ? 40 : space.y() - height - 40;
     glDisable(GL_TEXTURE_2D);

@@ -166,13 +166,8 @@ void GameEngine::reloadScriptLive() {
     camera->setAngleY(yaw);
     if (!script->failed()) {
         std::cout << "Script reloaded" << std::endl;
-        showNote("Script reloaded");
+        notes.show("Script reloaded");
     }
-}
-
-void GameEngine::showNote(const std::string& text) {
-    noteText = text;
-    noteUntilMillis = static_cast<int64_t>(elapsedMilliseconds()) + 2500;
 }
 
 void GameEngine::pollScriptFile() {
@@ -206,11 +201,11 @@ void GameEngine::takeScreenshot() {
         problem = "the folder could not be made";
     } else if (saveWindowPicture(path, problem)) {
         std::cout << "Screenshot saved: " << path << std::endl;
-        showNote("Screenshot saved: " + path);
+        notes.show("Screenshot saved: " + path);
         return;
     }
     std::cout << "Screenshot not saved (" << path << "): " << problem << std::endl;
-    showNote("Screenshot not saved: " + problem);
+    notes.show("Screenshot not saved: " + problem);
 }
 
 void GameEngine::unloadScript() {
@@ -383,7 +378,7 @@ void GameEngine::frame() {
         screenshotAsked = false;
         takeScreenshot();
     }
-    drawScriptNotes();
+    notes.draw(*font, script->failure);
     pollScriptFile();
 
     if (frameLog && frameLog->enabled()) {
@@ -469,71 +464,3 @@ void GameEngine::drawWorldWithoutScript() {
     scene->draw2D(0);
 }
 
-// Lines no wider than width pixels as the font draws them, broken at
-// spaces (a word wider than the line is cut), and at line breaks.
-static std::vector<std::string> wrapText(const Font& font, const std::string& text, int width) {
-    std::vector<std::string> lines;
-    auto fits = [&](const std::string& line) { return font.textWidth(-1, line, 1.f) <= width; };
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t newline = text.find('\n', start);
-        const std::string paragraph =
-            text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
-        std::string line;
-        for (size_t i = 0; i < paragraph.size();) {
-            const size_t space = paragraph.find(' ', i);
-            const std::string word = paragraph.substr(i, space == std::string::npos ? std::string::npos : space - i);
-            const std::string longer = line.empty() ? word : line + " " + word;
-            if (fits(longer)) {
-                line = longer;
-            } else if (!line.empty()) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = word;
-            }
-            while (!fits(line) && line.size() > 1) {
-                size_t cut = line.size() - 1;
-                while (cut > 1 && !fits(line.substr(0, cut))) --cut;
-                lines.push_back(line.substr(0, cut));
-                line = line.substr(cut);
-            }
-            if (space == std::string::npos) break;
-            i = space + 1;
-        }
-        lines.push_back(line);
-        if (newline == std::string::npos) break;
-        start = newline + 1;
-    }
-    return lines;
-}
-
-void GameEngine::drawScriptNotes() {
-    const bool note = !noteText.empty() && elapsedMilliseconds() < noteUntilMillis;
-    if (!note && !script->failed()) return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    GLManager::scene2D->apply();
-    const Int2 space = GLManager::scene2D->spaceSize;
-    const int lineHeight = font->lineHeight();
-    const int textWidth = space.x() - 56;
-    std::string text = noteText;
-    if (script->failed())
-        text = "Script error in world.lua; the game runs on without its script.\n" +
-               script->failure + "\nMend world.lua and save it (or press F5) to reload it.";
-    const std::vector<std::string> lines = wrapText(*font, text, textWidth);
-    const int height = lineHeight * static_cast<int>(lines.size()) + 16;
-    const int top = script->failed() ? 40 : space.y() - height - 40;
-    glDisable(GL_TEXTURE_2D);
-    if (script->failed())
-        glColor4ub(120, 0, 0, 200);
-    else
-        glColor4ub(0, 0, 0, 160);
-    GLManager::scene2D->drawRect(Int2(20, top), Int2(space.x() - 20, top + height), true);
-    glColor4ub(255, 255, 255, 255);
-    for (size_t i = 0; i < lines.size(); ++i)
-        font->drawText(1.f, 1.f, lines[i], 28, top + 8 + lineHeight * static_cast<int>(i));
-    glColor4ub(GLManager::currentColour.r, GLManager::currentColour.g, GLManager::currentColour.b,
-               GLManager::currentColour.a);
-}

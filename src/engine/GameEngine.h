@@ -8,6 +8,7 @@
 
 #include "engine/FrameLog.h"
 #include "engine/GameMenus.h"
+#include "engine/ScriptNotes.h"
 #include "script/ScriptHost.h"
 
 #include <cstdint>
@@ -65,20 +66,17 @@ private:
     void loadPendingGame();
     void savePendingGame();
     void drawOverlays();
-    void drawScriptNotes();
     // Draws the world as a script's frame would while the script has failed.
     void drawWorldWithoutScript();
     // Reloads the script when its file changed (looked at once a second).
     void pollScriptFile();
-    void showNote(const std::string& text);
     int questionStep() const;
 
     ScriptOptions scriptOptions;
     int64_t scriptFileTime = -1;
     int64_t nextScriptPollMillis = 0;
     bool screenshotAsked = false;
-    std::string noteText;
-    int64_t noteUntilMillis = 0;
+    ScriptNotes notes;
 
     std::unique_ptr<FrameLog> frameLog;
     // The options as config.xml holds them (as read at start-up, then as

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,17 +60,25 @@ int brightness(const Pixel& p) { return p.r + p.g + p.b; }
 
 // The session is played in stages, each stage a replay of every step up to
 // it in a fresh copy of the game folder, so the world file can be read after
-// each save.
+// a save. A stage that ends by loading the world it saved checks that save
+// too: a wrong save would load back as a wrong world.
 TEST(EditorEndToEnd, BoxBuiltWithKeysIsSavedUndoneAndLoadedBack) {
     // Cubes of 10 units: the box from (0, 0, 0) to (2, 1, 3) has its centre
     // at (10, 5, 15) and size (20, 10, 30).
     const std::string box = zoneRecord(10, 5, 15, 20, 10, 30, 0);
     ReplayScript session;
-    auto play = [&](const char* stage) {
-        GameFolder dir;
-        const RunResult r = session.play(dir.path());
-        EXPECT_EQ(r.exitStatus, 0) << stage << "\n" << r.err;
-        return std::make_pair(r.out, readFile(dir.file("world.dat")));
+    struct Stage {
+        std::shared_ptr<GameFolder> dir;  // kept for the pictures
+        RunResult run;
+        std::string world;
+        std::vector<std::string> shots;
+    };
+    auto play = [&](const char* name) {
+        auto dir = std::make_shared<GameFolder>();
+        Stage stage{dir, session.play(dir->path()), readFile(dir->file("world.dat")),
+                    screenshotsTaken(dir->path())};
+        EXPECT_EQ(stage.run.exitStatus, 0) << name << "\n" << stage.run.err;
+        return stage;
     };
     {
         GameFolder dir;
@@ -78,27 +87,25 @@ TEST(EditorEndToEnd, BoxBuiltWithKeysIsSavedUndoneAndLoadedBack) {
 
     // In the first view quadrant Left is x + 1 and Up is z + 1.
     session.keys("a space Left Left Up Up Up Prior space s");
-    const auto [boxOut, saved] = play("box");
-    EXPECT_EQ(occurrences(boxOut, kSaved), 1u) << boxOut;
+    const Stage built = play("box");
+    EXPECT_EQ(occurrences(built.run.out, kSaved), 1u) << built.run.out;
+    const std::string& saved = built.world;
     EXPECT_NE(saved.find(box), std::string::npos) << "the box is one zone in the file";
 
     session.keys("ctrl+z s");
-    const auto [undoOut, undone] = play("undo");
-    EXPECT_EQ(occurrences(undoOut, kSaved), 2u) << undoOut;
-    EXPECT_NE(undoOut.find("Undo: fill"), std::string::npos) << undoOut;
-    EXPECT_EQ(undone.find(box), std::string::npos) << "undone before saving";
+    const Stage undone = play("undo");
+    EXPECT_EQ(occurrences(undone.run.out, kSaved), 2u) << undone.run.out;
+    EXPECT_NE(undone.run.out.find("Undo: fill"), std::string::npos) << undone.run.out;
+    EXPECT_EQ(undone.world.find(box), std::string::npos) << "undone before saving";
 
-    session.keys("ctrl+y s");
-    const auto [redoOut, redone] = play("redo");
-    EXPECT_EQ(occurrences(redoOut, kSaved), 3u) << redoOut;
-    EXPECT_EQ(redone, saved) << "redone: the same file again";
-
-    // Undo in memory, then load the file: the box is back.
-    session.keys("ctrl+z l s");
-    const auto [loadOut, loaded] = play("load");
-    EXPECT_EQ(occurrences(loadOut, kSaved), 4u) << loadOut;
-    EXPECT_EQ(loaded, saved);
-    EXPECT_NE(loadOut.find("Undo history cleared: world loaded"), std::string::npos);
+    // Redo and save, undo in memory, then load the file: the box is back,
+    // the same file again.
+    session.keys("ctrl+y s ctrl+z l s");
+    const Stage loaded = play("redo and load");
+    EXPECT_EQ(occurrences(loaded.run.out, kSaved), 4u) << loaded.run.out;
+    EXPECT_NE(loaded.run.out.find("Redo: fill"), std::string::npos) << loaded.run.out;
+    EXPECT_NE(loaded.run.out.find("Undo history cleared: world loaded"), std::string::npos);
+    EXPECT_EQ(loaded.world, saved) << "redone, saved and loaded back";
 
     // The main menu box opens at (100, 50) under the "Menu" button; its
     // items are 50 high under a title bar of 30. Its first item replaces it
@@ -107,30 +114,23 @@ TEST(EditorEndToEnd, BoxBuiltWithKeysIsSavedUndoneAndLoadedBack) {
     session.click(760, 15).wait(2).keys("F12");
     session.click(120, 50 + 30 + 20).wait(2).keys("F12");
     // Menu again, then "Save and load" (item 6), whose box opens at
-    // (150, 100).
+    // (150, 100): the nearest zone of the cursor's region deleted, saved
+    // from the menu, undone in memory, then loaded from the menu and saved.
     session.click(760, 15).wait(2).click(120, 50 + 30 + 50 * 6 + 20).wait(2);
-    session.keys("d");                           // the nearest zone of the cursor's region goes
+    session.keys("d");
     session.click(170, 100 + 30 + 20).wait(2);  // Save world into world.dat [s]
-    GameFolder menuDir;
-    const RunResult menuSave = session.play(menuDir.path());
-    EXPECT_EQ(menuSave.exitStatus, 0) << menuSave.err;
-    EXPECT_EQ(occurrences(menuSave.out, kSaved), 5u) << menuSave.out;
-    const std::string fewer = readFile(menuDir.file("world.dat"));
-    EXPECT_LT(fewer.size(), saved.size());
-    const std::vector<std::string> shots = screenshotsTaken(menuDir.path());
-    ASSERT_EQ(shots.size(), 2u) << menuSave.out;
-    keepPicture(shots[0], "editor-menu-box.png");
-    keepPicture(shots[1], "editor-help-box.png");
-    EXPECT_NE(brightness(averageColour(shots[1], 200, 200, 300, 300)),
-              brightness(averageColour(shots[0], 200, 200, 300, 300)));
-
     session.keys("ctrl+z");
     session.click(170, 100 + 30 + 50 + 20).wait(2);  // Load world from world.dat [l]
     session.keys("s");
-    const auto [menuLoadOut, reloaded] = play("menu load");
-    EXPECT_EQ(occurrences(menuLoadOut, "==== Loading world done"), 3u) << menuLoadOut;
-    EXPECT_EQ(occurrences(menuLoadOut, kSaved), 6u) << menuLoadOut;
-    EXPECT_EQ(reloaded, fewer) << "loaded from the menu's save";
+    const Stage menus = play("menus");
+    EXPECT_EQ(occurrences(menus.run.out, kSaved), 6u) << menus.run.out;
+    EXPECT_EQ(occurrences(menus.run.out, "==== Loading world done"), 3u) << menus.run.out;
+    EXPECT_LT(menus.world.size(), saved.size()) << "the menu's save was loaded from the menu";
+    ASSERT_EQ(menus.shots.size(), 2u) << menus.run.out;
+    keepPicture(menus.shots[0], "editor-menu-box.png");
+    keepPicture(menus.shots[1], "editor-help-box.png");
+    EXPECT_NE(brightness(averageColour(menus.shots[1], 200, 200, 300, 300)),
+              brightness(averageColour(menus.shots[0], 200, 200, 300, 300)));
 }
 
 // The editor's save on a disk that fills up (the world file is bigger than

@@ -201,25 +201,36 @@ void drawBox(const unsigned* textures, bool inverted, const Vector3f& size,
 }
 
 void drawFlatQuad(float width, float depth, int texture, float rotation, const Vector2f& repeat,
-                  bool facingDown) {
+                  bool facingDown, int cells) {
     (void)rotation;  // the caller positions the quad with the matrix
     if (texture != -1) glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     const float w = width / 2.f, d = depth / 2.f;
     const float ru = repeat.x(), rv = repeat.y();
+    const int n = cells < 1 ? 1 : cells;
+    // Texture coordinates fall linearly from (ru, rv) at (-w, -d) to (0, 0)
+    // at (w, d), across the cells as across the whole quad.
+    auto vertex = [&](int i, int j) {
+        const float fx = static_cast<float>(i) / static_cast<float>(n);
+        const float fz = static_cast<float>(j) / static_cast<float>(n);
+        glTexCoord2f(ru * (1.f - fx), rv * (1.f - fz));
+        glVertex3f(-w + width * fx, 0.f, -d + depth * fz);
+    };
     glBegin(GL_QUADS);
-    if (!facingDown) {
-        glNormal3f(0.f, 1.f, 0.f);
-        glTexCoord2f(ru, rv); glVertex3f(-w, 0.f, -d);
-        glTexCoord2f(ru, 0.f); glVertex3f(-w, 0.f, d);
-        glTexCoord2f(0.f, 0.f); glVertex3f(w, 0.f, d);
-        glTexCoord2f(0.f, rv); glVertex3f(w, 0.f, -d);
-    } else {
-        glNormal3f(0.f, -1.f, 0.f);
-        glTexCoord2f(ru, rv); glVertex3f(-w, 0.f, -d);
-        glTexCoord2f(0.f, rv); glVertex3f(w, 0.f, -d);
-        glTexCoord2f(0.f, 0.f); glVertex3f(w, 0.f, d);
-        glTexCoord2f(ru, 0.f); glVertex3f(-w, 0.f, d);
-    }
+    glNormal3f(0.f, facingDown ? -1.f : 1.f, 0.f);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            if (!facingDown) {
+                vertex(i, j);
+                vertex(i, j + 1);
+                vertex(i + 1, j + 1);
+                vertex(i + 1, j);
+            } else {
+                vertex(i, j);
+                vertex(i + 1, j);
+                vertex(i + 1, j + 1);
+                vertex(i, j + 1);
+            }
+        }
     glEnd();
 }
 

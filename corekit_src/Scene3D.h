@@ -45,8 +45,13 @@ public:
 // left, right use textures[0..5]; inverted draws it to be seen from inside.
 void drawBox(const unsigned* textures, bool inverted, const Vector3f& size,
              const Vector3f& repeat);
+// Flat quad in the plane y = 0, width along X and depth along Z, seen from
+// above (or from below when facingDown), its texture repeated repeat
+// times; drawn as cells x cells smaller quads with the same texture
+// coordinates (fixed-function fog is worked out at the corners, so a large
+// quad reaching past the viewer is fogged wrongly between them).
 void drawFlatQuad(float width, float depth, int texture, float rotation, const Vector2f& repeat,
-                  bool facingDown);
+                  bool facingDown, int cells = 1);
 void drawQuad(int texture, const Vector3f& c0, const Vector3f& c1, const Vector3f& c2,
               const Vector3f& c3, const Vector2f& repeat);
 void rotateXYZ(float x, float y, float z);

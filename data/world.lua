@@ -109,7 +109,7 @@ end
 
 function lua_onInitGame()
   assert(lua_getNbObjects() == 2 and 1 or 0)
-  setFogColor(190, 214, 240)
+  setFogColor(196, 214, 232)
   -- Two frames: the stone and the same stone catching the light.
   gemModel = load3DModelAnimated(400, "obj_demo/gem.obj", "obj_demo/gem_glint.obj")
   setModelAnimationSpeed(gemModel, 300)

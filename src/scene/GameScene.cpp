@@ -195,7 +195,11 @@ void GameScene::draw() {
     player->draw();
     scene.setLighting(false);
 
-    scene.setFog(sceneFogColour, settings.viewDistance - 400.f);
+    // The fog closes at the view distance, where the regions end, so land
+    // and sea fade into the fog colour (the sky's horizon) before either
+    // stops; it starts at three quarters of it, leaving the land near the
+    // viewer clear from the ground and from the air.
+    scene.setFog(sceneFogColour, settings.viewDistance);
 
     customObjectHooks().drawMarker = editorMode;
     worldIndexator->drawRegions(editorMode);

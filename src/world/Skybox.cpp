@@ -39,6 +39,10 @@ void Skybox::draw() {
     // Centred on the viewer, so the sky never comes nearer.
     const Vector3f& eye = GLManager::scene3D->camera->position;
     glTranslatef(eye.x(), eye.y(), eye.z());
+    // Behind everything: the box leaves the depth buffer as it was, or land
+    // and sea beyond its faces (half the far distance away) would be hidden.
+    glDepthMask(GL_FALSE);
     drawBox(textures, true, size, Vector3f(1.f, 1.f, 1.f));
+    glDepthMask(GL_TRUE);
     glPopMatrix();
 }

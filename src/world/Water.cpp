@@ -9,6 +9,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +26,12 @@ constexpr int WAVE_TILES_FROM_CENTRE = 3;
 constexpr float WAVE_GRID_EDGE = 350.f;
 // The lowered water sits this far below the swinging height.
 constexpr float LOWERED_DEPTH = 5.f;
+// The sea's rectangles reach far past the viewer on every side; the fog,
+// worked out at the corners of what is drawn, is only right across them
+// when they are drawn in cells no larger than this (and no more than
+// MAX_CELLS a side).
+constexpr float FOG_CELL = 250.f;
+constexpr int MAX_CELLS = 64;
 // π/4 as the float it is stored in.
 constexpr double QUARTER_PI = 0.7853981852531433;
 
@@ -162,11 +169,18 @@ Water::Layout Water::layout(const Settings& settings) const {
     return out;
 }
 
+int Water::cellsFor(const Rect& rect) {
+    const float longest = std::max(rect.width, rect.depth);
+    const int cells = static_cast<int>(std::ceil(longest / FOG_CELL));
+    return std::max(1, std::min(cells, MAX_CELLS));
+}
+
 void Water::drawRect(const Rect& rect, unsigned texture) const {
     loadViewAndTranslate(rect.centre);
     const int tex = static_cast<int>(texture);
-    if (rect.bothSides) drawFlatQuad(rect.width, rect.depth, tex, 0.f, rect.repeat, true);
-    drawFlatQuad(rect.width, rect.depth, tex, 0.f, rect.repeat, false);
+    const int cells = cellsFor(rect);
+    if (rect.bothSides) drawFlatQuad(rect.width, rect.depth, tex, 0.f, rect.repeat, true, cells);
+    drawFlatQuad(rect.width, rect.depth, tex, 0.f, rect.repeat, false, cells);
 }
 
 void Water::draw() {

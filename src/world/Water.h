@@ -89,6 +89,10 @@ public:
     // The drawing switches draw() uses (set by the owner).
     Settings settings;
 
+    // How many cells a side a rectangle is drawn in so that the fog is
+    // right across it.
+    static int cellsFor(const Rect& rect);
+
 private:
     // Level of the layers and of the wave surface.
     float loweredLevel(const Settings& settings) const;

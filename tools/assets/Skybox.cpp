@@ -1,7 +1,11 @@
 // The six faces of the sky cube. Every pixel is coloured from its 3D view
 // direction, so the faces meet without seams: horizon haze fading to deep
 // blue at the zenith, the sun where the world's light comes from (up and
-// toward -x, -z) with a glow, soft clouds, and hazy green-grey ground.
+// toward -x, -z) with a glow, soft clouds, and hazy green-grey ground. The
+// haze is the demo game's fog colour and holds from the horizon down to
+// 15 degrees below it: the sea, fogged in the distance and cut off by the
+// far plane, meets it without an edge from the ground and from the air.
+// Above the horizon the haze turns to blue smoothly, with no crease.
 //
 // The engine draws the cube seen from inside with bottom.png at y = -h,
 // top.png at y = +h, left.png at z = -h, right.png at z = +h, front.png at
@@ -43,23 +47,28 @@ Dir faceDirection(int face, float u, float v) {
 const Dir kSun = normalised({-3000, 10000, -3000});
 
 RGBA skyColour(Dir d) {
-    const RGBA zenith = rgb255(34, 86, 176), mid = rgb255(96, 150, 214), haze = rgb255(206, 222, 236);
+    const RGBA zenith = rgb255(34, 86, 176), mid = rgb255(96, 150, 214);
+    // The fog colour of world.lua (setFogColor(196, 214, 232)).
+    const RGBA haze = rgb255(196, 214, 232);
     const RGBA ground = rgb255(92, 110, 86), groundFar = rgb255(150, 166, 156);
     float e = d.y;
     float sunCos = d.x * kSun.x + d.y * kSun.y + d.z * kSun.z;
     float sunAngle = std::acos(std::fmin(1.0f, std::fmax(-1.0f, sunCos)));
 
     if (e < 0) {
-        // Ground: far fields fade into the haze at the horizon.
-        float t = smoothstep(0.0f, 0.35f, -e);
+        // Ground: far fields fade into the haze well below the horizon.
+        float t = smoothstep(0.26f, 0.6f, -e);
         float fields = fbm2(d.x / -e * 1.5f, d.z / -e * 1.5f, 3, 77);
         RGBA near = scaled(ground, 0.94f + 0.12f * fields);
         RGBA c = mix(groundFar, near, t);
-        return mix(haze, c, smoothstep(0.0f, 0.04f, -e));
+        return mix(haze, c, smoothstep(0.26f, 0.42f, -e));
     }
 
-    float t = std::pow(e, 0.5f);
-    RGBA c = t < 0.35f ? mix(haze, mid, t / 0.35f) : mix(mid, zenith, (t - 0.35f) / 0.65f);
+    // Haze to mid blue up to 7 degrees, leaving the horizon flat; then mid
+    // to deep blue along the square root of the height.
+    const float midHeight = 0.1225f;
+    RGBA c = e < midHeight ? mix(haze, mid, smoothstep(0.0f, midHeight, e))
+                           : mix(mid, zenith, (std::sqrt(e) - 0.35f) / 0.65f);
     // Sun glow: a wide warm halo and a tighter bright one.
     c = mix(c, rgb255(255, 240, 200), 0.35f * std::exp(-sunAngle * 3.0f));
     c = mix(c, rgb255(255, 250, 230), 0.75f * std::exp(-sunAngle * 10.0f));

@@ -1,0 +1,136 @@
+// The horizon as a player sees it in the real program, with the demo game's
+// fog colour and sea: standing on the sea and flying high above it, the fogged sea
+// meets the sky without an edge and the sky at the horizon is the fog
+// colour. The pictures are kept under the build folder
+// (test-artefacts/horizon-ground.png, horizon-air.png).
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace testsupport;
+
+namespace {
+
+// The colour the shipped game script gives setFogColor.
+Pixel demoFogColour() {
+    const std::string script = readFile(BLOCKSCAPE_GAME_DIR "/world.lua");
+    const size_t at = script.find("setFogColor(");
+    Pixel p{-1, -1, -1};
+    if (at != std::string::npos)
+        std::sscanf(script.c_str() + at, "setFogColor(%d, %d, %d)", &p.r, &p.g, &p.b);
+    return p;
+}
+
+// The viewer far out at sea east of the starter island, looking east (away
+// from it): on the water with the camera level (horizon on row 300), or
+// 500 units up with the camera 20 degrees down (horizon on row
+// 300 - 300 tan 20 = 191 with the 90-degree field of view).
+std::string script(const Pixel& fog) {
+    const std::string colour =
+        std::to_string(fog.r) + ", " + std::to_string(fog.g) + ", " + std::to_string(fog.b);
+    return starterWorldCallbacks("setFogColor(" + colour + ") setPlayerMovementNone()") +
+           "function lua_loop()\n"
+           "  if getKey('u') == 1 then\n"
+           "    setPlayerPosition(2500, 500, 0)\n"
+           "    setCameraAngleAndDistance(-20, -90, 40)\n"
+           "  else\n"
+           "    setPlayerPosition(2500, 40, 0)\n"
+           "    setCameraAngleAndDistance(0, -90, 40)\n"
+           "  end\n"
+           "  clearBackground()\n"
+           "  draw3DWorld()\n"
+           "  draw2DWorld()\n"
+           "end\n";
+}
+
+struct Views {
+    std::string ground, air;
+};
+
+Views horizonPictures(const TempDir& dir, const Pixel& fog) {
+    copyGameFolder(dir.path());
+    // The sea on, with waves, as the demo game has it.
+    std::string config = readFile(dir.file("config.xml"));
+    for (const char* key : {"enable_water", "enable_water_waves"}) {
+        const std::string open = std::string("<") + key + ">", close = std::string("</") + key + ">";
+        const size_t from = config.find(open), to = config.find(close);
+        EXPECT_TRUE(from != std::string::npos && to > from) << "the settings name " << key;
+        if (from != std::string::npos && to > from)
+            config.replace(from + open.size(), to - from - open.size(), "true");
+    }
+    writeFile(dir.file("config.xml"), config);
+    writeFile(dir.file("world.lua"), script(fog));
+    Views v{dir.file("ground.png"), dir.file("air.png")};
+    GameProcess game(dir.path());
+    const unsigned long win = game.waitUntilPlaying(120, 1500);
+    if (win == 0) return v;
+    EXPECT_TRUE(windowScreenshot(win, v.ground));
+    EXPECT_EQ(sendToWindow(win, "keydown u"), 0);
+    pause(1500);
+    EXPECT_TRUE(windowScreenshot(win, v.air));
+    sendToWindow(win, "keyup u key Escape");
+    pause(300);
+    const RunResult r = game.quitFromMenu();
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+
+    mkdir(BLOCKSCAPE_ARTEFACT_DIR, 0755);
+    const std::string keep = std::string(BLOCKSCAPE_ARTEFACT_DIR) + "/horizon-";
+    runCommand("cp '" + v.ground + "' '" + keep + "ground.png'");
+    runCommand("cp '" + v.air + "' '" + keep + "air.png'");
+    return v;
+}
+
+int difference(const Pixel& a, const Pixel& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// Rows first..last of the picture in strips two rows high, beside the
+// figure in the middle (the left and right thirds, and the window's edges,
+// where the sea's sides would show): no strip may differ from the one above
+// it by more than a soft gradient does, and the strips at the horizon row
+// are the fog colour.
+void expectNoEdge(const std::string& picture, int horizon, int first, int last, const Pixel& fog) {
+    const struct {
+        int x, width;
+    } columns[] = {{20, 260}, {520, 260}, {0, 30}, {770, 30}};
+    for (const auto& c : columns) {
+        SCOPED_TRACE(picture + " from x " + std::to_string(c.x));
+        Pixel above = averageColour(picture, c.x, first, c.width, 2);
+        for (int y = first + 2; y < last; y += 2) {
+            const Pixel strip = averageColour(picture, c.x, y, c.width, 2);
+            EXPECT_LE(difference(strip, above), 12)
+                << "edge at row " << y << ": " << strip.r << " " << strip.g << " " << strip.b
+                << " under " << above.r << " " << above.g << " " << above.b;
+            above = strip;
+        }
+        for (const int y : {horizon - 2, horizon + 2}) {
+            const Pixel at = averageColour(picture, c.x, y, c.width, 2);
+            EXPECT_LE(difference(at, fog), 8)
+                << "row " << y << ": " << at.r << " " << at.g << " " << at.b;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Horizon, FoggedSeaMeetsTheSkyFromTheGroundAndFromTheAir) {
+    const Pixel fog = demoFogColour();
+    ASSERT_GE(fog.r, 0) << "world.lua sets its fog colour";
+    TempDir dir;
+    const Views v = horizonPictures(dir, fog);
+    if (HasFailure()) return;
+    // On the water the sea is wholly fogged for ten rows below the horizon
+    // (the fog closes at the view distance of 1500); from 500 units up the
+    // sky below the horizon shows down to the sea's edge at the far plane
+    // (about row 247), the sea is wholly fogged below it down to about row
+    // 303 and clears by row 339 (where the fog starts, at 1125).
+    expectNoEdge(v.ground, 300, 280, 308, fog);
+    expectNoEdge(v.air, 191, 171, 330, fog);
+}

@@ -12,9 +12,9 @@ Font::Font(const std::string& parFilename) : owner(deviceManager) {
     image = new Image(deviceManager, parFilename, false);
     CK_CHECK(image->getIsAlpha());
     for (int i = 0; i < 256; ++i) glyphStart[i] = glyphWidth[i] = -1;
-    spaceWidth = 16;
     imageWidth = image->width;
     imageHeight = image->height;
+    spaceWidth = imageHeight / 4 > 0 ? imageHeight / 4 : 1;
     textureId = image->textureId;
     measureGlyphs(image->data.get(), imageWidth, imageHeight, glyphStart, glyphWidth);
     image->releaseData();
@@ -51,30 +51,34 @@ void Font::measureGlyphs(const unsigned char* rgba, int width, int height,
     }
 }
 
+int64_t Font::advance(unsigned char c, float scale) const {
+    if (c == ' ') return saturateFloatToInt32(scale * spaceWidth);
+    if (glyphStart[c] == -1) return 0;
+    return saturateFloatToInt32(scale * (glyphWidth[c] - CELL_MARGINS + GLYPH_GAP));
+}
+
 Int2 Font::drawText(float sx, float sy, const char* text, int x, int y) {
     CK_CHECK(text != NULL);
     // The pen moves in 64 bits: a long text, or one that starts near the
     // end of the 32-bit range, runs off the screen instead of wrapping
     // around onto it.
-    const int64_t spaceStep = saturateFloatToInt32(sx * spaceWidth);
     const int64_t lineStep = saturateFloatToInt32(imageHeight * sy);
     const int glyphHeight = saturateFloatToInt32(imageHeight * sy);
     int64_t px = x, py = y;
     for (const char* p = text; *p != '\0'; ++p) {
         const unsigned char b = static_cast<unsigned char>(*p);
-        if (b == ' ') {
-            px += spaceStep;
-        } else if (b == '\n') {
+        if (b == '\n') {
             px = x;
             py += lineStep;
-        } else if (glyphStart[b] != -1) {
+            continue;
+        }
+        if (b != ' ' && glyphStart[b] != -1)
             GLManager::scene2D->drawTexturedRect(
                 textureId, saturateToInt32(px), saturateToInt32(py),
                 saturateFloatToInt32(glyphWidth[b] * sx), glyphHeight,
                 float(glyphStart[b]) / float(imageWidth), 0.0f,
                 float(glyphStart[b] + glyphWidth[b]) / float(imageWidth), 1.0f);
-            px += saturateFloatToInt32(sx * glyphWidth[b]);
-        }
+        px += advance(b, sx);
     }
     return Int2(saturateToInt32(px), saturateToInt32(py));
 }
@@ -86,13 +90,11 @@ int Font::textWidth(int count, const char* text, float scale) const {
     int64_t w = 0, m = 0;
     for (size_t i = 0; i < n; ++i) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b == ' ') {
-            w += saturateFloatToInt32(scale * 16);
-        } else if (b == '\n') {
+        if (b == '\n') {
             if (w > m) m = w;
             w = 0;
-        } else if (glyphStart[b] != -1) {
-            w += saturateFloatToInt32(scale * glyphWidth[b]);
+        } else {
+            w += advance(b, scale);
         }
     }
     return saturateToInt32(w > m ? w : m);
@@ -101,4 +103,40 @@ int Font::textWidth(int count, const char* text, float scale) const {
 bool Font::hasGlyph(int c) const {
     if (c == ' ' || c == '\n') return true;
     return c >= 0 && c < 256 && glyphStart[c] != -1;
+}
+
+std::string Font::wrapText(const std::string& text, float scale, int maxWidth) const {
+    std::string out;
+    size_t lineStart = 0;  // in out
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\n' || text[i] == ' ') {
+            out += text[i];
+            if (text[i] == '\n') lineStart = out.size();
+            ++i;
+            continue;
+        }
+        size_t end = text.find_first_of(" \n", i);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(i, end - i);
+        const std::string line = out.substr(lineStart) + word;
+        const bool wordsBefore = out.find_first_not_of(' ', lineStart) != std::string::npos;
+        if (textWidth(-1, line, scale) > maxWidth && wordsBefore && out.back() == ' ') {
+            // Break at the spaces before the word.
+            while (out.size() > lineStart && out.back() == ' ') out.pop_back();
+            out += '\n';
+            lineStart = out.size();
+        }
+        out += word;
+        i = end;
+    }
+    return out;
+}
+
+std::string Font::shortenText(const std::string& text, float scale, int maxWidth) const {
+    if (textWidth(-1, text, scale) <= maxWidth) return text;
+    std::string kept = text;
+    while (!kept.empty() && textWidth(-1, kept + "...", scale) > maxWidth) kept.pop_back();
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    return kept + "...";
 }

@@ -1,8 +1,11 @@
 // The engine's proportional bitmap font: the 94 printable ASCII characters
 // "!" to "~" cut automatically out of one RGBA image ("default_font.png"),
 // side by side and separated by fully transparent columns. Draws strings at
-// any scale with line breaks (through Scene2D::drawTexturedRect) and
-// measures them. Every glyph is as tall as the image.
+// any scale with line breaks (through Scene2D::drawTexturedRect), measures
+// them, and wraps or shortens them to a width. Every glyph is as tall
+// as the image. Glyphs are set as ordinary text: each is followed by a gap
+// of GLYPH_GAP columns after its ink, and a space is a quarter of the line
+// height wide.
 // Relies on Image, Scene2D and the device manager's render state.
 #pragma once
 
@@ -43,6 +46,13 @@ public:
     int textWidth(int count, const std::string& text, float scale) const {
         return textWidth(count, text.c_str(), scale);
     }
+    // The text with its spaces turned into line breaks where a line would
+    // grow wider than maxWidth at scale; a word wider than that on its own
+    // keeps a line to itself. Existing line breaks stay.
+    std::string wrapText(const std::string& text, float scale, int maxWidth) const;
+    // The one-line text cut short with "..." so that it fits maxWidth at
+    // scale; the text itself when it fits.
+    std::string shortenText(const std::string& text, float scale, int maxWidth) const;
     // True for space, line break and characters with a glyph.
     bool hasGlyph(int c) const;
     // Height of one line: the height of the font image.
@@ -53,6 +63,11 @@ public:
     static void measureGlyphs(const unsigned char* rgba, int width, int height,
                               int32_t* parGlyphStart, int32_t* parGlyphWidth);
 
+    // Columns between the ink of one glyph and the next.
+    static constexpr int GLYPH_GAP = 2;
+    // A glyph's cell holds one column before its ink and three after it.
+    static constexpr int CELL_MARGINS = 4;
+
     Image* image = nullptr;
     int32_t glyphStart[256];
     int32_t glyphWidth[256];
@@ -60,6 +75,9 @@ public:
     DeviceManager* owner = nullptr;
 
 private:
+    // How far the pen moves after the character at scale (0 without a glyph).
+    int64_t advance(unsigned char c, float scale) const;
+
     int imageWidth = 0;
     int imageHeight = 0;
     unsigned int textureId = 0;

@@ -280,7 +280,7 @@ local function handleKeys()
     if isCollidingPoint(bx, by, bz) == 1 then by = by + 10 end
     startCubeCreation(bx, by, bz)
     building = true
-    say("Build: arrows and PgUp/PgDn size the box, Space builds it")
+    say("Build: arrows and PgUp/PgDn size it, Space builds")
   end
   if keyPressed("k") then
     addToGlobalVar("save number", 1)

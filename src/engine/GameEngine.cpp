@@ -443,7 +443,7 @@ void GameEngine::drawOverlays() {
         const Colour saved = deviceManager->getCurrentColour();
         glColor4ub(255, 255, 255, 255);
         for (const MenuLabel& label : optionsStateLabels(state))
-            font->drawText(1.f, 1.f, label.text, label.x, label.y);
+            font->drawText(label.scale, label.scale, label.text, label.x, label.y);
         glColor4ub(saved.r, saved.g, saved.b, saved.a);
     }
     if (menu || scene->editorMode) {

@@ -2,8 +2,9 @@
 
 #include "ConfigEdit.h"
 
+#include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <utility>
 
 MenuClick mainMenuClick(int x, int y) {
     MenuClick click;
@@ -57,19 +58,33 @@ MenuClick optionsMenuClick(int x, int y) {
     return click;
 }
 
+namespace {
+
+// The round view distances: every 100 up to 1000, every 250 up to 3000,
+// then every 1000; none below 500.
+constexpr float NEAREST_VIEW_DISTANCE = 500.f;
+
+float viewDistanceStep(float distance, bool above) {
+    // The band is that of the distance itself, or of the one just below it
+    // when going down, so a band's first value steps down by the finer step.
+    const float d = above ? distance : distance - 0.5f;
+    return d < 1000.f ? 100.f : d < 3000.f ? 250.f : 1000.f;
+}
+
+}  // namespace
+
 float drawDistanceLess(float distance) {
-    const float excess = distance - 400.f;
-    if (excess > 10.f) {
-        const float reduced = excess / 1.2f;
-        return 400.f + reduced;
-    }
-    return distance;
+    if (!(distance > NEAREST_VIEW_DISTANCE)) return distance;
+    const float step = viewDistanceStep(distance, false);
+    const float lower = std::ceil(distance / step) * step - step;
+    return std::max(lower, NEAREST_VIEW_DISTANCE);
 }
 
 float drawDistanceMore(float distance) {
-    const float excess = distance - 400.f;
-    const float grown = excess * 1.2f;
-    return 400.f + grown;
+    if (!(distance >= 0.f)) return NEAREST_VIEW_DISTANCE;
+    const float step = viewDistanceStep(distance, true);
+    const float higher = std::floor(distance / step) * step + step;
+    return std::max(higher, NEAREST_VIEW_DISTANCE);
 }
 
 namespace {
@@ -93,15 +108,17 @@ float mouseSensitivityLess(float degreesPerPixel) { return fromTenths(tenths(deg
 float mouseSensitivityMore(float degreesPerPixel) { return fromTenths(tenths(degreesPerPixel) + 1); }
 
 std::string fpsText(int64_t framePeriodMicros) {
-    std::ostringstream ss;
-    ss << "FPS: " << (1000000.f / static_cast<float>(framePeriodMicros)) << "\n";
-    return ss.str();
+    const double fps = framePeriodMicros > 0 ? 1000000.0 / static_cast<double>(framePeriodMicros) : 0.0;
+    return "FPS: " + std::to_string(std::lround(fps)) + "\n";
 }
 
 std::vector<MenuLabel> optionsStateLabels(const OptionsState& state) {
-    // Right of the settings panel, level with the rows of buttons (rows
-    // 50 pixels apart from 250), so the picture itself stays readable.
-    const int x = 480;
+    // In the value column of the settings panel, right of the buttons
+    // (which end at x = 450), centred on the rows 50 pixels apart from 250,
+    // at the size of the buttons' own text.
+    const int x = 462;
+    const float scale = 0.7f;
+    auto row = [&](int r, std::string text) { return MenuLabel{x, 266 + 50 * r, std::move(text), scale}; };
     auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
     // Tenths of a degree per pixel: "0.5".
     auto sensitivityText = [](float degrees) {
@@ -109,11 +126,11 @@ std::vector<MenuLabel> optionsStateLabels(const OptionsState& state) {
         return std::to_string(n / 10) + "." + std::to_string(n % 10);
     };
     return {
-        {x, 265, std::to_string(static_cast<long>(std::lround(state.viewDistance)))},
-        {x, 315, onOff(state.staticShadows)},
-        {x, 365, onOff(state.reverseMouseY)},
-        {x, 415, onOff(state.progressiveLoading)},
-        {x, 465, sensitivityText(state.mouseSensitivity)},
+        row(0, std::to_string(static_cast<long>(std::lround(state.viewDistance)))),
+        row(1, onOff(state.staticShadows)),
+        row(2, onOff(state.reverseMouseY)),
+        row(3, onOff(state.progressiveLoading)),
+        row(4, sensitivityText(state.mouseSensitivity)),
     };
 }
 

@@ -40,8 +40,10 @@ MenuClick mainMenuClick(int x, int y);
 // A button press at window pixel (x, y) in the options menu.
 MenuClick optionsMenuClick(int x, int y);
 
-// The draw distance after the options menu's "less" and "more" buttons,
-// in single precision with the factor 1.2f.
+// The draw distance after the options menu's "less" and "more" buttons: the
+// next round value below or above (every 100 up to 1000, every 250 up to
+// 3000, then every 1000), never below 500; a distance between two round
+// values goes to one of them.
 float drawDistanceLess(float distance);
 float drawDistanceMore(float distance);
 
@@ -50,12 +52,13 @@ float drawDistanceMore(float distance);
 float mouseSensitivityLess(float degreesPerPixel);
 float mouseSensitivityMore(float degreesPerPixel);
 
-// "FPS: " and 1 000 000 / period as a float in the default stream format,
-// then a line break.
+// "FPS: " and 1 000 000 / period as a whole number, then a line break.
 std::string fpsText(int64_t framePeriodMicros);
 
-// The current settings, written beside their rows of the options picture:
-// the view distance as a whole number, then on or off for each switch.
+// The current settings, written in the value column of the options
+// picture's panel, level with their rows and at the size of the buttons'
+// text: the view distance as a whole number, on or off for each switch,
+// then the mouse sensitivity.
 struct OptionsState {
     float viewDistance = 0.f;
     bool staticShadows = false;
@@ -64,8 +67,9 @@ struct OptionsState {
     float mouseSensitivity = 0.f;
 };
 struct MenuLabel {
-    int x = 0, y = 0;
+    int x = 0, y = 0;  // top-left corner of the text
     std::string text;
+    float scale = 1.f;
 };
 std::vector<MenuLabel> optionsStateLabels(const OptionsState& state);
 

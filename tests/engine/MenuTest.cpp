@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(Menus, MainMenuClickAreasWithExclusiveBounds) {
     struct Case { int x, y; MenuAction action; };
     const Case cases[] = {
@@ -63,15 +65,26 @@ TEST(Menus, OptionsMenuClickAreas) {
     }
 }
 
-TEST(Menus, DrawDistanceStepsInSinglePrecision) {
-    EXPECT_EQ(drawDistanceMore(1500.f), 1720.f);
-    EXPECT_EQ(drawDistanceLess(405.f), 405.f) << "an excess of 5 is not reduced";
-    EXPECT_EQ(drawDistanceLess(410.f), 410.f) << "the excess must be above 10";
-    EXPECT_EQ(drawDistanceLess(1720.f), 400.f + 1320.f / 1.2f);
-    float d = 1500.f;
-    for (int i = 0; i < 100; ++i) d = drawDistanceLess(d);
-    EXPECT_GT(d, 400.f);
-    EXPECT_LE(d, 410.f);
+TEST(Menus, DrawDistanceGoesByRoundSteps) {
+    const struct {
+        float from, less, more;
+    } cases[] = {
+        {1500.f, 1250.f, 1750.f}, {1200.f, 1000.f, 1250.f}, {1000.f, 900.f, 1250.f},
+        {900.f, 800.f, 1000.f},   {600.f, 500.f, 700.f},    {500.f, 500.f, 600.f},
+        {3000.f, 2750.f, 4000.f}, {4000.f, 3000.f, 5000.f},
+        // Values from the settings file between two steps go to them.
+        {956.f, 900.f, 1000.f},   {1720.f, 1500.f, 1750.f}, {401.f, 401.f, 500.f},
+        {3500.f, 3000.f, 4000.f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(drawDistanceLess(c.from), c.less) << c.from;
+        EXPECT_EQ(drawDistanceMore(c.from), c.more) << c.from;
+    }
+    // Up and down again from any step comes back to it.
+    for (float d = 500.f; d < 20000.f; d = drawDistanceMore(d)) {
+        EXPECT_EQ(drawDistanceLess(drawDistanceMore(d)), d);
+        EXPECT_EQ(std::fmod(d, 50.f), 0.f) << d;
+    }
 }
 
 TEST(Menus, MouseSensitivityStepsByTenthsWithinItsRange) {
@@ -125,10 +138,11 @@ TEST(Menus, OnlyChangedOptionsBecomeConfigurationEntries) {
     EXPECT_EQ(flags[1].value, "false");
 }
 
-TEST(Menus, FpsText) {
-    EXPECT_EQ(fpsText(16000), "FPS: 62.5\n");
+TEST(Menus, FpsTextIsAWholeNumber) {
+    EXPECT_EQ(fpsText(16000), "FPS: 63\n");
     EXPECT_EQ(fpsText(200000), "FPS: 5\n");
-    EXPECT_EQ(fpsText(30000), "FPS: 33.3333\n");
+    EXPECT_EQ(fpsText(30000), "FPS: 33\n");
+    EXPECT_EQ(fpsText(0), "FPS: 0\n");
 }
 
 TEST(Menus, OptionsShowTheirStateBesideTheirRows) {
@@ -142,11 +156,12 @@ TEST(Menus, OptionsShowTheirStateBesideTheirRows) {
     const char* texts[] = {"1720", "on", "off", "on", "0.6"};
     for (int row = 0; row < 5; ++row) {
         EXPECT_EQ(labels[row].text, texts[row]) << row;
-        // Level with the row's buttons and right of the panel, whose
-        // buttons end at x = 450.
+        // Level with the row's buttons and right of them (they end at
+        // x = 450), inside the panel, which ends at x = 540.
         EXPECT_GT(labels[row].y, 250 + 50 * row) << row;
         EXPECT_LT(labels[row].y, 300 + 50 * row) << row;
-        EXPECT_GT(labels[row].x, 470) << row;
+        EXPECT_GT(labels[row].x, 450) << row;
+        EXPECT_LT(labels[row].x + 60, 540) << row;
         // Not a click area of the options menu.
         EXPECT_EQ(optionsMenuClick(labels[row].x + 5, labels[row].y + 5).action, MenuAction::None);
     }

@@ -69,7 +69,7 @@ std::vector<int> steppedCounts(const std::string& out) {
 
 // View distance 1500 with regions of 160: the pass covers 10 regions around
 // the camera's (11 objects of the row); "more" in the options menu makes it
-// 1720, 11 regions (12 objects).
+// 1750, 11 regions (12 objects).
 TEST(ViewDistance, OptionsMenuChangeReachesTheObjectPassWithAndWithoutDraw3DWorld) {
     for (bool drawWorld : {false, true}) {
         SCOPED_TRACE(drawWorld ? "with draw3DWorld" : "without draw3DWorld");

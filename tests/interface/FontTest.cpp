@@ -52,7 +52,10 @@ Font& testFont() {
     return *font;
 }
 
-int widthOf(char c) { return inkWidthOf(c) + 4; }
+// The pen moves over the ink and the gap after it; a space is a quarter of
+// the line height.
+int widthOf(char c) { return inkWidthOf(c) + Font::GLYPH_GAP; }
+const int kSpace = kStripHeight / 4;
 
 }  // namespace
 
@@ -100,14 +103,14 @@ TEST(Font, MeasuresText) {
         float scale;
         int width;
     } cases[] = {
-        {-1, "A B", 1.0f, a + 16 + b},
+        {-1, "A B", 1.0f, a + kSpace + b},
         {-1, "AB\nC", 1.0f, a + b},
         {-1, "C\nAB", 1.0f, a + b},
         {-1, "A\xC8\x01" "B", 1.0f, a + b},
         {1, "AB", 1.0f, a},
         {0, "AB", 1.0f, 0},
         {99, "AB", 1.0f, a + b},
-        {-1, "A B", 1.5f, int(1.5f * a) + 24 + int(1.5f * b)},
+        {-1, "A B", 1.5f, int(1.5f * a) + int(1.5f * kSpace) + int(1.5f * b)},
         {-1, "", 1.0f, 0},
         // Widths beyond the 32-bit range stop at its end.
         {-1, "A B", 1e9f, INT32_MAX},
@@ -126,11 +129,11 @@ TEST(Font, DrawingMovesThePen) {
         float sx, sy;
         Int2 end;
     } cases[] = {
-        {"A B", 1, 1, {10 + a + 16 + b, 20}},
+        {"A B", 1, 1, {10 + a + kSpace + b, 20}},
         {"AB\nB", 1, 1, {10 + b, 20 + kStripHeight}},
         {"\n\n", 2, 0.5f, {10, 20 + kStripHeight}},
         {"A\xC8" "B", 1, 1, {10 + a + b, 20}},
-        {"A B", 2, 3, {10 + 2 * a + 32 + 2 * b, 20}},
+        {"A B", 2, 3, {10 + 2 * a + 2 * kSpace + 2 * b, 20}},
     };
     for (const auto& t : cases) {
         const Int2 end = font.drawText(t.sx, t.sy, t.text, 10, 20);
@@ -141,6 +144,53 @@ TEST(Font, DrawingMovesThePen) {
     EXPECT_EQ(font.drawText(1, 1, "A B", INT32_MAX - 5, 0), Int2(INT32_MAX, 0));
     EXPECT_EQ(font.drawText(1, 1, "A\n\nB", INT32_MIN, INT32_MAX - kStripHeight),
               Int2(INT32_MIN + b, INT32_MAX));
+}
+
+TEST(Font, WrapsTextAtSpacesToAWidth) {
+    Font& font = testFont();
+    const int ab = widthOf('A') + widthOf('B');
+    const struct {
+        const char* text;
+        int width;
+        const char* wrapped;
+    } cases[] = {
+        {"AB AB AB", 3 * ab + 2 * kSpace, "AB AB AB"},
+        {"AB AB AB", 2 * ab + kSpace, "AB AB\nAB"},
+        {"AB AB AB", ab, "AB\nAB\nAB"},
+        // A word wider than the line keeps a line to itself.
+        {"ABABAB AB", ab, "ABABAB\nAB"},
+        {"  ABABAB", ab, "  ABABAB"},
+        // Breaks already there stay, and start the measuring anew.
+        {"AB\nAB AB", 2 * ab + kSpace, "AB\nAB AB"},
+        {"AB AB\nAB AB AB", 2 * ab + kSpace, "AB AB\nAB AB\nAB"},
+        {"", 10, ""},
+    };
+    for (const auto& t : cases) {
+        EXPECT_EQ(font.wrapText(t.text, 1.f, t.width), t.wrapped) << t.text << " in " << t.width;
+        EXPECT_EQ(font.wrapText(t.text, 2.f, 2 * t.width), t.wrapped) << t.text << " at scale 2";
+    }
+}
+
+TEST(Font, ShortensTextToAWidth) {
+    Font& font = testFont();
+    const int ab = widthOf('A') + widthOf('B'), dots = 3 * widthOf('.');
+    const struct {
+        const char* text;
+        int width;
+        const char* shortened;
+    } cases[] = {
+        {"AB AB", 2 * ab + kSpace, "AB AB"},
+        {"AB AB", 2 * ab + kSpace - 1, "A..."},
+        {"AB AB", ab + kSpace + dots, "AB..."},  // the space before the dots goes
+        {"ABAB", ab + dots, "AB..."},
+        {"ABAB", dots, "..."},
+        {"", 0, ""},
+    };
+    for (const auto& t : cases) {
+        const std::string s = font.shortenText(t.text, 1.f, t.width);
+        EXPECT_EQ(s, t.shortened) << t.text << " in " << t.width;
+        if (s.size() > 3) EXPECT_LE(font.textWidth(-1, s, 1.f), t.width) << s;
+    }
 }
 
 TEST(Font, KnowsWhichCharactersItCanDraw) {

@@ -47,9 +47,10 @@ void makeFont(const std::string& dir, const std::string& fonts) {
     FT_Face face = text.face();
 
     // Largest size whose tallest glyph plus shadow fits the strip height and
-    // whose text is not too wide: the engine spaces glyphs 4 columns apart
-    // (its cells add margins to the ink), so a line of its credit text at
-    // scale 1 has to fit the 800-pixel window from x = 155.
+    // whose text is not too wide: the engine sets each glyph's ink 2 columns
+    // before the next and a space a quarter of the strip height wide, and a
+    // line of its credit text at scale 1 has to fit the 800-pixel window
+    // from x = 155.
     int size = 24, top = 0, bottom = 0;
     for (; size > 8; --size) {
         text.setPixelSize(size);
@@ -63,7 +64,7 @@ void makeFont(const std::string& dir, const std::string& fonts) {
             ink[int(c)] = g.width + 1;  // with its shadow column
         }
         int lineWidth = 0;
-        for (char c : std::string(kWidestLine)) lineWidth += c == ' ' ? 16 : ink[int(c)] + 4;
+        for (char c : std::string(kWidestLine)) lineWidth += c == ' ' ? kHeight / 4 : ink[int(c)] + 2;
         if (top + bottom + 1 <= kHeight - 2 && lineWidth <= kWidestLineLimit) break;
     }
     int baseline = 1 + top + (kHeight - 2 - (top + bottom + 1)) / 2;

@@ -30,7 +30,9 @@ void makeMainMenu(const std::string& path, const std::string& fonts) {
 void makeOptionsMenu(const std::string& path, const std::string& fonts) {
     Canvas c(1024, 1024);
     MenuPainter p(c, fonts);
-    p.panel(30, 62, 470, 524, 0.55f);
+    // The engine writes each setting's value right of its buttons, from
+    // x = 462, inside the panel.
+    p.panel(30, 62, 540, 524, 0.55f);
     p.label("Options", 50, 41, 28, kGold);
     p.button(200, 10, 270, 50, "Back", blueButton(), 17);
 

@@ -181,8 +181,8 @@ TEST(Font, ShortensTextToAWidth) {
     } cases[] = {
         {"AB AB", 2 * ab + kSpace, "AB AB"},
         {"AB AB", 2 * ab + kSpace - 1, "A..."},
-        {"AB AB", ab + kSpace + dots, "AB..."},  // the space before the dots goes
-        {"ABAB", ab + dots, "AB..."},
+        {"AB AB AB", ab + kSpace + dots, "AB..."},  // the space before the dots goes
+        {"ABABABAB", ab + dots, "AB..."},
         {"ABAB", dots, "..."},
         {"", 0, ""},
     };

@@ -1,21 +1,28 @@
 #include "editor/Editor3D.h"
 
 #include "FailCheck.h"
+#include "FrameClock.h"
 #include "GLManager.h"
+#include "platform/Platform.h"
 #include "editor/EditorCommands.h"
 #include "worldgen/CubeBoxFill.h"
 #include "editor/EditorMenuBox.h"
 #include "editor/EditorGeneration.h"
+#include "editor/NameCompletion.h"
 #include "world/CubeTypeManager.h"
 #include "world/CustomObject.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 
 namespace {
+
+// Tab, as typed: completes a texture file name.
+constexpr int TAB_KEY = 9;
 
 const char* const QUESTION_LABELS[10] = {
     "Top texture: ",
@@ -52,10 +59,29 @@ const char* Editor3D::questionLabel(int step) {
 }
 
 const char* Editor3D::questionPrompt(int step) {
-    if (step >= 1 && step <= 6) return "Enter texture filename and then press enter.";
-    if (step >= 7 && step <= 9) return "Do you want texture repeat? Press 'y' for yes or 'n' for no.";
-    if (step == 10) return "Is collidable? Press 'y' for yes or 'n' for no.";
-    return "";
+    static const char* const HINTS[10] = {
+        "The picture on the top of the cubes: a file of cube_textures/. Type its name (Tab "
+        "completes it) and press Enter. Escape gives up.",
+        "The picture on the bottom of the cubes: a file of cube_textures/. Tab completes; "
+        "Enter alone takes the name shown (the previous face's). Escape gives up.",
+        "The picture on the front of the cubes: a file of cube_textures/. Tab completes; "
+        "Enter alone takes the name shown (the previous face's). Escape gives up.",
+        "The picture on the back of the cubes: a file of cube_textures/. Tab completes; "
+        "Enter alone takes the name shown (the previous face's). Escape gives up.",
+        "The picture on the left of the cubes: a file of cube_textures/. Tab completes; "
+        "Enter alone takes the name shown (the previous face's). Escape gives up.",
+        "The picture on the right of the cubes: a file of cube_textures/. Tab completes; "
+        "Enter alone takes the name shown (the previous face's). Escape gives up.",
+        "y: each face's picture is stretched once over a whole box of cubes. n: it repeats on "
+        "every cube. Press y or n; Escape gives up.",
+        "y: the picture is drawn 25 times larger (texture coordinates times 0.04). n: it keeps "
+        "its size. Press y or n; Escape gives up.",
+        "y: each box shifts its pictures by a random amount, so boxes side by side do not line "
+        "up. n: every box starts its pictures at its corner. Press y or n; Escape gives up.",
+        "y: the player and the camera are stopped by these cubes. n: they pass through them. "
+        "Press y or n; Escape gives up.",
+    };
+    return step >= 1 && step <= 10 ? HINTS[step - 1] : "";
 }
 
 bool Editor3D::keyHeld(int code) {
@@ -137,6 +163,7 @@ void Editor3D::startQuestions(bool modifyCurrent) {
     modifiedType = currentCubeType;
     textEntry.text.clear();
     textEntry.caret = 0;
+    textureFileNames = platform::regularFilesIn(cubeTexturesDir);
     questionStep = 1;
 }
 
@@ -150,6 +177,9 @@ void Editor3D::questionKey(int key) {
         if (key == KEY_ENTER) {
             faceTextureNames[size_t(questionStep - 1)] = textEntry.text;
             advanceQuestion();
+        } else if (key == TAB_KEY) {
+            textEntry.text = completeName(textEntry.text, textureFileNames);
+            textEntry.caret = static_cast<int32_t>(textEntry.text.size());
         } else {
             textEntry.onKey(key);
         }
@@ -207,13 +237,20 @@ void Editor3D::removeLastCubeType() {
     history.clear("cube type removed");
 }
 
-bool Editor3D::saveWorld() { return indexedWorld->saveWorld(); }
+bool Editor3D::saveWorld() {
+    const bool saved = indexedWorld->saveWorld();
+    showNote(saved ? "World saved to world.dat" : "World not saved: see the console");
+    return saved;
+}
 
 void Editor3D::loadWorld() {
     indexedWorld->loadWorld();
     currentCubeType = 0;
     history.clear("world loaded");
+    showNote("World loaded from world.dat");
 }
+
+void Editor3D::showNote(const std::string& text) { note.show(text, elapsedMilliseconds()); }
 
 void Editor3D::clearRegionsAroundCursor(int32_t halfCount) {
     const int32_t n = cubesPerRegion();
@@ -225,20 +262,75 @@ void Editor3D::clearRegionsAroundCursor(int32_t halfCount) {
 }
 
 void Editor3D::generateOneRegion(int32_t hillside) {
-    if (nbCubeTypes() == 0) return;
+    if (nbCubeTypes() == 0) {
+        showNote("Nothing generated: there is no cube type");
+        return;
+    }
     editorgen::generateOneRegion(*this, hillside);
+    showNote(hillside == 0 ? std::string("Region generated")
+                           : "Region generated: hillside " + std::to_string(hillside));
 }
 
 bool Editor3D::generateFullWorld(int32_t regionsPerSide) {
-    if (nbCubeTypes() == 0) return true;
-    return editorgen::generateFullWorld(*this, regionsPerSide) == HeightmapStatus::read;
+    if (nbCubeTypes() == 0) {
+        showNote("Nothing generated: there is no cube type");
+        return true;
+    }
+    const bool read = editorgen::generateFullWorld(*this, regionsPerSide) == HeightmapStatus::read;
+    const std::string size = std::to_string(regionsPerSide);
+    showNote(read ? "Landscape generated: " + size + " x " + size + " regions"
+                  : std::string("Landscape not generated: no usable world_heightmap.png"));
+    return read;
 }
 
-void Editor3D::computeShadows(bool allRegions) { editorgen::computeShadows(*this, allRegions); }
+void Editor3D::computeShadows(bool allRegions) {
+    editorgen::computeShadows(*this, allRegions);
+    showNote(allRegions ? "Shadows computed in all regions"
+                        : "Shadows computed in the cursor's region");
+}
 
-void Editor3D::undo() { history.undo(); }
+void Editor3D::undo() {
+    const std::string name = history.nextUndoName();
+    showNote(history.undo() ? "Undone: " + name : std::string("Nothing to undo"));
+}
 
-void Editor3D::redo() { history.redo(); }
+void Editor3D::redo() {
+    const std::string name = history.nextRedoName();
+    showNote(history.redo() ? "Redone: " + name : std::string("Nothing to redo"));
+}
+
+std::string Editor3D::cursorReadout() const {
+    const int32_t n = cubesPerRegion();
+    auto regionOf = [n](int32_t c) {
+        return static_cast<int32_t>(std::floor(static_cast<double>(c) / n));
+    };
+    auto triple = [](int32_t a, int32_t b, int32_t c) {
+        return std::to_string(a) + ", " + std::to_string(b) + ", " + std::to_string(c);
+    };
+    return "Cursor: cube " + triple(cursor.x(), cursor.y(), cursor.z()) + "   region " +
+           triple(regionOf(cursor.x()), regionOf(cursor.y()), regionOf(cursor.z()));
+}
+
+std::string Editor3D::cubeTypeReadout() const {
+    const int32_t count = nbCubeTypes();
+    if (count == 0) return "No cube type yet: F3+q adds one";
+    if (currentCubeType < 0 || currentCubeType >= count) return "Cube type: none";
+    // Each texture name once, in face order.
+    const CubeType* type = indexedWorld->getCubeType(currentCubeType);
+    std::vector<std::string> names;
+    for (const std::string& n : type->textureFaceName)
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    std::string text = "Cube type " + std::to_string(currentCubeType + 1) + " / " +
+                       std::to_string(count) + ":";
+    for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? " " : ", ") + names[i];
+    return text;
+}
+
+std::string Editor3D::scriptObjectReadout(int nbScriptObjectTypes) const {
+    if (nbScriptObjectTypes <= 0) return "Script object type: none (the game defines none)";
+    return "Script object type " + std::to_string(currentScriptObjectType) + " (0 to " +
+           std::to_string(nbScriptObjectTypes - 1) + ")";
+}
 
 // Script-driven cube creation.
 void Editor3D::startCreation(const Vector3f& worldPosition) {

@@ -8,8 +8,13 @@
 // orbit camera and works the menu boxes. Every command that changes the
 // world is one step of the undo history (Ctrl+Z undoes, Ctrl+Y or
 // Ctrl+Shift+Z redoes). Commands that change the cube type list or load a
-// world are refused while a question series runs. Outside editor mode the
-// editor runs the cube creation that game scripts drive.
+// world are refused while a question series runs. On the screen it shows
+// where the cursor is, the current cube type by its texture names, a short
+// note after saving, loading, undoing, redoing, generating and computing
+// shadows, and the question series on a panel with each question's hint
+// (the texture questions list the files there are and Tab completes).
+// Outside editor mode the editor runs the cube creation that game scripts
+// drive.
 // Relies on IndexedWorld and the region grid, the cube type list, the 3D
 // and 2D scenes, the keyboard and mouse state, the font and EditText, the
 // command table, the landscape generator and the shadow computation.
@@ -19,6 +24,7 @@
 #include "EditText.h"
 #include "KeyboardManager.h"
 #include "editor/CubeCreation.h"
+#include "editor/EditorNote.h"
 #include "editor/UndoHistory.h"
 #include "world/CubeType.h"
 
@@ -104,9 +110,18 @@ public:
     // The quadrant the camera yaw (degrees) faces.
     static int quadrantOfYaw(float angleY);
 
-    // Labels of the question steps 1 to 10 and the prompts.
+    // Labels of the question steps 1 to 10 and each step's hint: what the
+    // answer means and which keys answer it.
     static const char* questionLabel(int step);
     static const char* questionPrompt(int step);
+
+    // The readouts: the cursor's cube and region coordinates, the current
+    // cube type with its texture names, the current script object type.
+    std::string cursorReadout() const;
+    std::string cubeTypeReadout() const;
+    std::string scriptObjectReadout(int nbScriptObjectTypes) const;
+    // The files of cube_textures/ as read when the question series began.
+    const std::vector<std::string>& textureFiles() const { return textureFileNames; }
 
     Int3 cursor{0, 0, 0};
     Int3 selectionStart{0, 0, 0};
@@ -132,8 +147,16 @@ public:
     // Worker threads of the shadow computation as the game's settings give
     // them (0: one per processor; the environment may still override).
     int configuredShadowThreads = 0;
+    // The note shown after a command (see EditorNote).
+    EditorNote note;
 
 private:
+    // Draws the readouts, the note and the question panel (Editor3DView).
+    void drawReadouts(Font& font, int nbScriptObjectTypes, int W, int H);
+    void drawQuestionPanel(Font& font, int W, int H);
+    void showNote(const std::string& text);
+
+    std::vector<std::string> textureFileNames;
     bool leftButtonHeld() const;
     void questionKey(int key);
     void advanceQuestion();

@@ -112,9 +112,19 @@ int EditorMenuBox::hitTest(const MouseEvent& e) {
 }
 
 int EditorMenuBox::widthFor(const Font& font) const {
-    int widest = font.textWidth(-1, title, 1.f) + 20;
-    for (const std::string& item : items) widest = std::max(widest, font.textWidth(-1, item, 1.f));
-    return widest + 20;
+    // The title, then room for the cross; each item from its left margin,
+    // with its icon after it, inside its highlight (which shifts right when
+    // hovered) and the box's margin.
+    int widest = TEXT_LEFT + font.textWidth(-1, title, 1.f) + TEXT_LEFT + CROSS_SIZE;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int icon = itemIcons.count(static_cast<int>(i)) ? ICON_GAP + ICON_SIZE : 0;
+        widest = std::max(widest, ITEM_TEXT_LEFT + font.textWidth(-1, items[i], 1.f) + icon +
+                                      ITEM_TEXT_LEFT + HIGHLIGHT_SHIFT);
+    }
+    // A box with a picture is as wide as the picture's panel.
+    if (image != nullptr)
+        widest = std::max(widest, image->images[0]->width - 2 * PICTURE_INSET);
+    return widest;
 }
 
 void EditorMenuBox::draw(Font& font) {
@@ -126,7 +136,7 @@ void EditorMenuBox::draw(Font& font) {
     glColor4ub(0, 0, 0, 128);
     scene.drawRect(Int2(x, y), Int2(x + width, y + height()), true);
     for (int i = 0; i < n; ++i) {
-        const int s = i == highlightedItem ? 5 : 0;
+        const int s = i == highlightedItem ? HIGHLIGHT_SHIFT : 0;
         scene.drawRect(Int2(x + 10 + s, y + 30 + 50 * i), Int2(x + width - 10 + s, y + 70 + 50 * i),
                        true);
     }
@@ -139,16 +149,18 @@ void EditorMenuBox::draw(Font& font) {
     glEnd();
 
     glEnable(GL_TEXTURE_2D);
-    font.drawText(1.f, 1.f, title, x + 5, y + 5);
-    for (int i = 0; i < n; ++i) font.drawText(1.f, 1.f, items[size_t(i)], x + 15, y + 35 + 50 * i);
+    font.drawText(1.f, 1.f, title, x + TEXT_LEFT, y - 1);
+    for (int i = 0; i < n; ++i)
+        font.drawText(1.f, 1.f, items[size_t(i)], x + ITEM_TEXT_LEFT, y + 35 + 50 * i);
     for (auto& icon : itemIcons) {
         const int i = icon.first;
-        icon.second->position =
-            Int2(x + font.textWidth(-1, items[size_t(i)], 1.f) + 15, y + 35 + 50 * i);
+        icon.second->position = Int2(
+            x + ITEM_TEXT_LEFT + font.textWidth(-1, items[size_t(i)], 1.f) + ICON_GAP, y + 35 + 50 * i);
         icon.second->draw();
     }
     if (image != nullptr) {
-        image->position = Int2(x, y + height());
+        // The picture's panel starts right under the title bar, as wide.
+        image->position = Int2(x - PICTURE_INSET, y + height());
         image->draw();
     }
     const int second = secondColumn(font);

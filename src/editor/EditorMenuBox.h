@@ -28,6 +28,15 @@ public:
     static constexpr int TITLE_HEIGHT = 30;
     static constexpr int ITEM_HEIGHT = 50;
     static constexpr int CROSS_SIZE = 20;
+    // Where the title and the items' labels start, the icon after a label,
+    // and how far a hovered item's highlight moves right.
+    static constexpr int TEXT_LEFT = 8;
+    static constexpr int ITEM_TEXT_LEFT = 15;
+    static constexpr int ICON_GAP = 5;
+    static constexpr int ICON_SIZE = 30;
+    static constexpr int HIGHLIGHT_SHIFT = 5;
+    // The picture's panel starts this far from its left and top edges.
+    static constexpr int PICTURE_INSET = 2;
 
     // Opens at (100, 50), or 50 right and 50 below the parent's corner.
     EditorMenuBox(const std::string& title, const EditorMenuBox* parent);
@@ -64,7 +73,9 @@ public:
     int hitTest(const MouseEvent& event);
     // Recomputes the width from the texts and draws the box.
     void draw(Font& font);
-    // Width from the title and item labels as the font measures them.
+    // Width from the title and item labels as the font measures them (and
+    // the icons), so every label lies inside its item; with a picture, at
+    // least as wide as the picture's panel.
     int widthFor(const Font& font) const;
     // Where the first row's second column starts, relative to the picture.
     int secondColumn(const Font& font) const;

@@ -51,6 +51,9 @@ public:
 
     size_t undoCount() const { return undoSteps.size(); }
     size_t redoCount() const { return redoSteps.size(); }
+    // Names of the steps undo and redo would take back (empty: none).
+    std::string nextUndoName() const { return undoSteps.empty() ? "" : undoSteps.back().name; }
+    std::string nextRedoName() const { return redoSteps.empty() ? "" : redoSteps.back().name; }
     size_t bytesHeld() const { return totalBytes; }
 
     // WorldChangeObserver.

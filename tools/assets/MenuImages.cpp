@@ -88,11 +88,13 @@ void makePointer(const std::string& path) {
 // line; the editor writes the key rows over it (from 46 to 428 units below
 // the panel's corner) from its command table. The box opens 130 units
 // below the top, so the panel keeps to the upper 460 rows (the rest is
-// transparent) to be seen whole in an 800 x 600 view.
+// transparent) to be seen whole in an 800 x 600 view. The panel's top edge
+// is straight (its rounded corners lie above the picture) and 2 columns in
+// from each side, so the box's title bar, as wide, sits right on it.
 void makeEditorHelp(const std::string& path, const std::string& fonts) {
     Canvas c(512, 512);
     MenuPainter p(c, fonts);
-    p.panel(2, 2, 510, 458, 0.78f);
+    p.panel(2, -20, 510, 458, 0.78f);
     p.label("Editor keys", 20, 32, 20, kGold);
     p.label("Menu: click the top right corner of the screen", 20, 446, 12, kSoft, false);
     p.finish();

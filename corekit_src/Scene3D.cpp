@@ -83,6 +83,10 @@ void Scene3D::setFog(Colour colour, float end) {
     glEnable(GL_FOG);
     glHint(GL_FOG_HINT, GL_NICEST);
     glFogi(GL_FOG_MODE, GL_LINEAR);
+    // Fog by the distance to the eye, not by depth along the view: the fog
+    // then ends on a sphere, the same in every direction of the screen, so
+    // what lies beyond its end may be left out without a visible edge.
+    if (GLEW_NV_fog_distance) glFogi(GL_FOG_DISTANCE_MODE_NV, GL_EYE_RADIAL_NV);
     glFogf(GL_FOG_START, 0.75f * end);
     glFogf(GL_FOG_END, end);
     glFogf(GL_FOG_DENSITY, 0.35f);

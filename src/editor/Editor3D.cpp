@@ -213,7 +213,9 @@ void Editor3D::finishQuestions() {
             return;
         }
         indexedWorld->getCubeType(modifiedType)->redefine(faceTextureNames, flags, collidable);
-        worldIndexator->discardAllMeshes();
+        // Only the regions using the type (and their neighbours) are meshed
+        // again, in the background.
+        worldIndexator->outdateMeshes(modifiedType);
         history.clear("cube type redefined");
         return;
     }
@@ -223,17 +225,18 @@ void Editor3D::finishQuestions() {
                       << std::endl;
             return;
         }
+    // No zone uses the new type yet: every mesh stays as it is.
     indexedWorld->addCubeType(faceTextureNames, flags, collidable);
     currentCubeType = nbCubeTypes() - 1;
-    worldIndexator->discardAllMeshes();
     history.clear("cube type added");
 }
 
 void Editor3D::removeLastCubeType() {
     if (nbCubeTypes() == 0) return;
+    const int32_t removed = nbCubeTypes() - 1;
     indexedWorld->removeLastCubeType();
     currentCubeType = nbCubeTypes() > 0 ? nbCubeTypes() - 1 : 0;
-    worldIndexator->discardAllMeshes();
+    worldIndexator->outdateMeshes(removed);
     history.clear("cube type removed");
 }
 

@@ -3,7 +3,9 @@
 // header line naming the columns: the frame number, the engine's processor
 // time for the frame's code and its wall time (both without the buffer
 // swap), the time spent in the swap, the frame period, and what the region
-// grid did (regions meshed, regions drawn, quads drawn). For players who
+// grid did (regions meshed, regions drawn, quads drawn, the draw calls and
+// triangles of its meshes, regions with content within the view
+// distance). For players who
 // want to see where time goes, and for the benchmarks. Relies on the C
 // standard library for the file.
 #pragma once
@@ -21,6 +23,9 @@ struct FrameLogLine {
     int regionsMeshed = 0;
     int regionsDrawn = 0;
     int64_t quads = 0;
+    int64_t drawCalls = 0;
+    int64_t triangles = 0;
+    int regionsInView = 0;
 };
 
 class FrameLog {

@@ -307,7 +307,7 @@ void GameEngine::applyOptionsClick(const MenuClick& click) {
             break;
         case MenuAction::StaticShadows:
             worldSettings().staticShadows = click.on;
-            if (worldIndexator) worldIndexator->discardAllMeshes();
+            if (worldIndexator) worldIndexator->outdateMeshes(-1);
             break;
         case MenuAction::ReverseMouseY:
             scene->setReverseMouseY(click.on);
@@ -392,6 +392,9 @@ void GameEngine::frame() {
             line.regionsMeshed = worldIndexator->lastFrame.regionsMeshed;
             line.regionsDrawn = worldIndexator->lastFrame.regionsDrawn;
             line.quads = worldIndexator->lastFrame.quads;
+            line.drawCalls = worldIndexator->lastFrame.drawCalls;
+            line.triangles = worldIndexator->lastFrame.triangles;
+            line.regionsInView = worldIndexator->lastFrame.regionsInView;
         }
         frameLog->write(line);
     }

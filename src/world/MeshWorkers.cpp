@@ -36,10 +36,12 @@ void MeshWorkers::run() {
             queue.pop_front();
         }
         if (!job->cancelled.load()) {
-            job->result = mesher.build(job->zones, job->settings, job->shiftDraws);
+            job->result = mesher.build(job->zones, job->settings, job->shiftDraws, job->occluders);
             // The copies are not needed any more.
             job->zones.clear();
             job->zones.shrink_to_fit();
+            job->occluders.clear();
+            job->occluders.shrink_to_fit();
         }
         job->done.store(true);
     }

@@ -19,7 +19,10 @@
 
 struct MeshJob {
     std::vector<CubeZone> zones;
+    std::vector<ZoneIndex::Box> occluders;
     RegionMesher::Settings settings;
+    // The zone stamp the mesh will stand for.
+    uint64_t madeAt = 0;
     std::vector<int> shiftDraws;
     // Written by the worker before done is set.
     RegionMeshData result;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -193,19 +194,19 @@ void RegionMesher::addMergeable(int32_t key, int face, int64_t plane, const int6
 
 RegionMeshData RegionMesher::build(const std::vector<CubeZone>& parZones,
                                    const Settings& parSettings,
-                                   const std::vector<int>& shiftDraws) {
+                                   const std::vector<int>& shiftDraws,
+                                   const std::vector<ZoneIndex::Box>& occluders) {
     zones = &parZones;
     settings = &parSettings;
     const size_t n = parZones.size();
-    boxes.resize(n);
-    solid.assign(n, false);
+    // The occluders follow the zones in the index: they hide faces and are
+    // never drawn themselves.
+    boxes.resize(n + occluders.size());
+    solid.assign(n + occluders.size(), true);
+    std::copy(occluders.begin(), occluders.end(), boxes.begin() + std::ptrdiff_t(n));
     for (size_t i = 0; i < n; ++i) {
         const CubeZone& z = parZones[i];
-        for (int a = 0; a < 3; ++a) {
-            float half = z.size[a] * 0.5f;
-            boxes[i].lo[a] = z.position[a] - half;
-            boxes[i].hi[a] = z.position[a] + half;
-        }
+        boxes[i] = ZoneIndex::boxOf(z);
         solid[i] = typeValid(z.id) && settings->types[size_t(z.id)].collidable;
     }
     index.build(boxes, solid);

@@ -5,7 +5,9 @@
 // Hidden faces: a face is left out when one collidable zone of the region
 // covers it (the rule of CubeZone::isFaceHidden, answered through a spatial
 // index instead of a test against every zone), and also when the collidable
-// zones together cover it. Faces whose texture is laid on the world's cube
+// zones together cover it. The collidable zones of the neighbouring regions
+// that reach the region (occluders) hide faces the same way, so faces
+// against a neighbour's cubes are left out too; occluders are not drawn. Faces whose texture is laid on the world's cube
 // lattice (repeated once per cube, unscaled, not shifted, no static shadow on
 // the face) are cut to their visible part and merged with coplanar faces of
 // the same texture into as few rectangles as possible; since such a texture
@@ -48,7 +50,8 @@ public:
                                        const Settings& settings);
 
     RegionMeshData build(const std::vector<CubeZone>& zones, const Settings& settings,
-                         const std::vector<int>& shiftDraws);
+                         const std::vector<int>& shiftDraws,
+                         const std::vector<ZoneIndex::Box>& occluders = {});
 
     // Whether face f of zone i is hidden by one collidable zone, as
     // CubeZone::isFaceHidden decides it. Valid after build.

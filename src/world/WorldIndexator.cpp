@@ -6,6 +6,7 @@
 #include "world/WorldRegion.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -208,7 +209,8 @@ void WorldIndexator::resizeTable(const Int3& modMin, const Int3& modMax) {
                 CK_CHECK(wr != NULL);
                 Int3 n = Int3(x, y, z) - modMin;
                 if (isInsideTable(n)) {
-                    wr->discardMesh();
+                    // Meshes are in world coordinates: a kept region keeps
+                    // its mesh.
                     tableRegions[cellOf(n)] = wr;
                 } else {
                     delete wr;
@@ -222,9 +224,7 @@ bool WorldIndexator::addCubeZone(const CubeZone& zone) {
     Int3 index;
     if (!findRegionForBox(zone.position, zone.size, index)) return false;
     regionWillChange(index);
-    WorldRegion* wr = getRegion(index);
-    wr->discardMesh();
-    wr->appendZone(zone);
+    getRegion(index)->appendZone(zone);
     return true;
 }
 
@@ -232,9 +232,7 @@ bool WorldIndexator::addCustomObject(const CustomObject& object) {
     Int3 index;
     if (!findRegionForBox(object.position, Vector3f(0.f, 0.f, 0.f), index)) return false;
     regionWillChange(index);
-    WorldRegion* wr = getRegion(index);
-    wr->discardMesh();
-    wr->appendObject(object);
+    getRegion(index)->appendObject(object);
     return true;
 }
 
@@ -250,7 +248,6 @@ bool WorldIndexator::removeItemAt(const Vector3f& p) {
     Int3 l = toLocalIndex(p);
     if (!isInsideTable(l)) return false;
     WorldRegion* wr = getRegion(l);
-    wr->discardMesh();
     for (size_t i = 0; i < wr->zones.size(); ++i)
         if (wr->zones[i].position == p) {
             regionWillChange(l);
@@ -286,7 +283,6 @@ bool WorldIndexator::removeNearestItem(const Vector3f& p) {
     Int3 l = toLocalIndex(p);
     if (!isInsideTable(l)) return false;
     WorldRegion* wr = getRegion(l);
-    wr->discardMesh();
     if (wr->hasContent()) regionWillChange(l);
     if (!wr->zones.empty()) {
         wr->removeZoneAt(nearestTo(wr->zones, p));
@@ -359,6 +355,33 @@ void WorldIndexator::discardAllMeshes() {
     // Regions without content get their empty meshes again when drawn.
     emptyMeshesVersion = ~uint64_t(0);
     for (WorldRegion* wr : tableRegions) wr->discardMesh();
+}
+
+void WorldIndexator::outdateMeshes(int32_t type) {
+    auto uses = [type](const WorldRegion* wr) {
+        return type < 0 || std::find(wr->meshTypes.begin(), wr->meshTypes.end(), type) !=
+                               wr->meshTypes.end();
+    };
+    auto outdate = [](WorldRegion* wr) {
+        if (wr->mesh == nullptr) return;
+        wr->meshStale = true;
+        // A job started before the change would bring the old look back.
+        wr->cancelMeshJob();
+    };
+    // The regions using the type, and their neighbours: what the type's
+    // zones hide there may have changed with it.
+    for (int32_t x = 0; x < tableRegionSize.x(); ++x)
+        for (int32_t y = 0; y < tableRegionSize.y(); ++y)
+            for (int32_t z = 0; z < tableRegionSize.z(); ++z) {
+                WorldRegion* wr = tableRegions[cellOf(Int3(x, y, z))];
+                if (wr->mesh == nullptr || !uses(wr)) continue;
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    for (int32_t dy = -1; dy <= 1; ++dy)
+                        for (int32_t dz = -1; dz <= 1; ++dz) {
+                            const Int3 m(x + dx, y + dy, z + dz);
+                            if (isInsideTable(m)) outdate(tableRegions[cellOf(m)]);
+                        }
+            }
 }
 
 std::vector<CubeZone*> WorldIndexator::zonesNearColumn(const Int3& localIndex) {

@@ -3,17 +3,23 @@
 // can shrink to the regions in use. Everything that works on the world by
 // position goes through it: placing and deleting zones and objects, the
 // collision point test, the per-frame update and drawing of the regions
-// around the camera (with one region meshed ahead per frame; both walk a
-// list of the regions with content near the camera, made again when the
-// camera enters another region or the regions change), and the region
-// table of the world file. Relies on WorldRegion, the cube type list, the
-// 3D scene (camera, lighting, boxes) and the fatal report.
+// around the camera, and the region table of the world file. The update
+// and the drawing walk a list of the regions with content near the camera,
+// made again when the camera enters another region or the regions change.
+// Drawing first makes the meshes it needs (regions within the view
+// distance, a sphere, and those one region further ahead; changed regions
+// and their neighbours at once, the rest by the mesh workers, uploaded
+// nearest and in view first), then draws. Relies on WorldRegion,
+// RegionMesher, the cube type list, the 3D scene (camera, lighting, boxes)
+// and the fatal report.
 #pragma once
 
 #include "BasicVector.h"
 #include "Colour.h"
 #include "world/CubeZone.h"
 #include "world/CustomObject.h"
+#include "world/RegionMesher.h"
+#include "world/ZoneIndex.h"
 #include "VBOSet.h"
 
 #include <cstdint>
@@ -80,6 +86,9 @@ public:
     void clearAllRegions();
     void shrinkToUsedRegions();
     void discardAllMeshes();
+    // The meshes holding the cube type (any type: -1) are made again in the
+    // background; each stays on screen until its new one is ready.
+    void outdateMeshes(int32_t type);
     // Code that changes the zones of a region in place (the shadow
     // computation) calls this first, with the region's local index.
     void regionWillChange(const Int3& localIndex);
@@ -119,8 +128,13 @@ public:
     void setMeshThreads(int threads);
     int meshThreads() const;
     // Time per frame for turning finished worker geometry into vertex
-    // buffers; at least one region is uploaded per frame whatever it costs.
+    // buffers, before the drawing; at least one region is uploaded per
+    // frame whatever it costs.
     int64_t meshUploadBudgetMicros = 3000;
+    // Kept meshes whose look changed made again per frame on the frame
+    // thread (a fixed count, so that meshing there stays the same from run
+    // to run).
+    static constexpr int STALE_MESHES_PER_FRAME = 2;
     // Regions outside the camera's view are not drawn (their meshes are
     // still built); drawRegions(showBoxes) follows this switch.
     bool frustumCulling = true;
@@ -130,17 +144,21 @@ public:
         int regionsMeshed = 0;
         int regionsDrawn = 0;
         int64_t quads = 0;
+        // Of the region meshes drawn: triangles (two per quad, and the
+        // static shadows') and draw calls.
+        int64_t triangles = 0;
+        int64_t drawCalls = 0;
+        // Regions with content within the view distance.
+        int regionsInView = 0;
     };
     FrameStats lastFrame;
 
 private:
     // A region with content near the camera, in the order of the walk
-    // (x outermost, z innermost); shell: on the outer layer of the
-    // neighbourhood, meshed ahead but not drawn.
+    // (x outermost, z innermost).
     struct NearRegion {
         WorldRegion* region;
         Int3 local;
-        bool shell;
     };
     // Cells of the neighbourhood of radius r around the camera's region
     // that lie in the table.
@@ -165,16 +183,38 @@ private:
     void giveEmptyMeshes(const Neighbourhood& n, bool renderUnderWater);
     // What one drawing pass adds up.
     struct DrawPass {
-        int64_t frameStart = 0;
-        bool builtAhead = false;
         bool renderUnderWater = false;
         int loaded = 0;
         int64_t buffers = 0, vertices = 0;
     };
+    // A region of this frame's drawing pass: drawn (within the view
+    // distance) or only meshed ahead.
+    struct FrameRegion {
+        WorldRegion* region;
+        Int3 local;
+        float distance;
+        bool drawn;
+        bool inView;
+    };
     // The view volume of the camera (WorldIndexatorFrame.cpp).
     struct ViewVolume;
-    void drawRegion(WorldRegion* wr, const Int3& local, bool shell, const ViewVolume& volume,
-                    DrawPass& pass);
+    float distanceToRegion(const Vector3f& p, const Int3& local) const;
+    // The largest zone stamp of the region and its 26 neighbours.
+    uint64_t neighbourStamp(const Int3& local) const;
+    // Whether a zone of the region comes within a unit of its border (only
+    // then do the neighbours' zones change its mesh).
+    bool zonesReachBorder(const Int3& local) const;
+    // The stamp the region's mesh is compared with: the neighbourhood's
+    // when its zones reach out, its own otherwise.
+    uint64_t meshStampNow(const Int3& local) const;
+    // The collidable zones of the neighbours that reach the region's zones.
+    std::vector<ZoneIndex::Box> occludersFor(const Int3& local,
+                                             const RegionMesher::Settings& settings);
+    void findOutdatedMeshes(const Vector3f& cameraPosition);
+    void makeMeshes(const Vector3f& cameraPosition, const ViewVolume& volume, DrawPass& pass);
+    void makeMeshNow(FrameRegion& f, const RegionMesher::Settings& settings, DrawPass& pass);
+    void countMeshed(const FrameRegion& f, const VBOCounts& counts, DrawPass& pass);
+    void drawRegion(const FrameRegion& f, const ViewVolume& volume);
 
     size_t cellOf(const Int3& local) const;
     void buildEmptyTable();
@@ -185,10 +225,6 @@ private:
     void beginRegionDrawing();
     void drawRegionBox(const Int3& local);
 
-    // The region's mesh for this frame: built now (frame thread), or asked
-    // of the workers and uploaded once finished within the budget. Returns
-    // what was built in this frame.
-    VBOCounts meshForFrame(WorldRegion* wr, bool urgent, int64_t frameStart, bool& builtOnFrameThread);
 
     bool withWindow;
     int64_t progressClock = 0;
@@ -208,6 +244,9 @@ private:
     int emptyMeshesRule = -1;
     std::unique_ptr<MeshWorkers> meshWorkers;
     WorldChangeObserver* changeObserver = nullptr;
+    std::vector<FrameRegion> frameRegions;
+    // The count of zone changes at the last meshing pass.
+    uint64_t zoneChangesSeen = 0;
 };
 
 extern WorldIndexator* worldIndexator;

@@ -90,6 +90,8 @@ void WorldIndexator::readTable(WorldFileReader& in) {
         for (int32_t y = 0; y < size.y(); ++y)
             for (int32_t z = 0; z < size.z(); ++z) {
                 WorldRegion* wr = getRegion(Int3(x, y, z) + offset);
+                // Not stamped as changed: loaded regions are meshed like
+                // regions coming into view, not all at once.
                 wr->discardMesh();
 
                 int32_t nbZones = in.readInt32("zone count");

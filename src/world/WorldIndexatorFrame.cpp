@@ -16,6 +16,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace {
@@ -82,7 +83,7 @@ const std::vector<WorldIndexator::NearRegion>& WorldIndexator::regionsWithConten
             for (int32_t z = n.lo.z(); z <= n.hi.z(); ++z) {
                 Int3 l(x, y, z);
                 WorldRegion* wr = tableRegions[cellOf(l)];
-                if (wr->hasContent()) nearRegions.push_back(NearRegion{wr, l, n.onShell(l)});
+                if (wr->hasContent()) nearRegions.push_back(NearRegion{wr, l});
             }
     nearFor = n;
     nearVersion = version;
@@ -128,7 +129,6 @@ void WorldIndexator::updateRegions(const Vector3f& cameraPosition) {
             CK_CHECK(isOk);
         }
         WorldRegion* wr = getRegion(index);
-        wr->discardMesh();
         CustomObject& filed = wr->appendObject(object);
         if (const auto movedHook = customObjectHooks().moved) movedHook(&object, &filed);
     }
@@ -149,29 +149,6 @@ void WorldIndexator::updateRegions(const Vector3f& cameraPosition) {
 
 void WorldIndexator::drawRegions(bool showBoxes) {
     drawRegions(sceneCameraPosition(), showBoxes, frustumCulling);
-}
-
-VBOCounts WorldIndexator::meshForFrame(WorldRegion* wr, bool urgent, int64_t frameStart,
-                                       bool& builtOnFrameThread) {
-    if (wr->mesh != nullptr) return VBOCounts();
-    // A region without zones needs no meshing: its mesh is empty at once.
-    if (wr->zones.empty()) return wr->setEmptyMesh();
-    if (!meshWorkers) {
-        // On the frame thread: every region that must be drawn, and at
-        // most one region ahead per frame.
-        if (!urgent && builtOnFrameThread) return VBOCounts();
-        if (!urgent) builtOnFrameThread = true;
-        ++lastFrame.regionsMeshed;
-        return wr->buildMesh();
-    }
-    wr->startMeshJob(*meshWorkers, urgent);
-    if (!wr->meshJobDone()) return VBOCounts();
-    // Uploads share a time budget; the first one of a frame always goes.
-    if (lastFrame.regionsMeshed > 0 &&
-        platform::monotonicMicros() - frameStart > meshUploadBudgetMicros)
-        return VBOCounts();
-    ++lastFrame.regionsMeshed;
-    return wr->finishMeshJob();
 }
 
 // The six planes of the view volume from the projection and view matrices
@@ -233,35 +210,231 @@ void WorldIndexator::giveEmptyMeshes(const Neighbourhood& n, bool renderUnderWat
     emptyMeshesRule = rule;
 }
 
-void WorldIndexator::drawRegion(WorldRegion* wr, const Int3& l, bool shell,
-                                const ViewVolume& volume, DrawPass& pass) {
-    if (shell) {
-        // Regions on the edge are meshed ahead, not drawn.
-        if (progressiveLoading && wr->mesh == nullptr)
-            meshForFrame(wr, false, pass.frameStart, pass.builtAhead);
+float WorldIndexator::distanceToRegion(const Vector3f& p, const Int3& local) const {
+    const Int3 a = local + tableRegionOrigin;
+    float squared = 0.f;
+    for (int i = 0; i < 3; ++i) {
+        const float lo = float(a[i]) * sizeOneRegion, hi = lo + sizeOneRegion;
+        const float d = p[i] < lo ? lo - p[i] : (p[i] > hi ? p[i] - hi : 0.f);
+        squared += d * d;
+    }
+    return std::sqrt(squared);
+}
+
+uint64_t WorldIndexator::neighbourStamp(const Int3& l) const {
+    uint64_t stamp = 0;
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dz = -1; dz <= 1; ++dz) {
+                const Int3 m(l.x() + dx, l.y() + dy, l.z() + dz);
+                if (isInsideTable(m)) stamp = std::max(stamp, tableRegions[cellOf(m)]->zonesStamp);
+            }
+    return stamp;
+}
+
+bool WorldIndexator::zonesReachBorder(const Int3& l) const {
+    const Int3 a = l + tableRegionOrigin;
+    for (const CubeZone& zone : tableRegions[cellOf(l)]->zones) {
+        const ZoneIndex::Box b = ZoneIndex::boxOf(zone);
+        for (int i = 0; i < 3; ++i) {
+            const float lo = float(a[i]) * sizeOneRegion, hi = lo + sizeOneRegion;
+            // Not a number counts as reaching out.
+            if (!(b.lo[i] > lo + 1.f && b.hi[i] < hi - 1.f)) return true;
+        }
+    }
+    return false;
+}
+
+uint64_t WorldIndexator::meshStampNow(const Int3& l) const {
+    WorldRegion* wr = tableRegions[cellOf(l)];
+    return wr->meshReachesOut ? neighbourStamp(l) : wr->zonesStamp;
+}
+
+std::vector<ZoneIndex::Box> WorldIndexator::occludersFor(const Int3& l,
+                                                         const RegionMesher::Settings& settings) {
+    std::vector<ZoneIndex::Box> out;
+    const std::vector<CubeZone>& own = tableRegions[cellOf(l)]->zones;
+    if (own.empty()) return out;
+    // What the region's zones reach, widened by a unit: the faces' test
+    // points lie half a unit outside them.
+    ZoneIndex::Box reach = ZoneIndex::boxOf(own[0]);
+    for (const CubeZone& zone : own) {
+        const ZoneIndex::Box b = ZoneIndex::boxOf(zone);
+        for (int a = 0; a < 3; ++a) {
+            reach.lo[a] = std::min(reach.lo[a], b.lo[a]);
+            reach.hi[a] = std::max(reach.hi[a], b.hi[a]);
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        reach.lo[a] -= 1.f;
+        reach.hi[a] += 1.f;
+    }
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dz = -1; dz <= 1; ++dz) {
+                const Int3 m(l.x() + dx, l.y() + dy, l.z() + dz);
+                if ((dx == 0 && dy == 0 && dz == 0) || !isInsideTable(m)) continue;
+                for (const CubeZone& zone : tableRegions[cellOf(m)]->zones) {
+                    if (zone.id < 0 || size_t(zone.id) >= settings.types.size()) continue;
+                    const RegionMesher::TypeInfo& type = settings.types[size_t(zone.id)];
+                    if (!type.valid || !type.collidable) continue;
+                    const ZoneIndex::Box b = ZoneIndex::boxOf(zone);
+                    bool meets = true;
+                    for (int a = 0; a < 3 && meets; ++a)
+                        meets = b.lo[a] <= reach.hi[a] && reach.lo[a] <= b.hi[a];
+                    if (meets) out.push_back(b);
+                }
+            }
+    return out;
+}
+
+void WorldIndexator::makeMeshNow(FrameRegion& f, const RegionMesher::Settings& settings,
+                                 DrawPass& pass) {
+    f.region->meshReachesOut = zonesReachBorder(f.local);
+    VBOCounts counts =
+        f.region->rebuildMesh(settings, occludersFor(f.local, settings), neighbourStamp(f.local));
+    countMeshed(f, counts, pass);
+}
+
+void WorldIndexator::countMeshed(const FrameRegion& f, const VBOCounts& counts, DrawPass& pass) {
+    ++lastFrame.regionsMeshed;
+    if (!f.drawn || counts.buffers == 0) return;
+    ++pass.loaded;
+    pass.buffers += counts.buffers;
+    pass.vertices += counts.vertices;
+}
+
+void WorldIndexator::findOutdatedMeshes(const Vector3f& cameraPosition) {
+    // A mesh made before a change of its region's or a neighbour's zones is
+    // made again now when it is near enough to be seen (the change shows in
+    // this frame) and dropped otherwise.
+    for (const NearRegion& near : nearRegions) {
+        WorldRegion* wr = near.region;
+        if (wr->mesh == nullptr && !wr->pendingMesh) continue;
+        const uint64_t stamp = meshStampNow(near.local);
+        const bool meshOld = wr->mesh != nullptr && stamp > wr->meshMadeAt;
+        const bool jobOld = wr->pendingMesh && stamp > wr->meshJobMadeAt();
+        if (jobOld) wr->cancelMeshJob();
+        if (!meshOld) continue;
+        if (distanceToRegion(cameraPosition, near.local) > activeDistance + sizeOneRegion)
+            wr->discardMesh();
+        else
+            wr->meshNow = true;
+    }
+}
+
+void WorldIndexator::makeMeshes(const Vector3f& cameraPosition, const ViewVolume& volume,
+                                DrawPass& pass) {
+    const int64_t start = platform::monotonicMicros();
+    if (WorldRegion::zoneChanges != zoneChangesSeen) findOutdatedMeshes(cameraPosition);
+
+    bool haveSettings = false;
+    RegionMesher::Settings settings;
+    auto meshSettings = [&]() -> const RegionMesher::Settings& {
+        if (!haveSettings) settings = RegionMesher::currentSettings();
+        haveSettings = true;
+        return settings;
+    };
+
+    std::vector<size_t> starts, uploads;
+    for (size_t i = 0; i < frameRegions.size(); ++i) {
+        FrameRegion& f = frameRegions[i];
+        WorldRegion* wr = f.region;
+        // A region without zones needs no meshing: its mesh is empty at once.
+        if (wr->zones.empty()) {
+            wr->meshNow = false;
+            if (wr->mesh == nullptr) wr->setEmptyMesh();
+            continue;
+        }
+        // Changed since the last pass: made here, on the frame thread.
+        if (wr->meshNow || wr->zonesStamp > zoneChangesSeen) {
+            wr->meshNow = false;
+            wr->cancelMeshJob();
+            makeMeshNow(f, meshSettings(), pass);
+            continue;
+        }
+        if (wr->meshJobDone())
+            uploads.push_back(i);
+        else if (!wr->pendingMesh && (wr->mesh == nullptr || wr->meshStale))
+            starts.push_back(i);
+    }
+    zoneChangesSeen = WorldRegion::zoneChanges;
+
+    // Regions in the camera's view first, then the nearest.
+    auto byPriority = [&](std::vector<size_t>& list) {
+        if (list.size() < 2) return;
+        for (size_t i : list) {
+            FrameRegion& f = frameRegions[i];
+            const Int3 a = f.local + tableRegionOrigin;
+            const Vector3f lo(float(a.x()) * sizeOneRegion, float(a.y()) * sizeOneRegion,
+                              float(a.z()) * sizeOneRegion);
+            f.inView = !volume.outside(lo, lo + Vector3f(sizeOneRegion, sizeOneRegion, sizeOneRegion));
+        }
+        std::stable_sort(list.begin(), list.end(), [&](size_t x, size_t y) {
+            const FrameRegion &a = frameRegions[x], &b = frameRegions[y];
+            if (a.inView != b.inView) return a.inView;
+            return a.distance < b.distance;
+        });
+    };
+    byPriority(starts);
+
+    if (!meshWorkers) {
+        // On the frame thread: every region to draw now, and at most one
+        // region ahead and a few kept ones whose look changed per frame.
+        int ahead = 0, stale = 0;
+        for (size_t i : starts) {
+            FrameRegion& f = frameRegions[i];
+            if (f.region->mesh != nullptr) {
+                if (stale++ >= STALE_MESHES_PER_FRAME) continue;
+            } else if (!f.drawn) {
+                if (ahead++ >= 1) continue;
+            }
+            makeMeshNow(f, meshSettings(), pass);
+        }
         return;
     }
-    if (!pass.renderUnderWater && l.y() + tableRegionOrigin.y() < 0) return;
-    bool onFrameThread = true;
-    VBOCounts counts = meshForFrame(wr, true, pass.frameStart, onFrameThread);
-    if (counts.buffers > 0) {
-        ++pass.loaded;
-        pass.buffers += counts.buffers;
-        pass.vertices += counts.vertices;
+
+    for (size_t i : starts) {
+        FrameRegion& f = frameRegions[i];
+        f.region->meshReachesOut = zonesReachBorder(f.local);
+        f.region->startMeshJob(*meshWorkers, f.drawn && f.region->mesh == nullptr, meshSettings(),
+                               occludersFor(f.local, meshSettings()), neighbourStamp(f.local));
     }
+    // Finished geometry goes to the graphics card before anything is drawn,
+    // under its own time budget; the first upload of a frame always goes.
+    byPriority(uploads);
+    int uploaded = 0;
+    for (size_t i : uploads) {
+        if (uploaded > 0 && platform::monotonicMicros() - start > meshUploadBudgetMicros) break;
+        FrameRegion& f = frameRegions[i];
+        if (meshStampNow(f.local) > f.region->meshJobMadeAt()) {
+            // Made before a change around it: made again.
+            f.region->cancelMeshJob();
+            continue;
+        }
+        countMeshed(f, f.region->finishMeshJob(), pass);
+        ++uploaded;
+    }
+}
+
+void WorldIndexator::drawRegion(const FrameRegion& f, const ViewVolume& volume) {
     // Custom objects may reach out of their region: the test box is
     // widened by half a region.
     const float margin = sizeOneRegion * 0.5f;
-    Int3 a = l + tableRegionOrigin;
+    Int3 a = f.local + tableRegionOrigin;
     Vector3f lo(float(a.x()) * sizeOneRegion - margin, float(a.y()) * sizeOneRegion - margin,
                 float(a.z()) * sizeOneRegion - margin);
     Vector3f hi = lo + Vector3f(sizeOneRegion + 2.f * margin, sizeOneRegion + 2.f * margin,
                                 sizeOneRegion + 2.f * margin);
     if (volume.outside(lo, hi)) return;
+    WorldRegion* wr = f.region;
     wr->drawContent(true);
     if (wr->mesh != nullptr && wr->mesh->totalVertexCount > 0) {
         ++lastFrame.regionsDrawn;
         lastFrame.quads += wr->mesh->quadVertexCount / 4;
+        lastFrame.triangles += wr->mesh->quadVertexCount / 2 +
+                               (wr->mesh->totalVertexCount - wr->mesh->quadVertexCount) / 3;
+        lastFrame.drawCalls += int64_t(wr->mesh->buffers.size());
     }
 }
 
@@ -270,7 +443,6 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
     beginRegionDrawing();
     DrawPass pass;
     pass.renderUnderWater = worldSettings().renderUnderWater;
-    pass.frameStart = platform::monotonicMicros();
     lastFrame = FrameStats();
 
     ViewVolume volume;
@@ -280,23 +452,30 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
         volume.set(projection, GLManager::scene3D->viewMatrix);
     }
 
+    // The regions with content within the view distance (a sphere) are
+    // drawn; those within one region more are meshed ahead.
+    frameRegions.clear();
+    for (const NearRegion& near : regionsWithContent(n)) {
+        const float d = distanceToRegion(cameraPosition, near.local);
+        if (d > activeDistance + sizeOneRegion) continue;
+        const bool drawn = d <= activeDistance;
+        if (drawn && !pass.renderUnderWater && near.local.y() + tableRegionOrigin.y() < 0) continue;
+        if (!drawn && !progressiveLoading) continue;
+        if (drawn) ++lastFrame.regionsInView;
+        frameRegions.push_back(FrameRegion{near.region, near.local, d, drawn, false});
+    }
+    makeMeshes(cameraPosition, volume, pass);
+
+    const uint64_t table = tableVersion;
+    for (const FrameRegion& f : frameRegions) {
+        if (tableVersion != table) break;
+        if (f.drawn) drawRegion(f, volume);
+    }
     if (showBoxes) {
-        // The editor's boxes mark every cell of the neighbourhood, empty or
-        // not, in the one walk over all of them.
+        // The editor's boxes mark every cell of the neighbourhood, empty or not.
         for (int32_t x = n.lo.x(); x <= n.hi.x(); ++x)
             for (int32_t y = n.lo.y(); y <= n.hi.y(); ++y)
-                for (int32_t z = n.lo.z(); z <= n.hi.z(); ++z) {
-                    Int3 l(x, y, z);
-                    WorldRegion* wr = tableRegions[cellOf(l)];
-                    if (wr->hasContent()) drawRegion(wr, l, n.onShell(l), volume, pass);
-                    drawRegionBox(l);
-                }
-    } else {
-        const uint64_t table = tableVersion;
-        for (const NearRegion& near : regionsWithContent(n)) {
-            if (tableVersion != table) break;
-            drawRegion(near.region, near.local, near.shell, volume, pass);
-        }
+                for (int32_t z = n.lo.z(); z <= n.hi.z(); ++z) drawRegionBox(Int3(x, y, z));
     }
     giveEmptyMeshes(n, pass.renderUnderWater);
     if (!sameNeighbourhood(n.centre, n.radius, keptFor.centre, keptFor.radius)) meshesOutsideKept = true;

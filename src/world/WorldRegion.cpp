@@ -8,6 +8,7 @@
 #include "Scene3D.h"
 
 uint64_t WorldRegion::contentVersion = 0;
+uint64_t WorldRegion::zoneChanges = 0;
 
 WorldRegion::~WorldRegion() {
     forgetAllObjects();
@@ -19,28 +20,42 @@ void WorldRegion::discardMesh() {
     mesh = nullptr;
     meshTypes.clear();
     meshTypesKnown = false;
+    meshMadeAt = 0;
+    meshStale = false;
+    cancelMeshJob();
+}
+
+void WorldRegion::cancelMeshJob() {
     if (pendingMesh) {
         pendingMesh->cancelled.store(true);
         pendingMesh.reset();
     }
 }
 
-void WorldRegion::startMeshJob(MeshWorkers& workers, bool urgent) {
-    if (mesh != nullptr || pendingMesh) return;
+void WorldRegion::startMeshJob(MeshWorkers& workers, bool urgent,
+                               const RegionMesher::Settings& settings,
+                               std::vector<ZoneIndex::Box> occluders, uint64_t madeAt) {
+    if (pendingMesh) return;
     for (const CubeZone& zone : zones) CK_CHECK(zone.id >= 0);
     pendingMesh = std::make_shared<MeshJob>();
     pendingMesh->zones = zones;
-    pendingMesh->settings = RegionMesher::currentSettings();
-    pendingMesh->shiftDraws = RegionMesher::drawShifts(zones, pendingMesh->settings);
+    pendingMesh->occluders = std::move(occluders);
+    pendingMesh->settings = settings;
+    pendingMesh->shiftDraws = RegionMesher::drawShifts(zones, settings);
+    pendingMesh->madeAt = madeAt;
     workers.submit(pendingMesh, urgent);
 }
 
 bool WorldRegion::meshJobDone() const { return pendingMesh && pendingMesh->done.load(); }
 
+uint64_t WorldRegion::meshJobMadeAt() const { return pendingMesh ? pendingMesh->madeAt : 0; }
+
 VBOCounts WorldRegion::finishMeshJob() {
     std::shared_ptr<MeshJob> job = std::move(pendingMesh);
     pendingMesh.reset();
-    return uploadMesh(job->result);
+    VBOCounts counts = uploadMesh(job->result);
+    meshMadeAt = job->madeAt;
+    return counts;
 }
 
 VBOCounts WorldRegion::setEmptyMesh() {
@@ -75,6 +90,7 @@ CustomObject& WorldRegion::appendObject(const CustomObject& object) {
 void WorldRegion::appendZone(const CubeZone& zone) {
     if (!hasContent()) contentChanged();
     zones.push_back(zone);
+    zonesChanged();
 }
 
 void WorldRegion::removeObjectAt(size_t index) {
@@ -89,10 +105,12 @@ void WorldRegion::removeObjectAt(size_t index) {
 
 void WorldRegion::removeZoneAt(size_t index) {
     zones.erase(zones.begin() + static_cast<std::ptrdiff_t>(index));
+    zonesChanged();
 }
 
 void WorldRegion::clearContent() {
     forgetAllObjects();
+    if (!zones.empty()) zonesChanged();
     zones.clear();
     customObjects.clear();
     discardMesh();
@@ -104,7 +122,8 @@ void WorldRegion::replaceContent(const std::vector<CubeZone>& newZones,
     if (!hasContent()) contentChanged();
     zones = newZones;
     customObjects = newObjects;
-    discardMesh();
+    // The mesh stays on screen until the next meshing pass replaces it.
+    zonesChanged();
 }
 
 VBOCounts WorldRegion::buildMesh() {
@@ -114,6 +133,16 @@ VBOCounts WorldRegion::buildMesh() {
     std::vector<int> shifts = RegionMesher::drawShifts(zones, settings);
     RegionMesher mesher;
     return uploadMesh(mesher.build(zones, settings, shifts));
+}
+
+VBOCounts WorldRegion::rebuildMesh(const RegionMesher::Settings& settings,
+                                   const std::vector<ZoneIndex::Box>& occluders, uint64_t madeAt) {
+    for (const CubeZone& zone : zones) CK_CHECK(zone.id >= 0);
+    std::vector<int> shifts = RegionMesher::drawShifts(zones, settings);
+    RegionMesher mesher;
+    VBOCounts counts = uploadMesh(mesher.build(zones, settings, shifts, occluders));
+    meshMadeAt = madeAt;
+    return counts;
 }
 
 VBOCounts WorldRegion::uploadMesh(const RegionMeshData& data) {
@@ -173,7 +202,7 @@ void WorldRegion::update(std::vector<MovedObject>& movedObjects) {
     // While the mesh exists the zones are as they were when it was made, so
     // its list of cube types stands for them.
     const size_t nbTypes = cubeTypeManager ? cubeTypeManager->cubeTypes.size() : 0;
-    if (mesh != nullptr && meshTypesKnown) {
+    if (mesh != nullptr && meshTypesKnown && zonesStamp <= meshMadeAt) {
         for (int32_t type : meshTypes)
             if (size_t(type) < nbTypes) cubeTypeManager->cubeTypes[size_t(type)]->inUse = true;
     } else {
@@ -193,8 +222,8 @@ void WorldRegion::update(std::vector<MovedObject>& movedObjects) {
             movedObjects.push_back(MovedObject{customObjects[i], before});
             if (const auto moved = customObjectHooks().moved)
                 moved(&customObjects[i], &movedObjects.back().object);
+            // The mesh holds zones only: it stays.
             removeObjectAt(i);
-            discardMesh();
         } else {
             ++i;
         }

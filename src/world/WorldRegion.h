@@ -1,12 +1,15 @@
 // One cell of the region grid: the cube zones and custom objects that lie in
 // it, by value, in insertion order, and a vertex-buffer mesh of its zones
-// that is only a cache (any change discards it; it is rebuilt when next
-// drawn). Relies on CubeZone, CustomObject and VBOSet.
+// that is only a cache. A change of the zones stamps the region; the grid's
+// next meshing pass sees the stamp and replaces the mesh (of this region and
+// of its neighbours, whose hidden faces depend on it), which stays on screen
+// until then. Relies on CubeZone, CustomObject, RegionMesher and VBOSet.
 #pragma once
 
 #include "world/CubeZone.h"
 #include "world/CustomObject.h"
 #include "world/RegionMeshData.h"
+#include "world/RegionMesher.h"
 #include "VBOSet.h"
 
 #include <cstddef>
@@ -30,17 +33,28 @@ public:
     WorldRegion(const WorldRegion&) = delete;
     WorldRegion& operator=(const WorldRegion&) = delete;
 
-    // Builds the mesh when absent; (0, 0) when it already existed.
+    // Builds the mesh when absent, without neighbours; (0, 0) when it
+    // already existed.
     VBOCounts buildMesh();
+    // Builds the mesh now in place of any there was, with the collidable
+    // boxes of the neighbours that hide faces; madeAt is the largest zone
+    // stamp of the region and its neighbours at this time.
+    VBOCounts rebuildMesh(const RegionMesher::Settings& settings,
+                          const std::vector<ZoneIndex::Box>& occluders, uint64_t madeAt);
     // Turns geometry made by RegionMesher into the region's mesh (loading
     // the textures it names); replaces any mesh there was.
     VBOCounts uploadMesh(const RegionMeshData& data);
-    // Off the frame thread: hands a copy of the zones to the workers (no
-    // job when the mesh exists or one is running already); when the job is
-    // done, finishMeshJob uploads its geometry.
-    void startMeshJob(MeshWorkers& workers, bool urgent);
+    // Off the frame thread: hands a copy of the zones and occluders to the
+    // workers (no job when one is running already); the current mesh, if
+    // any, stays until finishMeshJob uploads the job's geometry.
+    void startMeshJob(MeshWorkers& workers, bool urgent, const RegionMesher::Settings& settings,
+                      std::vector<ZoneIndex::Box> occluders, uint64_t madeAt);
     bool meshJobDone() const;
+    // The zone stamp the running job was started with.
+    uint64_t meshJobMadeAt() const;
     VBOCounts finishMeshJob();
+    // Drops the running job, keeping the mesh.
+    void cancelMeshJob();
     // A mesh without geometry, for a region without zones.
     VBOCounts setEmptyMesh();
     // buildMesh, then draws the mesh and the custom objects.
@@ -53,6 +67,22 @@ public:
 
     // Drops the mesh and any mesh job still running for it.
     void discardMesh();
+    // The zones changed (or their shadows): stamps the region with the next
+    // count of zone changes.
+    void zonesChanged() { zonesStamp = ++zoneChanges; }
+    // Counts every change of any region's zones.
+    static uint64_t zoneChanges;
+    uint64_t zonesStamp = 0;
+    // The largest zone stamp of the region and its neighbours when the mesh
+    // was made: a larger one now means the mesh is out of date.
+    uint64_t meshMadeAt = 0;
+    // The mesh is kept on screen but is to be made again in the background
+    // (a cube type or a drawing setting changed).
+    bool meshStale = false;
+    // The zones reached the region's border when the mesh was made.
+    bool meshReachesOut = true;
+    // Set by the grid's meshing pass for a mesh to make at once.
+    bool meshNow = false;
     bool hasContent() const { return !zones.empty() || !customObjects.empty(); }
     // Appends a zone (the zones list may also be filled directly by code
     // that then calls contentChanged).

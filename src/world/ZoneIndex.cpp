@@ -1,5 +1,7 @@
 #include "world/ZoneIndex.h"
 
+#include "world/CubeZone.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -142,4 +144,14 @@ void ZoneIndex::candidatesInBox(const Vector3f& lo, const Vector3f& hi,
                 size_t cell = flat(x, y, z);
                 for (uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) add(items[k]);
             }
+}
+
+ZoneIndex::Box ZoneIndex::boxOf(const CubeZone& zone) {
+    Box b;
+    for (int a = 0; a < 3; ++a) {
+        const float half = zone.size[a] * 0.5f;
+        b.lo[a] = zone.position[a] - half;
+        b.hi[a] = zone.position[a] + half;
+    }
+    return b;
 }

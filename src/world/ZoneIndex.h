@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class CubeZone;
+
 class ZoneIndex {
 public:
     // Closed box of a zone: position -/+ size * 0.5 on every axis.
@@ -21,6 +23,9 @@ public:
             return true;
         }
     };
+
+    // The closed box of a zone.
+    static Box boxOf(const CubeZone& zone);
 
     // boxes[i] is entered under index i when indexed[i] is true.
     void build(const std::vector<Box>& boxes, const std::vector<bool>& indexed);

@@ -105,12 +105,12 @@ void ShadowRun::run(int threads, const ProgressCallback& progress) {
         for (uint32_t i : indices) list.push_back(&boxes[i]);
         occluderLists.push_back(std::move(list));
     }
-    // The grid's watcher (the editor's undo) is told and the meshes are
-    // dropped here, on the frame thread; the meshes are rebuilt with the new
-    // shadows when next drawn.
+    // The grid's watcher (the editor's undo) is told and the regions are
+    // stamped here, on the frame thread; the meshes are made again with the
+    // new shadows in the next drawing pass (the old ones show until then).
     for (const std::unique_ptr<RegionJob>& job : jobs) {
         grid.regionWillChange(job->local);
-        job->region->discardMesh();
+        job->region->zonesChanged();
     }
 
     if (threads <= 1 || zonesTotal <= 1) {

@@ -121,7 +121,8 @@ TEST(FlyThrough, WorkerMeshedFlightEndsOnTheSamePictureAndLogsItsFrames) {
     std::istringstream lines(readFile(log));
     std::string header, line;
     ASSERT_TRUE(std::getline(lines, header));
-    EXPECT_EQ(header, "frame\tcpu_us\twork_us\tswap_us\tperiod_us\tregions_meshed\tregions_drawn\tquads");
+    EXPECT_EQ(header, "frame\tcpu_us\twork_us\tswap_us\tperiod_us\tregions_meshed\tregions_drawn\tquads\t"
+                      "draw_calls\ttriangles\tregions_in_view");
     int rows = 0;
     long meshed = 0, maxDrawn = 0;
     while (std::getline(lines, line)) {

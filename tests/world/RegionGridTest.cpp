@@ -68,7 +68,7 @@ TEST_F(RegionGrid, FarAwayPointsGiveIndicesOutsideTheTable) {
     EXPECT_EQ(worldIndexator->tableRegionSize, Int3(2, 2, 2));
 }
 
-TEST_F(RegionGrid, GrowsTowardPlusThenMinusKeepingContentAndDroppingMeshes) {
+TEST_F(RegionGrid, GrowsTowardPlusThenMinusKeepingContentAndMeshes) {
     ASSERT_TRUE(addZoneInRegion(Int3(0, 0, 0), solid));
     world->addObject(Vector3f(-5.f, 3.f, -7.f), 4);
     giveAllRegionsMeshes();
@@ -76,14 +76,15 @@ TEST_F(RegionGrid, GrowsTowardPlusThenMinusKeepingContentAndDroppingMeshes) {
     ASSERT_TRUE(addZoneInRegion(Int3(5, 0, 0), solid));
     EXPECT_EQ(worldIndexator->tableRegionOrigin, Int3(-1, -1, -1));
     EXPECT_EQ(worldIndexator->tableRegionSize, Int3(7, 2, 2));
-    EXPECT_EQ(regionsWithMesh(), 0);
+    // Meshes are in world coordinates: the regions that stay keep theirs.
+    EXPECT_EQ(regionsWithMesh(), 8);
     giveAllRegionsMeshes();
 
     ASSERT_TRUE(addZoneInRegion(Int3(-3, 0, 0), ghost));
     EXPECT_EQ(worldIndexator->tableRegionOrigin, Int3(-3, -1, -1));
     EXPECT_EQ(worldIndexator->tableRegionSize, Int3(9, 2, 2));
     EXPECT_EQ(worldIndexator->tableRegions.size(), 36u);
-    EXPECT_EQ(regionsWithMesh(), 0);
+    EXPECT_EQ(regionsWithMesh(), 28);
 
     EXPECT_EQ(regionAtAbsolute(Int3(0, 0, 0))->zones.size(), 1u);
     EXPECT_EQ(regionAtAbsolute(Int3(5, 0, 0))->zones.size(), 1u);
@@ -177,13 +178,16 @@ TEST_F(RegionGrid, RemoveItemAtNeedsTheExactCentreAndPrefersZones) {
     WorldRegion* r = regionAtAbsolute(Int3(0, 0, 0));
 
     r->mesh = new VBOSet();
+    const uint64_t stamp = r->zonesStamp;
     EXPECT_FALSE(worldIndexator->removeItemAt(Vector3f(5.f, 5.f, 5.001f)));
-    EXPECT_EQ(r->mesh, nullptr) << "the mesh goes even when nothing is removed";
+    EXPECT_NE(r->mesh, nullptr) << "nothing removed: the mesh stays";
+    EXPECT_EQ(r->zonesStamp, stamp) << "nothing removed: the mesh is not out of date";
     EXPECT_EQ(r->zones.size(), 1u);
     EXPECT_EQ(r->customObjects.size(), 1u);
 
     EXPECT_TRUE(worldIndexator->removeItemAt(centre));
     EXPECT_EQ(r->zones.size(), 0u);
+    EXPECT_GT(r->zonesStamp, stamp) << "a zone removed puts the mesh out of date";
     EXPECT_EQ(r->customObjects.size(), 1u);
     EXPECT_TRUE(worldIndexator->removeItemAt(centre));
     EXPECT_EQ(r->customObjects.size(), 0u);
@@ -256,7 +260,7 @@ TEST_F(RegionGrid, ObjectsMovedByTheirStepAreFiledAgainAfterTheUpdate) {
     ASSERT_EQ(to->customObjects.size(), 2u);
     EXPECT_EQ(to->customObjects[0].position, Vector3f(37.f, 5.f, 5.f));
     EXPECT_EQ(to->customObjects[1].position, Vector3f(39.f, 5.f, 5.f));
-    EXPECT_EQ(to->mesh, nullptr);
+    EXPECT_NE(to->mesh, nullptr) << "the mesh holds zones only: objects moving keep it";
     EXPECT_TRUE(solidTypeMarkedInUse());
 }
 

@@ -302,3 +302,95 @@ TEST_F(RegionMeshing, StarterWorldRegionsKeepTheirPicture) {
 }
 
 }  // namespace
+
+// Area of the quads that lies against one of the boxes (in the face's plane,
+// with the box on the side the face looks to).
+float areaAgainst(const std::vector<FlatQuad>& quads, const std::vector<ZoneIndex::Box>& boxes) {
+    const bool positive[6] = {true, false, true, false, false, true};
+    float area = 0.f;
+    for (const FlatQuad& q : quads)
+        for (const ZoneIndex::Box& b : boxes) {
+            const float touching = positive[q.face] ? b.lo[q.axisN] : b.hi[q.axisN];
+            if (touching != q.plane) continue;
+            const float du = std::min(q.u1, b.hi[q.axisU]) - std::max(q.u0, b.lo[q.axisU]);
+            const float dv = std::min(q.v1, b.hi[q.axisV]) - std::max(q.v0, b.lo[q.axisV]);
+            if (du > 0.f && dv > 0.f) area += du * dv;
+        }
+    return area;
+}
+
+// The quads of one cube type, as sorted rectangles.
+std::vector<std::vector<float>> rectanglesOf(const std::vector<FlatQuad>& quads, int type) {
+    std::vector<std::vector<float>> out;
+    for (const FlatQuad& q : quads)
+        if (RegionMeshData::typeOfKey(q.key) == type)
+            out.push_back({float(q.face), q.plane, q.u0, q.u1, q.v0, q.v1});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(RegionMeshing, FacesAgainstANeighbouringRegionsSolidCubesAreHiddenAsWithinOne) {
+    // Regions of 16 cubes of 10 units: the region holds boxes below x = 160
+    // (cube 16), the neighbour's boxes lie beyond a border. The region's
+    // quads with the neighbour's boxes as occluders are the ones it would
+    // have if those boxes were its own.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Int3, Int3>> own, neighbours;
+        float areaHiddenAtLeast;
+        // Every face against the neighbour is wholly covered by one box:
+        // nothing of the region's faces lies against its boxes (a partly
+        // covered face may run over the covered part when merged, as within
+        // a region; the plain mesh hides only faces one box covers).
+        bool wholeFaces;
+    };
+    const Case cases[] = {
+        {"box against box across x", {{Int3(12, 0, 0), Int3(16, 4, 4)}},
+         {{Int3(16, 0, 0), Int3(20, 4, 4)}}, 1600.f, true},
+        {"stacked across y", {{Int3(0, 12, 0), Int3(4, 16, 4)}}, {{Int3(0, 16, 0), Int3(4, 18, 4)}},
+         1600.f, true},
+        {"small box against a large face across z", {{Int3(0, 0, 8), Int3(8, 8, 16)}},
+         {{Int3(2, 2, 16), Int3(4, 4, 17)}}, 0.f, false},
+        {"terrain step: a column against a taller one",
+         {{Int3(14, 0, 0), Int3(16, 3, 2)}, {Int3(12, 0, 0), Int3(14, 5, 2)}},
+         {{Int3(16, 0, 0), Int3(18, 6, 2)}}, 600.f, true},
+        {"two neighbours together cover a face",
+         {{Int3(12, 0, 0), Int3(16, 4, 4)}},
+         {{Int3(16, 0, 0), Int3(18, 2, 4)}, {Int3(16, 2, 0), Int3(18, 4, 4)}}, 1600.f, false},
+        {"touching at an edge only", {{Int3(12, 12, 0), Int3(16, 16, 4)}},
+         {{Int3(16, 16, 0), Int3(20, 20, 4)}}, 0.f, true},
+    };
+    auto total = [](const std::vector<FlatQuad>& quads) {
+        float a = 0.f;
+        for (const FlatQuad& q : quads) a += (q.u1 - q.u0) * (q.v1 - q.v0);
+        return a;
+    };
+    for (const Case& c : cases)
+        for (bool merge : {true, false}) {
+            const std::string what = std::string(c.what) + (merge ? ", merged" : ", plain");
+            std::vector<CubeZone> zones, together;
+            for (const auto& b : c.own) zones.push_back(box(b.first, b.second, stone));
+            together = zones;
+            std::vector<ZoneIndex::Box> occluders;
+            for (const auto& b : c.neighbours) {
+                together.push_back(box(b.first, b.second, brick));
+                occluders.push_back(ZoneIndex::boxOf(together.back()));
+            }
+            RegionMesher::Settings settings = RegionMesher::currentSettings();
+            settings.coverAndMerge = merge;
+            RegionMesher mesher;
+            const std::vector<FlatQuad> alone = quadsOf(mesher.build(zones, settings, {}));
+            const std::vector<FlatQuad> beside = quadsOf(mesher.build(zones, settings, {}, occluders));
+            const std::vector<FlatQuad> within = quadsOf(mesher.build(together, settings, {}));
+            EXPECT_EQ(rectanglesOf(beside, stone), rectanglesOf(within, stone)) << what;
+            if (c.wholeFaces) {
+                EXPECT_EQ(areaAgainst(beside, occluders), 0.f) << what;
+            }
+            if (merge || c.wholeFaces) {
+                EXPECT_GE(total(alone) - total(beside), c.areaHiddenAtLeast) << what;
+            }
+            if (c.areaHiddenAtLeast == 0.f && c.wholeFaces) {
+                EXPECT_EQ(total(alone), total(beside)) << what;
+            }
+        }
+}

@@ -123,33 +123,38 @@ TEST_F(WorldMesh, VertexBufferSetsBuildOpaqueThenLastEachInTextureOrder) {
     EXPECT_EQ(glGetError(), 0u);
 }
 
-TEST_F(WorldMesh, TouchingFacesAreLeftOutOnlyWithinOneRegion) {
+TEST_F(WorldMesh, FacesAgainstANeighbouringRegionsSolidCubesAreLeftOut) {
+    // A 20-unit box in region 1 against a 40-unit box across x = 160 in
+    // region 0: its face there is hidden when the big box stops movement.
+    worldIndexator->activeDistance = 160.f;
+    const Vector3f small(170, 10, 10), big(140, 20, 20);
     struct Case {
         const char* what;
-        Vector3f bigCentre, smallCentre;
-        int verticesA, verticesB;  // of the regions holding big and small
+        int bigType;
+        int smallVertices;
     };
-    // A 40-unit box against a 20-unit box; same region, then across x = 160.
-    const Case cases[] = {
-        {"same region", {60, 20, 20}, {90, 10, 10}, 4 * 11, 4 * 11},
-        {"neighbouring regions", {140, 20, 20}, {170, 10, 10}, 4 * 6, 4 * 6},
-    };
+    const Case cases[] = {{"solid neighbour", solid, 4 * 5}, {"ghost neighbour", ghost, 4 * 6}};
     for (const Case& c : cases) {
         world->clearAllRegions();
-        ASSERT_TRUE(world->addZone(Vector3f(40, 40, 40), c.bigCentre, solid)) << c.what;
-        ASSERT_TRUE(world->addZone(Vector3f(20, 20, 20), c.smallCentre, solid)) << c.what;
-        WorldRegion* a = worldIndexator->getRegion(worldIndexator->toLocalIndex(c.bigCentre));
-        WorldRegion* b = worldIndexator->getRegion(worldIndexator->toLocalIndex(c.smallCentre));
-        VBOCounts ca = a->buildMesh();
-        VBOCounts cb = b->buildMesh();
-        EXPECT_EQ(ca.buffers, 1) << c.what;
-        EXPECT_EQ(ca.vertices, c.verticesA) << c.what;
-        if (a != b) {
-            EXPECT_EQ(cb.vertices, c.verticesB) << c.what;
-        } else {
-            EXPECT_EQ(cb.vertices, 0) << "a built mesh is not built again";
-        }
+        ASSERT_TRUE(world->addZone(Vector3f(40, 40, 40), big, c.bigType)) << c.what;
+        ASSERT_TRUE(world->addZone(Vector3f(20, 20, 20), small, solid)) << c.what;
+        WorldRegion* b = worldIndexator->getRegion(worldIndexator->toLocalIndex(small));
+        frame(small);
+        ASSERT_NE(b->mesh, nullptr) << c.what;
+        EXPECT_EQ(b->mesh->totalVertexCount, c.smallVertices) << c.what;
     }
+
+    // Taking the big box away shows the small box's face in the next frame:
+    // the neighbour's change makes its mesh again at once.
+    world->clearAllRegions();
+    ASSERT_TRUE(world->addZone(Vector3f(40, 40, 40), big, solid));
+    ASSERT_TRUE(world->addZone(Vector3f(20, 20, 20), small, solid));
+    frame(small);
+    WorldRegion* b = worldIndexator->getRegion(worldIndexator->toLocalIndex(small));
+    EXPECT_EQ(b->mesh->totalVertexCount, 4 * 5);
+    ASSERT_TRUE(worldIndexator->removeItemAt(big));
+    frame(small);
+    EXPECT_EQ(b->mesh->totalVertexCount, 4 * 6);
 }
 
 TEST_F(WorldMesh, StaticShadowsAndFullyShadowedFaces) {

@@ -9,6 +9,7 @@
 VBOSet::~VBOSet() {
     for (VBO* vbo : buffers) delete vbo;
     buffers.clear();
+    for (const VertexPool::Range& r : ranges) pool->release(r);
     batches.clear();
 }
 
@@ -28,10 +29,17 @@ void VBOSet::addTriangle(const Vector3f positions[3], unsigned int texture,
 
 VBOBatch& VBOSet::batchFor(unsigned int texture) { return batches[texture]; }
 
-void VBOSet::addBuffer(unsigned int texture, bool quads, const std::vector<Vector3f>& vertices,
+void VBOSet::addBuffer(unsigned int texture, bool quads, bool last,
+                       const std::vector<Vector3f>& vertices,
                        const std::vector<Vector2f>& texCoords) {
     CK_CHECK(vertices.size() == texCoords.size());
     if (vertices.empty()) return;
+    if (pool != nullptr) {
+        const VertexPool::Range r = pool->add(texture, quads, last, vertices.data(),
+                                              texCoords.data(), int32_t(vertices.size()));
+        if (r.count > 0) ranges.push_back(r);
+        return;
+    }
     VBO* vbo = new VBO(static_cast<int32_t>(vertices.size()), texture, quads, vertices.data(),
                        texCoords.data());
     CK_CHECK(vbo != NULL);
@@ -46,14 +54,14 @@ VBOCounts VBOSet::build() {
         for (auto& entry : batches) {
             VBOBatch& batch = entry.second;
             if (batch.drawLast != wantLast) continue;
-            addBuffer(entry.first, true, batch.verticesQuadVect, batch.texCoordQuadVect);
-            addBuffer(entry.first, false, batch.verticesTriVect, batch.texCoordTriVect);
+            addBuffer(entry.first, true, wantLast, batch.verticesQuadVect, batch.texCoordQuadVect);
+            addBuffer(entry.first, false, wantLast, batch.verticesTriVect, batch.texCoordTriVect);
             counts.vertices += static_cast<int32_t>(batch.verticesQuadVect.size() +
                                                     batch.verticesTriVect.size());
             quadVertexCount += static_cast<int32_t>(batch.verticesQuadVect.size());
         }
     }
-    counts.buffers = static_cast<int32_t>(buffers.size());
+    counts.buffers = static_cast<int32_t>(buffers.size() + ranges.size());
     totalVertexCount = counts.vertices;
     // The geometry now lives in the buffers; the copies are not used again.
     batches.clear();
@@ -61,6 +69,7 @@ VBOCounts VBOSet::build() {
 }
 
 void VBOSet::draw() {
+    for (const VertexPool::Range& r : ranges) pool->want(r);
     if (buffers.empty() || !GLManager::vboSupported) return;
     // The array and texturing switches are set once for all the buffers:
     // each change of them costs the driver a new validation at the next

@@ -2,12 +2,15 @@
 // collected per texture (VBOBatch), built once into static buffers (VBO),
 // opaque batches first and drawLast batches after them, each group in
 // ascending texture order, then drawn any number of times. The batches are
-// emptied by the build.
-// Knows nothing of what the geometry is; relies on VBO.
+// emptied by the build. A mesh given a shared pool puts its geometry in
+// ranges of the pool's pages instead, and drawing it only names them to the
+// pool, which draws every mesh named in a frame together.
+// Knows nothing of what the geometry is; relies on VBO and VertexPool.
 #pragma once
 
 #include "BasicVector.h"
 #include "VBOBatch.h"
+#include "VertexPool.h"
 
 #include <cstdint>
 #include <map>
@@ -24,6 +27,8 @@ struct VBOCounts {
 class VBOSet {
 public:
     VBOSet() = default;
+    // Geometry goes into the pool's pages (the pool outlives the mesh).
+    explicit VBOSet(VertexPool* sharedPool) : pool(sharedPool) {}
     ~VBOSet();
     VBOSet(const VBOSet&) = delete;
     VBOSet& operator=(const VBOSet&) = delete;
@@ -40,12 +45,15 @@ public:
 
     std::map<unsigned int, VBOBatch> batches;
     std::vector<VBO*> buffers;
+    // With a pool: the ranges holding the geometry, instead of buffers.
+    VertexPool* pool = nullptr;
+    std::vector<VertexPool::Range> ranges;
     int32_t totalVertexCount = 0;
     // Of the total, the vertices drawn as quads.
     int32_t quadVertexCount = 0;
 
 private:
     // One buffer of quads or triangles in a texture, unless there is no geometry.
-    void addBuffer(unsigned int texture, bool quads, const std::vector<Vector3f>& vertices,
-                   const std::vector<Vector2f>& texCoords);
+    void addBuffer(unsigned int texture, bool quads, bool last,
+                   const std::vector<Vector3f>& vertices, const std::vector<Vector2f>& texCoords);
 };

@@ -135,6 +135,12 @@ public:
     // thread (a fixed count, so that meshing there stays the same from run
     // to run).
     static constexpr int STALE_MESHES_PER_FRAME = 2;
+    // On: region meshes share the buffers of one VertexPool and a frame
+    // draws them together, a draw call per pool page (the default). Off:
+    // each mesh has buffers of its own, drawn region by region. Switching
+    // drops every mesh.
+    void setPooledDrawing(bool on);
+    bool pooledDrawingOn() const { return pooledDrawing; }
     // Regions outside the camera's view are not drawn (their meshes are
     // still built); drawRegions(showBoxes) follows this switch.
     bool frustumCulling = true;
@@ -245,6 +251,12 @@ private:
     std::unique_ptr<MeshWorkers> meshWorkers;
     WorldChangeObserver* changeObserver = nullptr;
     std::vector<FrameRegion> frameRegions;
+    // The pool meshes are made into now (null: buffers of their own).
+    VertexPool* drawingPool();
+    bool pooledDrawing = true;
+    std::unique_ptr<VertexPool> vertexPool;
+    // Regions whose objects are drawn after the pool's meshes.
+    std::vector<WorldRegion*> objectRegions;
     // The count of zone changes at the last meshing pass.
     uint64_t zoneChangesSeen = 0;
 };

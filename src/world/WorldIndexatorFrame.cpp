@@ -291,8 +291,8 @@ std::vector<ZoneIndex::Box> WorldIndexator::occludersFor(const Int3& l,
 void WorldIndexator::makeMeshNow(FrameRegion& f, const RegionMesher::Settings& settings,
                                  DrawPass& pass) {
     f.region->meshReachesOut = zonesReachBorder(f.local);
-    VBOCounts counts =
-        f.region->rebuildMesh(settings, occludersFor(f.local, settings), neighbourStamp(f.local));
+    VBOCounts counts = f.region->rebuildMesh(settings, occludersFor(f.local, settings),
+                                             neighbourStamp(f.local), drawingPool());
     countMeshed(f, counts, pass);
 }
 
@@ -412,7 +412,7 @@ void WorldIndexator::makeMeshes(const Vector3f& cameraPosition, const ViewVolume
             f.region->cancelMeshJob();
             continue;
         }
-        countMeshed(f, f.region->finishMeshJob(), pass);
+        countMeshed(f, f.region->finishMeshJob(drawingPool()), pass);
         ++uploaded;
     }
 }
@@ -428,7 +428,14 @@ void WorldIndexator::drawRegion(const FrameRegion& f, const ViewVolume& volume) 
                                 sizeOneRegion + 2.f * margin);
     if (volume.outside(lo, hi)) return;
     WorldRegion* wr = f.region;
-    wr->drawContent(true);
+    // With the shared pool the mesh is only named here and drawn with all
+    // the others after the walk; the objects follow it then.
+    if (vertexPool) {
+        if (wr->mesh != nullptr) wr->mesh->draw();
+        if (!wr->customObjects.empty()) objectRegions.push_back(wr);
+    } else {
+        wr->drawContent(true);
+    }
     if (wr->mesh != nullptr && wr->mesh->totalVertexCount > 0) {
         ++lastFrame.regionsDrawn;
         lastFrame.quads += wr->mesh->quadVertexCount / 4;
@@ -467,9 +474,18 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
     makeMeshes(cameraPosition, volume, pass);
 
     const uint64_t table = tableVersion;
+    objectRegions.clear();
     for (const FrameRegion& f : frameRegions) {
         if (tableVersion != table) break;
         if (f.drawn) drawRegion(f, volume);
+    }
+    if (vertexPool) {
+        GLManager::scene3D->setLighting(false);
+        lastFrame.drawCalls += vertexPool->drawWanted();
+        for (WorldRegion* wr : objectRegions) {
+            if (tableVersion != table) break;
+            wr->drawContent(false);
+        }
     }
     if (showBoxes) {
         // The editor's boxes mark every cell of the neighbourhood, empty or not.
@@ -483,6 +499,19 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
     if (pass.loaded >= 1)
         std::cout << "Loaded " << pass.loaded << " regions (" << pass.buffers << " VBO, "
                   << pass.vertices << " vertices)" << std::endl;
+}
+
+VertexPool* WorldIndexator::drawingPool() {
+    if (!pooledDrawing || !canDraw() || !VertexPool::supported()) return nullptr;
+    if (!vertexPool) vertexPool.reset(new VertexPool());
+    return vertexPool.get();
+}
+
+void WorldIndexator::setPooledDrawing(bool on) {
+    if (on == pooledDrawing) return;
+    discardAllMeshes();
+    pooledDrawing = on;
+    vertexPool.reset();
 }
 
 void WorldIndexator::drawRegionBox(const Int3& local) {

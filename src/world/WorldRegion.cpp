@@ -50,10 +50,10 @@ bool WorldRegion::meshJobDone() const { return pendingMesh && pendingMesh->done.
 
 uint64_t WorldRegion::meshJobMadeAt() const { return pendingMesh ? pendingMesh->madeAt : 0; }
 
-VBOCounts WorldRegion::finishMeshJob() {
+VBOCounts WorldRegion::finishMeshJob(VertexPool* pool) {
     std::shared_ptr<MeshJob> job = std::move(pendingMesh);
     pendingMesh.reset();
-    VBOCounts counts = uploadMesh(job->result);
+    VBOCounts counts = uploadMesh(job->result, pool);
     meshMadeAt = job->madeAt;
     return counts;
 }
@@ -136,18 +136,19 @@ VBOCounts WorldRegion::buildMesh() {
 }
 
 VBOCounts WorldRegion::rebuildMesh(const RegionMesher::Settings& settings,
-                                   const std::vector<ZoneIndex::Box>& occluders, uint64_t madeAt) {
+                                   const std::vector<ZoneIndex::Box>& occluders, uint64_t madeAt,
+                                   VertexPool* pool) {
     for (const CubeZone& zone : zones) CK_CHECK(zone.id >= 0);
     std::vector<int> shifts = RegionMesher::drawShifts(zones, settings);
     RegionMesher mesher;
-    VBOCounts counts = uploadMesh(mesher.build(zones, settings, shifts, occluders));
+    VBOCounts counts = uploadMesh(mesher.build(zones, settings, shifts, occluders), pool);
     meshMadeAt = madeAt;
     return counts;
 }
 
-VBOCounts WorldRegion::uploadMesh(const RegionMeshData& data) {
+VBOCounts WorldRegion::uploadMesh(const RegionMeshData& data, VertexPool* pool) {
     discardMesh();
-    mesh = new VBOSet();
+    mesh = new VBOSet(pool);
     meshTypes = data.meshedTypes;
     meshTypesKnown = true;
     const int32_t nbTypes = static_cast<int32_t>(cubeTypeManager->cubeTypes.size());

@@ -40,10 +40,12 @@ public:
     // boxes of the neighbours that hide faces; madeAt is the largest zone
     // stamp of the region and its neighbours at this time.
     VBOCounts rebuildMesh(const RegionMesher::Settings& settings,
-                          const std::vector<ZoneIndex::Box>& occluders, uint64_t madeAt);
+                          const std::vector<ZoneIndex::Box>& occluders, uint64_t madeAt,
+                          VertexPool* pool);
     // Turns geometry made by RegionMesher into the region's mesh (loading
     // the textures it names); replaces any mesh there was.
-    VBOCounts uploadMesh(const RegionMeshData& data);
+    // With a pool, the mesh's geometry goes into the pool's shared buffers.
+    VBOCounts uploadMesh(const RegionMeshData& data, VertexPool* pool = nullptr);
     // Off the frame thread: hands a copy of the zones and occluders to the
     // workers (no job when one is running already); the current mesh, if
     // any, stays until finishMeshJob uploads the job's geometry.
@@ -52,7 +54,7 @@ public:
     bool meshJobDone() const;
     // The zone stamp the running job was started with.
     uint64_t meshJobMadeAt() const;
-    VBOCounts finishMeshJob();
+    VBOCounts finishMeshJob(VertexPool* pool = nullptr);
     // Drops the running job, keeping the mesh.
     void cancelMeshJob();
     // A mesh without geometry, for a region without zones.

@@ -1,7 +1,8 @@
 // The starter world drawn with covered and merged region meshes against the
-// same view drawn with one quad per visible face: the pictures must match
-// within a few stray pixels along edges. Both pictures are kept under the
-// build folder (test-artefacts/).
+// same view drawn with one quad per visible face, and drawn from the shared
+// vertex pool against each region drawing its own buffers: the pictures
+// must match within a few stray pixels along edges. The pictures are kept
+// under the build folder (test-artefacts/).
 #include "WorldTestSupport.h"
 
 #include "Camera.h"
@@ -38,6 +39,43 @@ protected:
         DeviceManager::create("test_world", "", 320, 240, false);
     }
 
+    void loadWorldUnshifted() {
+        testing::internal::CaptureStdout();
+        world->loadWorldFrom(std::string(BLOCKSCAPE_GAME_DIR) + "/world.dat");
+        testing::internal::GetCapturedStdout();
+        // Shifted textures draw new random shifts at every meshing, which
+        // would make two pictures differ; they are drawn unshifted here.
+        for (CubeType* type : cubeTypeManager->cubeTypes) type->fixedTextureOffset = true;
+        worldIndexator->activeDistance = 1500.f;
+        worldIndexator->progressiveLoading = false;
+        deviceManager->config.boolTable["render_under_water"] = true;
+        GLManager::scene3D->farDistance = 3000.f;
+    }
+
+    static std::string artefacts() {
+        const std::string folder = std::string(BLOCKSCAPE_GAME_DIR) + "/../test-artefacts";
+        mkdir(folder.c_str(), 0755);
+        return folder;
+    }
+
+    // Keeps both pictures and checks that they show the world and differ
+    // in a few pixels at most.
+    void expectSamePicture(const Bytes& a, const Bytes& b, const std::string& nameA,
+                           const std::string& nameB) {
+        const int w = GLManager::windowWidth, h = GLManager::windowHeight;
+        writePng(artefacts() + "/" + nameA + ".png", w, h, PNG_COLOR_TYPE_RGB, 8, a);
+        writePng(artefacts() + "/" + nameB + ".png", w, h, PNG_COLOR_TYPE_RGB, 8, b);
+        int differing = 0, sky = 0;
+        for (size_t p = 0; p + 2 < a.size(); p += 3) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[p + c]) - int(b[p + c])));
+            differing += d > 24;
+            sky += a[p] == 51 && a[p + 1] == 76 && a[p + 2] == 229;
+        }
+        EXPECT_LT(sky, w * h * 3 / 4) << nameA << ": the view shows the world";
+        EXPECT_LE(differing, w * h / 500) << nameA << " against " << nameB << ": pixels that differ";
+    }
+
     // Draws the loaded world from eye toward angles and reads the window.
     Bytes picture(const Vector3f& eye, const Vector3f& angles) {
         Scene3D* scene = GLManager::scene3D;
@@ -64,47 +102,58 @@ protected:
     }
 };
 
-TEST_F(MeshPicture, MergedMeshesDrawTheSamePicture) {
-    testing::internal::CaptureStdout();
-    world->loadWorldFrom(std::string(BLOCKSCAPE_GAME_DIR) + "/world.dat");
-    testing::internal::GetCapturedStdout();
-    // Shifted textures draw new random shifts at every meshing, which would
-    // make two pictures differ; they are never merged, so they are drawn
-    // unshifted here.
-    for (CubeType* type : cubeTypeManager->cubeTypes) type->fixedTextureOffset = true;
-    worldIndexator->activeDistance = 1500.f;
-    worldIndexator->progressiveLoading = false;
-    deviceManager->config.boolTable["render_under_water"] = true;
-    GLManager::scene3D->farDistance = 3000.f;
+struct View {
+    const char* name;
+    Vector3f eye, angles;
+};
+const View views[] = {
+    {"houses", Vector3f(-60.f, 120.f, 200.f), Vector3f(-25.f, 20.f, 0.f)},
+    {"stairs", Vector3f(150.f, 60.f, -40.f), Vector3f(-20.f, 60.f, 0.f)},
+    {"above", Vector3f(0.f, 500.f, 0.f), Vector3f(-80.f, 0.f, 0.f)},
+};
 
-    const std::string folder = std::string(BLOCKSCAPE_GAME_DIR) + "/../test-artefacts";
-    mkdir(folder.c_str(), 0755);
-    struct View {
-        const char* name;
-        Vector3f eye, angles;
-    };
-    const View views[] = {
-        {"houses", Vector3f(-60.f, 120.f, 200.f), Vector3f(-25.f, 20.f, 0.f)},
-        {"stairs", Vector3f(150.f, 60.f, -40.f), Vector3f(-20.f, 60.f, 0.f)},
-        {"above", Vector3f(0.f, 500.f, 0.f), Vector3f(-80.f, 0.f, 0.f)},
-    };
-    int w = GLManager::windowWidth, h = GLManager::windowHeight;
+TEST_F(MeshPicture, MergedMeshesDrawTheSamePicture) {
+    loadWorldUnshifted();
     for (const View& v : views) {
         worldSettings().meshCoverAndMerge = false;
         Bytes plain = picture(v.eye, v.angles);
         worldSettings().meshCoverAndMerge = true;
         Bytes merged = picture(v.eye, v.angles);
-        writePng(folder + "/mesh-" + v.name + "-plain.png", w, h, PNG_COLOR_TYPE_RGB, 8, plain);
-        writePng(folder + "/mesh-" + v.name + "-merged.png", w, h, PNG_COLOR_TYPE_RGB, 8, merged);
-        int differing = 0, sky = 0;
-        for (size_t p = 0; p + 2 < plain.size(); p += 3) {
-            int d = 0;
-            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(plain[p + c]) - int(merged[p + c])));
-            differing += d > 24;
-            sky += plain[p] == 51 && plain[p + 1] == 76 && plain[p + 2] == 229;
-        }
-        EXPECT_LT(sky, w * h * 3 / 4) << v.name << ": the view shows the world";
-        EXPECT_LE(differing, w * h / 500) << v.name << ": pixels that differ";
+        expectSamePicture(plain, merged, std::string("mesh-") + v.name + "-plain",
+                          std::string("mesh-") + v.name + "-merged");
+    }
+}
+
+TEST_F(MeshPicture, SharedPoolDrawsTheSamePictureInFewerCalls) {
+    loadWorldUnshifted();
+    // Half-transparent texels (glass, the leaves' edges) blend with
+    // whatever was drawn before them, which depends on the drawing order in
+    // either way of drawing (region by region, or page by page); they are
+    // made opaque here so that the pictures compare everything else.
+    for (CubeType* type : cubeTypeManager->cubeTypes) {
+        CubeFaceNames names = type->textureFaceName;
+        bool glass = false;
+        for (std::string& n : names)
+            if (n == "glass.png" || n == "leaves.png") {
+                n = "planks.png";
+                glass = true;
+            }
+        if (!glass) continue;
+        testing::internal::CaptureStdout();
+        type->redefine(names, {type->repeatTexture, type->keepTextureScale, true}, type->collidable);
+        testing::internal::GetCapturedStdout();
+    }
+    for (const View& v : views) {
+        worldIndexator->setPooledDrawing(false);
+        Bytes own = picture(v.eye, v.angles);
+        const int64_t ownCalls = worldIndexator->lastFrame.drawCalls;
+        worldIndexator->setPooledDrawing(true);
+        Bytes pooled = picture(v.eye, v.angles);
+        const int64_t pooledCalls = worldIndexator->lastFrame.drawCalls;
+        expectSamePicture(own, pooled, std::string("mesh-") + v.name + "-own-buffers",
+                          std::string("mesh-") + v.name + "-pooled");
+        EXPECT_LT(pooledCalls, ownCalls) << v.name;
+        EXPECT_GT(pooledCalls, 0) << v.name;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,4 +76,66 @@ TEST_F(EditorTest, UndoingEveryRandomCommandRestoresTheWorldFile) {
     EXPECT_EQ(savedBytes(*world, dir), start);
     for (size_t i = 0; i < steps; ++i) press({i % 2 == 0 ? KEY_CTRL_Y : KEY_CTRL_SHIFT_Z});
     EXPECT_EQ(savedBytes(*world, dir), end);
+}
+
+// The demo world drawn around a camera above its middle with a mesh worker,
+// as the game draws it: a box filled with the keys and undone shows in the
+// next frame each time, and no other region leaves the picture meanwhile.
+TEST_F(EditorTest, UndoingABoxInTheDemoWorldKeepsEveryOtherRegionDrawn) {
+    editor.reset();
+    world.reset();
+    world.reset(new IndexedWorld(10.f, 16));
+    world->loadWorldFrom(BLOCKSCAPE_GAME_DIR "/world.dat");
+    editor.reset(new Editor3D(&editortest::testFont(), world.get()));
+    worldIndexator->setMeshThreads(1);
+    worldIndexator->activeDistance = 1500.f;
+    const Vector3f camera(640.f, 600.f, 640.f);
+    auto frame = [&] {
+        worldIndexator->updateRegions(camera);
+        worldIndexator->drawRegions(camera, false, false);
+        return worldIndexator->lastFrame;
+    };
+    // Until every mesh is made: a frame that made none, with no job left
+    // (the bound only stops a worker that never finishes).
+    auto settle = [&] {
+        for (int i = 0; i < 1000000; ++i) {
+            if (frame().regionsMeshed > 0) continue;
+            const bool pending = std::any_of(
+                worldIndexator->tableRegions.begin(), worldIndexator->tableRegions.end(),
+                [](const WorldRegion* r) { return r->pendingMesh != nullptr; });
+            if (!pending) return;
+        }
+        FAIL() << "the meshes were never all made";
+    };
+    settle();
+    const int drawnAtStart = worldIndexator->lastFrame.regionsDrawn;
+    ASSERT_GT(drawnAtStart, 30);
+
+    // A box of 4 x 3 x 4 cubes over the middle of the valley.
+    const Vector3f boxCentre(10.f * 62.f, 10.f * 30.f, 10.f * 62.f);
+    WorldRegion* boxRegion = worldIndexator->getRegion(worldIndexator->toLocalIndex(boxCentre));
+    editor->cursor = Int3(60, 29, 60);
+    press({' '});
+    editor->cursor = Int3(63, 31, 63);
+    press({' '});
+    const uint64_t filled = boxRegion->zonesStamp;
+    ASSERT_GT(filled, boxRegion->meshMadeAt) << "the box is in the region";
+    int drawn = frame().regionsDrawn;
+    EXPECT_GE(boxRegion->meshMadeAt, filled) << "the box shows in the next frame";
+    EXPECT_GE(drawn, drawnAtStart);
+    settle();
+    const int before = worldIndexator->lastFrame.regionsDrawn;
+
+    press({KEY_CTRL_Z});
+    ASSERT_EQ(editor->history.undoCount(), 0u);
+    const uint64_t undone = boxRegion->zonesStamp;
+    ASSERT_GT(undone, filled);
+    for (int i = 0; i < 30; ++i) {
+        drawn = frame().regionsDrawn;
+        EXPECT_GE(drawn, before) << "frame " << i << " after the undo";
+        if (i == 0) {
+            EXPECT_GE(boxRegion->meshMadeAt, undone) << "the undo shows in the next frame";
+        }
+    }
+    worldIndexator->setMeshThreads(0);
 }

@@ -11,9 +11,11 @@
 //   4. meshing one region of 256 and of 1024 zones (growth exponent), and
 //      the zone-by-zone hidden-face test it replaced;
 //   5. quads of the whole terrain against a per-cube exposed-face count;
-//   6-7. with a display, a flight across the terrain in the real program,
-//      read back from its frame log (engine CPU per frame, hitches), with
-//      mesh workers and with every mesh built on the frame thread.
+//   6-7. with a display, a flight across the terrain in the real program at
+//      view distance 1500 and at 3000 (written into the flight's own
+//      config.xml), read back from its frame log (engine CPU per frame,
+//      hitches, draw calls, the picture's completeness), with mesh workers
+//      and with every mesh built on the frame thread.
 // Usage: bench_SpeedReport [--tiny] [--regions N] [--no-flight] [--keep-world FILE]
 // (--keep-world also copies the terrain's world file to FILE, for flying it
 // by hand or under a profiler).
@@ -38,6 +40,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,6 +228,7 @@ struct LogFigures {
     double medianSwap = 0;
     long meshed = 0;
     double meanQuads = 0;
+    double meanDrawn = 0, medianDrawCalls = 0, maxDrawCalls = 0, meanInView = 0;
 };
 
 LogFigures readFrameLog(const std::string& path, int skipFrames) {
@@ -232,11 +236,11 @@ LogFigures readFrameLog(const std::string& path, int skipFrames) {
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
-    std::vector<double> cpu, swap;
-    double quads = 0;
+    std::vector<double> cpu, swap, calls;
+    double quads = 0, drawn = 0, inView = 0;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        long v[8];
+        long v[11];
         for (long& x : v) fields >> x;
         if (fields.fail()) continue;
         f.meshed += v[5];
@@ -244,6 +248,9 @@ LogFigures readFrameLog(const std::string& path, int skipFrames) {
         cpu.push_back(double(v[1]));
         swap.push_back(double(v[3]));
         quads += double(v[7]);
+        drawn += double(v[6]);
+        calls.push_back(double(v[8]));
+        inView += double(v[10]);
     }
     f.frames = int(cpu.size());
     if (cpu.empty()) return f;
@@ -259,18 +266,36 @@ LogFigures readFrameLog(const std::string& path, int skipFrames) {
     std::sort(swap.begin(), swap.end());
     f.medianSwap = swap[swap.size() / 2];
     f.meanQuads = quads / double(cpu.size());
+    f.meanDrawn = drawn / double(cpu.size());
+    f.meanInView = inView / double(cpu.size());
+    std::sort(calls.begin(), calls.end());
+    f.medianDrawCalls = calls[calls.size() / 2];
+    f.maxDrawCalls = calls.back();
     return f;
 }
 
 // Runs the real program over the saved world in a copy of the game folder:
 // a straight flight across the terrain, logged frame by frame.
 bool flight(const std::string& worldFile, const std::string& threads, int frames, float span,
-            const std::string& logPath) {
+            int viewDistance, const std::string& logPath) {
     char dirTemplate[] = "/tmp/blockscape-flight-XXXXXX";
     std::string dir = mkdtemp(dirTemplate);
     std::string copy = "cp -r '" + std::string(BLOCKSCAPE_GAME_DIR) + "/.' '" + dir + "/' && cp '" +
                        worldFile + "' '" + dir + "/world.dat'";
     if (std::system(copy.c_str()) != 0) return false;
+    // The flight's own view distance, whatever the game's settings say.
+    {
+        std::ifstream in(dir + "/config.xml");
+        std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string key = "<view_distance>", value = key + std::to_string(viewDistance) +
+                                                            "</view_distance>";
+        const size_t at = config.find(key), end = config.find("</view_distance>");
+        if (at != std::string::npos && end != std::string::npos)
+            config.replace(at, end + 16 - at, value);
+        else
+            config.insert(config.find("<double>") + 8, "\n    " + value);
+        std::ofstream(dir + "/config.xml", std::ios::trunc) << config;
+    }
     std::ofstream script(dir + "/world.lua");
     script << "function lua_onInitGame() setPlayerMovementNone() end\n"
               "function lua_onUninitGame() end\n"
@@ -419,7 +444,7 @@ int main(int argc, char** argv) {
         "exponent <= 1.2");
 
     // 5. Quads of the terrain.
-    size_t merged = 0, plain = 0;
+    size_t merged = 0, plain = 0, withNeighbours = 0;
     double meshAll = 0;
     {
         RegionMesher mesher;
@@ -429,14 +454,30 @@ int main(int argc, char** argv) {
         for (WorldRegion* r : worldIndexator->tableRegions)
             if (!r->zones.empty()) merged += mesher.build(r->zones, settings, {}).quadCount();
         meshAll = double(platform::monotonicMicros() - t0);
+        // As the game meshes them: with the neighbours' cubes hiding faces.
+        const Int3 size = worldIndexator->tableRegionSize;
+        for (int32_t x = 0; x < size.x(); ++x)
+            for (int32_t y = 0; y < size.y(); ++y)
+                for (int32_t z = 0; z < size.z(); ++z) {
+                    const Int3 l(x, y, z);
+                    WorldRegion* r = worldIndexator->getRegion(l);
+                    if (r->zones.empty()) continue;
+                    withNeighbours += mesher
+                                          .build(r->zones, settings, {},
+                                                 worldIndexator->occludersFor(l, settings))
+                                          .quadCount();
+                }
+        meshAll = double(platform::monotonicMicros() - t0);
         for (WorldRegion* r : worldIndexator->tableRegions)
             if (!r->zones.empty()) plain += mesher.build(r->zones, plainSettings, {}).quadCount();
     }
     size_t perCube = perCubeFaces();
     row("quads for the terrain vs a per-cube exposed-face mesher",
         fmt("1 : %.2f (%.0f vs %.0f; one quad per visible zone face: %.0f)",
-            double(perCube) / double(std::max<size_t>(merged, 1)), double(merged), double(perCube),
-            double(plain)) +
+            double(perCube) / double(std::max<size_t>(withNeighbours, 1)), double(withNeighbours),
+            double(perCube), double(plain)) +
+            fmt("; faces against neighbouring regions kept: %.0f, 1 : %.2f", double(merged),
+                double(perCube) / double(std::max<size_t>(merged, 1))) +
             fmt("; all %.0f regions meshed in %.0f ms", double(figures.regionsWithZones), meshAll / 1000),
         "<= 1 : 10");
 
@@ -445,26 +486,40 @@ int main(int argc, char** argv) {
     if (fly && display != nullptr && display[0] != '\0') {
         const int frames = tiny ? 40 : 400;
         const float span = float(terrain.regionsPerSide) * 160.f;
-        std::string logs[2] = {dir + "/frames-worker.tsv", dir + "/frames-single.tsv"};
-        bool ok[2] = {flight(file, "1", frames, span, logs[0]), flight(file, "0", frames, span, logs[1])};
-        LogFigures f[2];
-        for (int k = 0; k < 2; ++k) f[k] = readFrameLog(logs[k], 5);
-        if (!ok[0] || !ok[1] || f[0].frames == 0 || f[1].frames == 0) {
-            std::printf("| flight | the program did not run | |\n");
-            return 1;
+        for (int view : {1500, 3000}) {
+            std::string logs[2] = {dir + "/frames-worker.tsv", dir + "/frames-single.tsv"};
+            bool ok[2] = {flight(file, "1", frames, span, view, logs[0]),
+                          flight(file, "0", frames, span, view, logs[1])};
+            LogFigures f[2];
+            for (int k = 0; k < 2; ++k) f[k] = readFrameLog(logs[k], 5);
+            if (!ok[0] || !ok[1] || f[0].frames == 0 || f[1].frames == 0) {
+                std::printf("| flight | the program did not run | |\n");
+                return 1;
+            }
+            const std::string at = " at view distance " + std::to_string(view);
+            row(("engine CPU per frame" + at + " (flight, median)").c_str(),
+                fmt("%.2f ms median, p99 %.1f ms, mean %.2f ms (frame-thread meshing: %.2f ms median",
+                    f[0].medianCpu / 1000, f[0].p99Cpu / 1000, f[0].meanCpu / 1000,
+                    f[1].medianCpu / 1000) +
+                    fmt(", p99 %.1f ms); swap %.1f ms median; %.0f quads drawn on average)",
+                        f[1].p99Cpu / 1000, f[0].medianSwap / 1000, f[0].meanQuads),
+                view == 1500 ? "<= 2 ms median" : "<= 4 ms median");
+            row(("flying" + at + ": frames whose engine CPU exceeds 2x the median").c_str(),
+                fmt("%.0f of %.0f, worst %.1f x (frame-thread meshing: %.0f", f[0].hitches,
+                    f[0].frames, f[0].maxCpu / std::max(1.0, f[0].medianCpu), f[1].hitches) +
+                    fmt(" of %.0f, worst %.1f x); %.0f regions meshed", f[1].frames,
+                        f[1].maxCpu / std::max(1.0, f[1].medianCpu), double(f[0].meshed)),
+                "none");
+            row(("draw calls per frame" + at).c_str(),
+                fmt("%.0f median, %.0f at most (frame-thread meshing: %.0f median)",
+                    f[0].medianDrawCalls, f[0].maxDrawCalls, f[1].medianDrawCalls),
+                "a few hundred at most");
+            row(("regions drawn flying, mesh worker vs frame-thread meshing" + at).c_str(),
+                fmt("%.1f%% (%.1f vs %.1f on average; %.1f regions with content in view)",
+                    100.0 * f[0].meanDrawn / std::max(1.0, f[1].meanDrawn), f[0].meanDrawn,
+                    f[1].meanDrawn, f[1].meanInView),
+                ">= 95%");
         }
-        row("engine CPU per frame at view distance 1500 (flight, median)",
-            fmt("%.2f ms median, p99 %.1f ms, mean %.2f ms (frame-thread meshing: %.2f ms median",
-                f[0].medianCpu / 1000, f[0].p99Cpu / 1000, f[0].meanCpu / 1000, f[1].medianCpu / 1000) +
-                fmt(", p99 %.1f ms); swap %.1f ms median; %.0f quads drawn on average)", f[1].p99Cpu / 1000,
-                    f[0].medianSwap / 1000, f[0].meanQuads),
-            "<= 2 ms median");
-        row("flying: frames whose engine CPU exceeds 2x the median",
-            fmt("%.0f of %.0f, worst %.1f x (frame-thread meshing: %.0f", f[0].hitches, f[0].frames,
-                f[0].maxCpu / std::max(1.0, f[0].medianCpu), f[1].hitches) +
-                fmt(" of %.0f, worst %.1f x); %.0f regions meshed", f[1].frames,
-                    f[1].maxCpu / std::max(1.0, f[1].medianCpu), double(f[0].meshed)),
-            "none");
     } else {
         std::printf("| flight | not run (no display, or --no-flight) | |\n");
     }

@@ -106,6 +106,11 @@ public:
     // when they belong to this camera position).
     void drawRegions(const Vector3f& cameraPosition, bool showBoxes, bool cull = false);
 
+    // The collidable zones of the neighbouring regions that reach the
+    // region's zones: the faces they hide are left out of its mesh.
+    std::vector<ZoneIndex::Box> occludersFor(const Int3& local,
+                                             const RegionMesher::Settings& settings);
+
     // The table part of the world file: origin, size, every region's lists.
     void writeTable(WorldFileWriter& out) const;
     // Bytes writeTable writes (for reserving the buffer first).
@@ -213,9 +218,6 @@ private:
     // The stamp the region's mesh is compared with: the neighbourhood's
     // when its zones reach out, its own otherwise.
     uint64_t meshStampNow(const Int3& local) const;
-    // The collidable zones of the neighbours that reach the region's zones.
-    std::vector<ZoneIndex::Box> occludersFor(const Int3& local,
-                                             const RegionMesher::Settings& settings);
     void findOutdatedMeshes(const Vector3f& cameraPosition);
     void makeMeshes(const Vector3f& cameraPosition, const ViewVolume& volume, DrawPass& pass);
     void makeMeshNow(FrameRegion& f, const RegionMesher::Settings& settings, DrawPass& pass);

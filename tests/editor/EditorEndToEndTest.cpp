@@ -2,7 +2,7 @@
 // replays written frame by frame: a box built with the keys is saved into
 // the world file, undone, loaded back; the menu boxes save and load too and
 // show the help picture. The pictures of an open menu box and of the help
-// box are kept beside the game folder.
+// box are kept in the build folder (test-artefacts/).
 #include "ReadOnlyFolder.h"
 #include "ReplayScript.h"
 #include "TestSupport.h"

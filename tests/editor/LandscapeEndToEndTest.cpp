@@ -1,9 +1,10 @@
 // Landscape and shadows in the real program under the virtual display,
 // played from replays written frame by frame: F2+G builds the landscape
 // from the heightmap, F2+H bakes the shadows of every region, S saves, and
-// the saved world loads again with its shadows. The pictures of the landscape before and after
-// the shadows are kept beside the game folder. A damaged heightmap is
-// reported and leaves the game running and the world as it was.
+// the saved world loads again with its shadows. The pictures of the
+// landscape before and after the shadows are kept in the build folder
+// (test-artefacts/). A damaged heightmap is reported and leaves the game
+// running and the world as it was.
 #include "ReplayScript.h"
 #include "TestSupport.h"
 #include "world/CubeZone.h"

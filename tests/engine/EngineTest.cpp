@@ -37,7 +37,7 @@ TEST(Engine, EscapeShowsTheMainMenuAndItsQuitButtonEndsTheProgram) {
     const std::string menu = dir.file("menu.png");
     ASSERT_TRUE(windowScreenshot(win, menu));
     // Keep the picture for people reading the test log.
-    runCommand("cp '" + menu + "' " BLOCKSCAPE_GAME_DIR "/../main-menu-test.png");
+    keepPicture(menu, "main-menu-test.png");
 
     // The game behind the menu is darkened; the buttons are drawn over
     // their click areas; the pointer sits where the mouse is (400, 300).

@@ -3,16 +3,16 @@
 // meets the sky without an edge and the sky at the horizon is the fog
 // colour. The pictures are kept under the build folder
 // (test-artefacts/horizon-ground.png, horizon-air.png).
+#include "ReplayScript.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace testsupport;
 
@@ -67,24 +67,16 @@ Views horizonPictures(const TempDir& dir, const Pixel& fog) {
     }
     writeFile(dir.file("config.xml"), config);
     writeFile(dir.file("world.lua"), script(fog));
-    Views v{dir.file("ground.png"), dir.file("air.png")};
-    GameProcess game(dir.path());
-    const unsigned long win = game.waitUntilPlaying(120, 1500);
-    if (win == 0) return v;
-    EXPECT_TRUE(windowScreenshot(win, v.ground));
-    EXPECT_EQ(sendToWindow(win, "keydown u"), 0);
-    pause(1500);
-    EXPECT_TRUE(windowScreenshot(win, v.air));
-    sendToWindow(win, "keyup u key Escape");
-    pause(300);
-    const RunResult r = game.quitFromMenu();
+    // A picture (F12) on the sea, then one while u is held, high above it.
+    const RunResult r =
+        ReplayScript().wait(10).keys("F12").down("u").wait(10).keys("F12").up("u").play(dir.path());
     EXPECT_EQ(r.exitStatus, 0) << r.err;
-
-    mkdir(BLOCKSCAPE_ARTEFACT_DIR, 0755);
-    const std::string keep = std::string(BLOCKSCAPE_ARTEFACT_DIR) + "/horizon-";
-    runCommand("cp '" + v.ground + "' '" + keep + "ground.png'");
-    runCommand("cp '" + v.air + "' '" + keep + "air.png'");
-    return v;
+    const std::vector<std::string> shots = screenshotsTaken(dir.path());
+    EXPECT_EQ(shots.size(), 2u) << r.out;
+    if (shots.size() != 2) return {};
+    keepPicture(shots[0], "horizon-ground.png");
+    keepPicture(shots[1], "horizon-air.png");
+    return Views{shots[0], shots[1]};
 }
 
 int difference(const Pixel& a, const Pixel& b) {

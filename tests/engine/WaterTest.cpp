@@ -1,7 +1,7 @@
 // The sea as a player sees it in the real program: with water on, a sea to
 // the horizon around the viewer and a blue tint over the whole screen once
 // the camera dips below the surface; with water off, neither. The pictures
-// are kept beside the game folder (water-*.png).
+// are kept in the build folder (test-artefacts/water-*.png).
 #include "ReplayScript.h"
 #include "TestSupport.h"
 

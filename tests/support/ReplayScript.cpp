@@ -245,8 +245,11 @@ std::vector<std::string> screenshotsTaken(const std::string& folder) {
 }
 
 void keepPicture(const std::string& png, const std::string& name) {
-    std::filesystem::copy_file(png, BLOCKSCAPE_GAME_DIR "/../" + name,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::error_code ec;
+    std::filesystem::create_directories(BLOCKSCAPE_ARTEFACT_DIR, ec);
+    std::filesystem::copy_file(png, BLOCKSCAPE_ARTEFACT_DIR "/" + name,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    EXPECT_FALSE(ec) << "keeping " << png << ": " << ec.message();
 }
 
 }  // namespace testsupport

@@ -76,8 +76,8 @@ private:
 // numbered from the second one on ("-2", "-3"...).
 std::vector<std::string> screenshotsTaken(const std::string& folder);
 
-// Copies a picture into the build folder, where the test log's readers find
-// it under name.
+// Copies a picture into the build folder's test-artefacts/, where the test
+// log's readers find it under name.
 void keepPicture(const std::string& png, const std::string& name);
 
 }  // namespace testsupport

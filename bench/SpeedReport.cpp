@@ -16,7 +16,10 @@
 //      config.xml), read back from its frame log (engine CPU per frame,
 //      hitches, draw calls, the picture's completeness), with mesh workers
 //      and with every mesh built on the frame thread.
-// Usage: bench_SpeedReport [--tiny] [--regions N] [--no-flight] [--keep-world FILE]
+// Usage: bench_SpeedReport [--tiny] [--small-cubes] [--regions N] [--no-flight]
+//                          [--keep-world FILE]
+// --small-cubes: cubes of 4 units (regions of 64 units), 64 x 64 regions
+// unless --regions says otherwise.
 // (--keep-world also copies the terrain's world file to FILE, for flying it
 // by hand or under a profiler).
 #include "worldgen/CubeBoxFill.h"
@@ -69,6 +72,7 @@ int grey(double u, double v) {
 
 struct Terrain {
     int regionsPerSide;
+    float cubeSize = 10.f;  // world units per cube
     int cubesPerRegion = 16;
     int accuracy = 2;      // heightmap cell edge in cubes
     int heightFactor = 2;  // grey * factor / 10 + 1 cubes
@@ -277,7 +281,7 @@ LogFigures readFrameLog(const std::string& path, int skipFrames) {
 // Runs the real program over the saved world in a copy of the game folder:
 // a straight flight across the terrain, logged frame by frame.
 bool flight(const std::string& worldFile, const std::string& threads, int frames, float span,
-            int viewDistance, const std::string& logPath) {
+            int viewDistance, float cubeSize, const std::string& logPath) {
     char dirTemplate[] = "/tmp/blockscape-flight-XXXXXX";
     std::string dir = mkdtemp(dirTemplate);
     std::string copy = "cp -r '" + std::string(BLOCKSCAPE_GAME_DIR) + "/.' '" + dir + "/' && cp '" +
@@ -287,13 +291,17 @@ bool flight(const std::string& worldFile, const std::string& threads, int frames
     {
         std::ifstream in(dir + "/config.xml");
         std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string key = "<view_distance>", value = key + std::to_string(viewDistance) +
-                                                            "</view_distance>";
-        const size_t at = config.find(key), end = config.find("</view_distance>");
-        if (at != std::string::npos && end != std::string::npos)
-            config.replace(at, end + 16 - at, value);
-        else
-            config.insert(config.find("<double>") + 8, "\n    " + value);
+        // The flight's view distance and the terrain's cube size.
+        auto set = [&](const std::string& name, const std::string& number) {
+            const std::string open = "<" + name + ">", close = "</" + name + ">";
+            const size_t at = config.find(open), end = config.find(close);
+            if (at != std::string::npos && end != std::string::npos)
+                config.replace(at, end + close.size() - at, open + number + close);
+            else
+                config.insert(config.find("<double>") + 8, "\n    " + open + number + close);
+        };
+        set("view_distance", std::to_string(viewDistance));
+        set("size_one_cube", std::to_string(cubeSize));
         std::ofstream(dir + "/config.xml", std::ios::trunc) << config;
     }
     std::ofstream script(dir + "/world.lua");
@@ -345,15 +353,22 @@ std::string fmt(const char* format, double a, double b = 0, double c = 0, double
 
 int main(int argc, char** argv) {
     Terrain terrain{32};
-    bool tiny = false, fly = true;
+    bool tiny = false, fly = true, smallCubes = false;
+    int regions = 0;
     std::string keepWorld;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--tiny") tiny = true;
+        if (a == "--small-cubes") smallCubes = true;
         if (a == "--no-flight") fly = false;
         if (a == "--keep-world" && i + 1 < argc) keepWorld = argv[++i];
-        if (a == "--regions" && i + 1 < argc) terrain.regionsPerSide = std::atoi(argv[++i]);
+        if (a == "--regions" && i + 1 < argc) regions = std::atoi(argv[++i]);
     }
+    if (smallCubes) {
+        terrain.cubeSize = 4.f;
+        terrain.regionsPerSide = 64;
+    }
+    if (regions > 0) terrain.regionsPerSide = regions;
     if (tiny) terrain.regionsPerSide = 2;
     const int runs = tiny ? 1 : 3;
 
@@ -361,12 +376,14 @@ int main(int argc, char** argv) {
     WorldFigures figures;
     {
         QuietConsole quiet;
-        world = new IndexedWorld(10.f, terrain.cubesPerRegion);
+        world = new IndexedWorld(terrain.cubeSize, terrain.cubesPerRegion);
         figures = buildTerrain(*world, terrain);
     }
-    std::printf("Terrain of %d x %d regions: %zu zones in %zu non-empty regions, heights up to %d cubes\n\n",
-                terrain.regionsPerSide, terrain.regionsPerSide, figures.zones,
-                figures.regionsWithZones, figures.maxHeight);
+    std::printf("Terrain of %d x %d regions of %d cubes of %.0f units: %zu zones in %zu non-empty "
+                "regions, heights up to %d cubes\n\n",
+                terrain.regionsPerSide, terrain.regionsPerSide, terrain.cubesPerRegion,
+                double(terrain.cubeSize), figures.zones, figures.regionsWithZones,
+                figures.maxHeight);
     std::printf("| what | measured | target |\n|---|---|---|\n");
 
     // 1-2. World file.
@@ -485,11 +502,12 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     if (fly && display != nullptr && display[0] != '\0') {
         const int frames = tiny ? 40 : 400;
-        const float span = float(terrain.regionsPerSide) * 160.f;
+        const float span =
+            float(terrain.regionsPerSide) * float(terrain.cubesPerRegion) * terrain.cubeSize;
         for (int view : {1500, 3000}) {
             std::string logs[2] = {dir + "/frames-worker.tsv", dir + "/frames-single.tsv"};
-            bool ok[2] = {flight(file, "1", frames, span, view, logs[0]),
-                          flight(file, "0", frames, span, view, logs[1])};
+            bool ok[2] = {flight(file, "1", frames, span, view, terrain.cubeSize, logs[0]),
+                          flight(file, "0", frames, span, view, terrain.cubeSize, logs[1])};
             LogFigures f[2];
             for (int k = 0; k < 2; ++k) f[k] = readFrameLog(logs[k], 5);
             if (!ok[0] || !ok[1] || f[0].frames == 0 || f[1].frames == 0) {

@@ -54,7 +54,7 @@ std::vector<std::string> ScriptNotes::wrap(const Font& font, const std::string& 
 
 void ScriptNotes::draw(Font& font, const std::string& failure) {
     const bool note = !noteText.empty() && elapsedMilliseconds() < noteUntilMillis;
-    if (!note && !!failure.empty()) return;
+    if (!note && failure.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
@@ -67,10 +67,9 @@ void ScriptNotes::draw(Font& font, const std::string& failure) {
         // An error value may be any text the script made: the box shows
         // its beginning (the console line has all of it).
         const size_t shown = 600;
-        const std::string failure = failure.size() > shown
-                                        ? failure.substr(0, shown) + " ..."
-                                        : failure;
-        text = "Script error in world.lua; the game runs on without its script.\n" + failure +
+        const std::string beginning =
+            failure.size() > shown ? failure.substr(0, shown) + " ..." : failure;
+        text = "Script error in world.lua; the game runs on without its script.\n" + beginning +
                "\nMend world.lua and save it (or press F5) to reload it.";
     }
     const std::vector<std::string> lines = wrap(font, text, textWidth);

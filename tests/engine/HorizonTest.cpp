@@ -3,6 +3,7 @@
 // meets the sky without an edge and the sky at the horizon is the fog
 // colour. The pictures are kept under the build folder
 // (test-artefacts/horizon-ground.png, horizon-air.png).
+#include "ConfigEdit.h"
 #include "ReplayScript.h"
 #include "TestSupport.h"
 
@@ -57,15 +58,12 @@ struct Views {
 Views horizonPictures(const TempDir& dir, const Pixel& fog) {
     copyGameFolder(dir.path());
     // The sea on, with waves, as the demo game has it.
-    std::string config = readFile(dir.file("config.xml"));
+    const std::string config = dir.file("config.xml");
     for (const char* key : {"enable_water", "enable_water_waves"}) {
-        const std::string open = std::string("<") + key + ">", close = std::string("</") + key + ">";
-        const size_t from = config.find(open), to = config.find(close);
-        EXPECT_TRUE(from != std::string::npos && to > from) << "the settings name " << key;
-        if (from != std::string::npos && to > from)
-            config.replace(from + open.size(), to - from - open.size(), "true");
+        EXPECT_NE(readFile(config).find(std::string("<") + key + ">"), std::string::npos)
+            << "the settings name " << key;
+        EXPECT_EQ(ConfigEdit::writeEntry(config, "bool", key, "true"), "");
     }
-    writeFile(dir.file("config.xml"), config);
     writeFile(dir.file("world.lua"), script(fog));
     // A picture (F12) on the sea, then one while u is held, high above it.
     const RunResult r =

@@ -2,6 +2,7 @@
 // the horizon around the viewer and a blue tint over the whole screen once
 // the camera dips below the surface; with water off, neither. The pictures
 // are kept in the build folder (test-artefacts/water-*.png).
+#include "ConfigEdit.h"
 #include "ReplayScript.h"
 #include "TestSupport.h"
 
@@ -39,13 +40,10 @@ struct Views {
 // one with the camera below it.
 Views picturesWithWater(const TempDir& dir, bool water) {
     copyGameFolder(dir.path());
-    std::string config = readFile(dir.file("config.xml"));
-    const std::string open = "<enable_water>", close = "</enable_water>";
-    const size_t from = config.find(open), to = config.find(close);
-    EXPECT_TRUE(from != std::string::npos && to > from) << "the settings name enable_water";
-    if (from != std::string::npos && to > from)
-        config.replace(from + open.size(), to - from - open.size(), water ? "true" : "false");
-    writeFile(dir.file("config.xml"), config);
+    const std::string config = dir.file("config.xml");
+    EXPECT_NE(readFile(config).find("<enable_water>"), std::string::npos)
+        << "the settings name enable_water";
+    EXPECT_EQ(ConfigEdit::writeEntry(config, "bool", "enable_water", water ? "true" : "false"), "");
     writeFile(dir.file("world.lua"), kScript);
 
     // A picture (F12) above the sea, then one while u is held.

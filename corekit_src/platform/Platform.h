@@ -48,14 +48,30 @@ struct FileReplaceResult {
 // An existing file keeps its permission bits; a new one gets 0666 less the
 // umask. A symbolic link is followed: its target is replaced and the link
 // stays. On failure the temporary is removed and the old file is untouched.
-FileReplaceResult replaceFile(const std::string& path, const void* bytes, size_t size);
+// With followLink false, a path that is a symbolic link or anything but a
+// regular file is refused (step "checking") and the rename replaces only
+// a plain file: nothing outside the path's own folder entry is written.
+FileReplaceResult replaceFile(const std::string& path, const void* bytes, size_t size,
+                              bool followLink = true);
 
 // How reading a whole file ended.
-enum class FileReadResult { ok, cannotOpen, notRegularFile, readError };
+enum class FileReadResult { ok, cannotOpen, notRegularFile, readError, symbolicLink };
 
 // Reads the whole regular file at path into bytes (emptied first), to its
-// real end whatever size the system announced.
-FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>& bytes);
+// real end whatever size the system announced. The open never waits: a
+// named pipe or a device is refused as notRegularFile at once. With
+// followLink false, a symbolic link is refused (symbolicLink) rather than
+// read through.
+FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
+                             bool followLink = true);
+
+// What a path names, without following a symbolic link at its end.
+enum class PathKind { missing, regularFile, symbolicLink, other };
+PathKind pathKind(const std::string& path);
+// True when the path (links followed) cannot be a file a loader reads:
+// it exists and is a folder, a pipe, a device or a socket. A missing file
+// is not refused here: its loader reports it as missing.
+bool isNonRegularFile(const std::string& path);
 
 // Bytes of a whole file in a block that is not zero-filled before the
 // read: large files are read at the speed of the read itself.

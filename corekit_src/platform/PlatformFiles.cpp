@@ -56,9 +56,35 @@ bool writeAll(int fd, const unsigned char* p, size_t n) {
 
 }  // namespace
 
-FileReplaceResult replaceFile(const std::string& path, const void* bytes, size_t size) {
+PathKind pathKind(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return PathKind::missing;
+    if (S_ISLNK(info.st_mode)) return PathKind::symbolicLink;
+    return S_ISREG(info.st_mode) ? PathKind::regularFile : PathKind::other;
+}
+
+bool isNonRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+FileReplaceResult replaceFile(const std::string& path, const void* bytes, size_t size,
+                              bool followLink) {
     FileReplaceResult result;
-    const std::string target = linkTarget(path);
+    if (!followLink) {
+        const PathKind kind = pathKind(path);
+        if (kind == PathKind::symbolicLink || kind == PathKind::other) {
+            result.ok = false;
+            result.step = "checking";
+            result.reason = kind == PathKind::symbolicLink ? "it is a symbolic link"
+                                                           : "it is not a regular file";
+            result.temporary = path + ".tmp";
+            return result;
+        }
+    }
+    // The rename below replaces the folder entry itself; only a followed
+    // link sends the bytes elsewhere.
+    const std::string target = followLink ? linkTarget(path) : path;
     result.temporary = target + ".tmp";
     const std::string& tmp = result.temporary;
     auto fail = [&](const char* step, int err, int fd) {
@@ -102,14 +128,44 @@ FileReplaceResult replaceFile(const std::string& path, const void* bytes, size_t
     return result;
 }
 
-FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+namespace {
+
+// Opens path for reading without waiting (a pipe with no writer would
+// block the open) and checks that it is a regular file; the descriptor is
+// then made blocking again. -1 with the result set on failure.
+int openRegularForReading(const std::string& path, bool followLink, FileReadResult& result,
+                          struct stat& info) {
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    if (!followLink) flags |= O_NOFOLLOW;
+    int fd = open(path.c_str(), flags);
+    if (fd < 0) {
+        result = !followLink && errno == ELOOP ? FileReadResult::symbolicLink
+                                               : FileReadResult::cannotOpen;
+        return -1;
+    }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        result = FileReadResult::notRegularFile;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    result = FileReadResult::ok;
+    return fd;
+}
+
+}  // namespace
+
+FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
+                             bool followLink) {
     bytes.clear();
-    FILE* fd = std::fopen(path.c_str(), "rb");
-    if (fd == nullptr) return FileReadResult::cannotOpen;
+    FileReadResult opened = FileReadResult::ok;
     struct stat info;
-    if (fstat(fileno(fd), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(fd);
-        return FileReadResult::notRegularFile;
+    const int descriptor = openRegularForReading(path, followLink, opened, info);
+    if (descriptor < 0) return opened;
+    FILE* fd = fdopen(descriptor, "rb");
+    if (fd == nullptr) {
+        close(descriptor);
+        return FileReadResult::cannotOpen;
     }
     if (info.st_size > 0) {
         bytes.resize(static_cast<size_t>(info.st_size));
@@ -127,13 +183,10 @@ FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>
 FileReadResult readWholeFile(const std::string& path, FileBytes& bytes) {
     bytes.data.reset();
     bytes.size = 0;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FileReadResult::cannotOpen;
+    FileReadResult opened = FileReadResult::ok;
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return FileReadResult::notRegularFile;
-    }
+    const int fd = openRegularForReading(path, true, opened, info);
+    if (fd < 0) return opened;
     // Room for the announced size and one more byte, so that the end of
     // the file is seen without growing the block; a file that turns out
     // longer than announced grows it by doubling.

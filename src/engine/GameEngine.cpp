@@ -9,6 +9,7 @@
 #include "engine/SavedGame.h"
 #include "world/CubeZone.h"
 #include "script/CustomObjectScript.h"
+#include "script/GameFileAccess.h"
 #include "Camera.h"
 #include "ConfigEdit.h"
 #include "DeviceManager.h"
@@ -69,6 +70,7 @@ int runGame(const std::vector<std::string>& args) {
     ReplayContents replayed;
     if (!request.replayFile.empty()) replayed = replayfile::load(request.replayFile);
     if (!request.recordFile.empty()) request.recordFile = platform::absolutePath(request.recordFile);
+    GameFileAccess::setRecordingFile(request.recordFile);
     const std::string problem = enterGameFolder(
         command.gameFolder, shipped,
         userDemoFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));

@@ -6,15 +6,22 @@
 #include "Camera.h"
 #include "GLManager.h"
 #include "Scene3D.h"
-#include "platform/Platform.h"
 #include "player/Player.h"
+#include "script/GameFileAccess.h"
 
+#include <cmath>
 #include <iostream>
 #include <vector>
 
 namespace {
 
 Camera& camera() { return *GLManager::scene3D->camera; }
+
+std::string at(const ByteReader& in, size_t offset) {
+    return " (at byte " + std::to_string(offset) + " of " + std::to_string(in.size()) + ")";
+}
+
+bool withinLimit(float v) { return std::isfinite(v) && std::fabs(v) <= SavedGame::VALUE_LIMIT; }
 
 }  // namespace
 
@@ -24,25 +31,30 @@ void SavedGame::save(const std::string& name, const Player& player,
     ByteWriter out;
     writePlayer(out, player);
     writeGlobals(out, globals);
-    const platform::FileReplaceResult saved = platform::replaceFile(name, out.data(), out.size());
-    if (saved.ok) return;
-    if (saved.step == "creating")
-        std::cout << "Could not save the game: cannot create file " << saved.temporary
-                  << std::endl;
-    else
-        std::cout << "Could not save the game into file " << name
-                  << " (the previous save is kept)" << std::endl;
+    const std::string problem = GameFileAccess::write(name, out.data(), out.size());
+    if (!problem.empty())
+        std::cout << "Could not save the game into file " << name << " (" << problem
+                  << "); the previous save is kept" << std::endl;
 }
 
 void SavedGame::load(const std::string& name, Player& player, GlobalVariables& globals) {
     std::vector<unsigned char> bytes;
-    if (platform::readWholeFile(name, bytes) == platform::FileReadResult::cannotOpen) return;
+    std::string problem;
+    const GameFileAccess::ReadResult read = GameFileAccess::read(name, bytes, problem);
+    if (read == GameFileAccess::READ_MISSING) return;
+    if (read != GameFileAccess::READ_OK) {
+        std::cout << "Saved game " << name << " not loaded: " << problem << std::endl;
+        return;
+    }
     std::cout << "Loading game from file " << name << std::endl;
-    // Whatever could be read is used: a folder or a read error gives a short
-    // file, which loads as far as it goes.
-    ByteReader in(bytes.data(), bytes.size());
-    readPlayer(in, player);
-    readGlobals(in, globals);
+    SavedGameContents contents;
+    problem = parse(bytes.data(), bytes.size(), contents);
+    if (!problem.empty()) {
+        std::cout << "Saved game " << name << " is damaged and was not loaded: " << problem
+                  << std::endl;
+        return;
+    }
+    apply(contents, player, globals);
 }
 
 void SavedGame::writePlayer(ByteWriter& out, const Player& player) {
@@ -55,30 +67,6 @@ void SavedGame::writePlayer(ByteWriter& out, const Player& player) {
     out.writeInt32(player.mvtType);
 }
 
-bool SavedGame::readPlayer(ByteReader& in, Player& player) {
-    unsigned char block[PLAYER_BLOCK_BYTES];
-    if (!in.readBytes(block, sizeof block)) return false;
-    ByteReader fields(block, sizeof block);
-    float x = 0, y = 0, z = 0, yaw = 0, pitch = 0;
-    int32_t type = 0;
-    fields.readFloat(x);
-    fields.readFloat(y);
-    fields.readFloat(z);
-    fields.readFloat(yaw);
-    fields.readFloat(pitch);
-    fields.readInt32(type);
-    // A damaged block would stop the game at the next update.
-    if (type < MVT_TYPE_WALK || type > MVT_TYPE_NONE) return false;
-    player.model->position = Vector3f(x, y, z);
-    camera().setAngleY(yaw);
-    camera().setAngleX(pitch);
-    player.mvtType = type;
-    // A fall in progress when the game was loaded must not carry on from
-    // the restored position.
-    player.verticalSpeed = 0.f;
-    return true;
-}
-
 void SavedGame::writeGlobals(ByteWriter& out, const GlobalVariables& globals) {
     out.writeInt32(static_cast<int32_t>(globals.size()));
     for (const auto& entry : globals) {
@@ -89,27 +77,64 @@ void SavedGame::writeGlobals(ByteWriter& out, const GlobalVariables& globals) {
     }
 }
 
-void SavedGame::readGlobals(ByteReader& in, GlobalVariables& globals) {
-    globals.clear();
+std::string SavedGame::parse(const unsigned char* data, size_t size, SavedGameContents& out) {
+    out = SavedGameContents();
+    ByteReader in(data, size);
+    if (in.bytesLeft() < size_t(PLAYER_BLOCK_BYTES))
+        return "the player's block is cut short: " + std::to_string(PLAYER_BLOCK_BYTES) +
+               " bytes needed, " + std::to_string(in.bytesLeft()) + " there" + at(in, 0);
+    float* const fields[] = {&out.x, &out.y, &out.z, &out.yaw, &out.pitch};
+    const char* const names[] = {"position x", "position y", "position z", "camera yaw",
+                                 "camera pitch"};
+    for (int i = 0; i < 5; ++i) {
+        const size_t offset = in.position();
+        in.readFloat(*fields[i]);
+        if (!withinLimit(*fields[i]))
+            return std::string("the ") + names[i] + " is not a finite number within 1e9" +
+                   at(in, offset);
+    }
+    const size_t typeOffset = in.position();
+    in.readInt32(out.movementType);
+    if (out.movementType < MVT_TYPE_WALK || out.movementType > MVT_TYPE_NONE)
+        return "movement type " + std::to_string(out.movementType) + " is not 0 to 3" +
+               at(in, typeOffset);
+
+    // A file that ends with the player's block has no global variables.
+    if (in.bytesLeft() == 0) return std::string();
+    const size_t countOffset = in.position();
     int32_t count = 0;
-    if (!in.readInt32(count)) count = 0;
+    if (!in.readInt32(count)) return "the count of global variables is cut short" + at(in, countOffset);
+    // Each record takes at least 8 bytes (length and value).
+    if (count < 0 || static_cast<uint64_t>(count) > in.bytesLeft() / 8)
+        return "the count of global variables " + std::to_string(count) +
+               " does not fit in the bytes left" + at(in, countOffset);
     for (int32_t i = 0; i < count; ++i) {
+        const size_t recordOffset = in.position();
         int32_t length = 0;
-        bool complete = in.readInt32(length);
-        if (length < 0 || static_cast<size_t>(length) > in.bytesLeft()) break;
+        in.readInt32(length);
+        if (length < 0 || static_cast<uint64_t>(length) + 4 > in.bytesLeft())
+            return "the name length " + std::to_string(length) + " of global variable " +
+                   std::to_string(i + 1) + " does not fit in the bytes left" + at(in, recordOffset);
         std::string name(static_cast<size_t>(length), '\0');
         in.readBytes(&name[0], name.size());
-        int32_t value = -1;
-        if (!in.readInt32(value)) {
-            value = -1;
-            complete = false;
-        }
-        globals[name] = value;
-        if (!complete) {
-            // The file has ended: every record still announced would read
-            // as an empty name with the value -1.
-            if (i + 1 < count) globals[std::string()] = -1;
-            break;
-        }
+        int32_t value = 0;
+        in.readInt32(value);
+        out.globals[name] = value;
     }
+    if (in.bytesLeft() != 0)
+        return std::to_string(in.bytesLeft()) + " bytes follow the last global variable" +
+               at(in, in.position());
+    return std::string();
+}
+
+void SavedGame::apply(const SavedGameContents& contents, Player& player,
+                      GlobalVariables& globals) {
+    player.model->position = Vector3f(contents.x, contents.y, contents.z);
+    camera().setAngleY(contents.yaw);
+    camera().setAngleX(contents.pitch);
+    player.mvtType = contents.movementType;
+    // A fall in progress when the game was loaded must not carry on from
+    // the restored position.
+    player.verticalSpeed = 0.f;
+    globals = contents.globals;
 }

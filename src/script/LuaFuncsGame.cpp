@@ -4,6 +4,7 @@
 #include "script/LuaFuncs.h"
 #include "script/ScriptContext.h"
 #include "FrameClock.h"
+#include "script/GameFileAccess.h"
 #include "script/ScriptGlobals.h"
 
 #include <cinttypes>
@@ -94,11 +95,22 @@ int script_quitGame(lua_State* lua) {
     return 0;
 }
 
+// The saved game's file name argument: a plain file name of the game
+// folder that is not one of the game's own files, nor a link or anything
+// but a regular file. The frame loop checks it again when it acts.
+static std::string savedGameName(lua_State* lua) {
+    const std::string name = argText(lua, 1);
+    const std::string problem = GameFileAccess::fileProblem(name);
+    SCRIPT_CHECK_AS(problem.empty(), "a plain file name in the game folder",
+                    ("'" + name + "' cannot be a saved game: " + problem + ".").c_str());
+    return name;
+}
+
 // loadGame(file)
 int script_loadGame(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    scriptContext(lua).pendingLoadGameFile = argText(lua, 1);
+    scriptContext(lua).pendingLoadGameFile = savedGameName(lua);
     return 0;
 }
 
@@ -106,6 +118,6 @@ int script_loadGame(lua_State* lua) {
 int script_saveGame(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    scriptContext(lua).pendingSaveGameFile = argText(lua, 1);
+    scriptContext(lua).pendingSaveGameFile = savedGameName(lua);
     return 0;
 }

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 using namespace testsupport;
 
@@ -94,16 +97,21 @@ TEST(SavedGame, EmptySaveIs28BytesAndARoundTripRestoresEverything) {
         << r.out;
 }
 
-TEST(SavedGame, MissingFilesAndFoldersDoNotStopTheGame) {
+TEST(SavedGame, MissingFilesAndFailedSavesDoNotStopTheGame) {
     GameFolder dir;
     writeFile(dir.file("keep.sav"), std::string(28, '\0'));
+    // The save's temporary cannot be made where a folder of that name is.
+    fs::create_directories(dir.file("keep.sav.tmp/inside"));
     const RunResult r =
         runGameScript(dir.path(), scriptWith("  if frame == 1 then loadGame('nothing-here.sav') end\n"
-                                  "  if frame == 2 then saveGame('no-such-folder/game.sav') end\n"
+                                  "  if frame == 2 then saveGame('keep.sav') end\n"
                                   "  if frame == 4 then quitGame() end\n"));
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.out.find("Loading game from file"), std::string::npos);
-    EXPECT_NE(r.out.find("Saving game into file no-such-folder/game.sav\n"), std::string::npos);
-    EXPECT_NE(r.out.find("Could not save the game"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Saving game into file keep.sav\n"
+                         "Could not save the game into file keep.sav (creating keep.sav.tmp: "),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("the previous save is kept"), std::string::npos) << r.out;
     EXPECT_EQ(readFile(dir.file("keep.sav")).size(), 28u);
 }

@@ -153,6 +153,39 @@ TEST(FileRead, WholeFilesAndWhyOthersCannotBeRead) {
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ(platform::readWholeFile(dir.path(), bytes),
               platform::FileReadResult::notRegularFile);
+    // A pipe with no writer is refused at once, not waited on.
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(platform::readWholeFile(dir.file("pipe"), bytes),
+              platform::FileReadResult::notRegularFile);
+    platform::FileBytes block;
+    EXPECT_EQ(platform::readWholeFile(dir.file("pipe"), block),
+              platform::FileReadResult::notRegularFile);
+}
+
+// Without following: a link is refused for reading and for replacing, and
+// neither it nor its target changes; a pipe is refused for replacing.
+TEST(FileRead, NoFollowRefusesLinksAndNonRegularFiles) {
+    TempDir dir;
+    writeFile(dir.file("target"), "kept");
+    ASSERT_EQ(symlink(dir.file("target").c_str(), dir.file("link").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(platform::readWholeFile(dir.file("link"), bytes, false),
+              platform::FileReadResult::symbolicLink);
+    EXPECT_EQ(platform::pathKind(dir.file("link")), platform::PathKind::symbolicLink);
+    EXPECT_EQ(platform::pathKind(dir.file("pipe")), platform::PathKind::other);
+    EXPECT_EQ(platform::pathKind(dir.file("target")), platform::PathKind::regularFile);
+    EXPECT_EQ(platform::pathKind(dir.file("none")), platform::PathKind::missing);
+    for (const char* name : {"link", "pipe"}) {
+        const platform::FileReplaceResult r =
+            platform::replaceFile(dir.file(name), "new", 3, false);
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_EQ(r.step, "checking") << name;
+    }
+    EXPECT_EQ(readFile(dir.file("target")), "kept");
+    EXPECT_EQ(platform::pathKind(dir.file("link")), platform::PathKind::symbolicLink);
+    EXPECT_TRUE(platform::replaceFile(dir.file("plain"), "new", 3, false).ok);
+    EXPECT_EQ(readFile(dir.file("plain")), "new");
 }
 
 }  // namespace

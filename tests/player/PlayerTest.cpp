@@ -521,8 +521,12 @@ TEST_F(PlayerTest, SavedGameBlockRoundTrip) {
     player->setMovementType(MVT_TYPE_WALK);
     player->cameraDistance = 50.f;
     player->verticalSpeed = -0.05f;  // falling fast when the game is loaded
-    ByteReader in(out.data(), out.size());
-    ASSERT_TRUE(SavedGame::readPlayer(in, *player));
+    out.writeInt32(0);  // no global variables
+    SavedGameContents contents;
+    ASSERT_EQ(SavedGame::parse(out.data(), out.size(), contents), "");
+    GlobalVariables globals{{"stale", 1}};
+    SavedGame::apply(contents, *player, globals);
+    EXPECT_TRUE(globals.empty());
     EXPECT_EQ(player->verticalSpeed, 0.f);  // the fall does not go on
     EXPECT_EQ(player->getPosition(), Vector3f(1.5f, -2.f, 300.25f));
     EXPECT_FLOAT_EQ(camera().angleY, 45.f);
@@ -531,16 +535,38 @@ TEST_F(PlayerTest, SavedGameBlockRoundTrip) {
     EXPECT_FLOAT_EQ(player->cameraDistance, 50.f);  // not part of the block
 }
 
-TEST_F(PlayerTest, ShortOrDamagedBlockChangesNothing) {
-    player->setPosition(Vector3f(4.f, 5.f, 6.f));
-    std::string damaged(24, '\0');
-    damaged[20] = 9;  // no such movement type
-    for (const std::string& contents : {std::string(23, '\0'), damaged}) {
-        ByteReader in(reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
-        EXPECT_FALSE(SavedGame::readPlayer(in, *player));
-        EXPECT_EQ(player->getPosition(), Vector3f(4.f, 5.f, 6.f));
-        EXPECT_EQ(player->mvtType, MVT_TYPE_WALK);
+// Each damaged field is refused with its byte; 3e38 is a float but no
+// place in the world.
+TEST_F(PlayerTest, ShortOrDamagedBlockIsRefusedNamingTheByte) {
+    auto block = [](float x, float yaw, int32_t type) {
+        ByteWriter out;
+        for (float v : {x, 0.f, 0.f, yaw, 0.f}) out.writeFloat(v);
+        out.writeInt32(type);
+        return std::string(out.bytes().begin(), out.bytes().end());
+    };
+    const struct {
+        std::string bytes;
+        const char* problem;
+    } cases[] = {
+        {std::string(23, '\0'), "the player's block is cut short: 24 bytes needed, 23 there (at byte 0 of 23)"},
+        {block(0.f, 0.f, 9), "movement type 9 is not 0 to 3 (at byte 20 of 24)"},
+        {block(NAN, 0.f, 0), "the position x is not a finite number within 1e9 (at byte 0 of 24)"},
+        {block(INFINITY, 0.f, 0), "the position x is not a finite number within 1e9 (at byte 0 of 24)"},
+        {block(3e38f, 0.f, 0), "the position x is not a finite number within 1e9 (at byte 0 of 24)"},
+        {block(1.f, -2e9f, 0), "the camera yaw is not a finite number within 1e9 (at byte 12 of 24)"},
+    };
+    for (const auto& c : cases) {
+        SavedGameContents contents;
+        EXPECT_EQ(SavedGame::parse(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                   c.bytes.size(), contents),
+                  c.problem);
     }
+    SavedGameContents contents;
+    const std::string edge = block(1e9f, -1e9f, 3);
+    EXPECT_EQ(SavedGame::parse(reinterpret_cast<const unsigned char*>(edge.data()), edge.size(),
+                               contents),
+              "");
+    EXPECT_EQ(contents.movementType, 3);
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ TEST_F(ScriptFixture, FogColourComponentsAreRoundedToNearest) {
     GLManager::fogColour = Colour(255, 255, 255, 255);
 }
 
-// The saved-game block of the global variables.
+// The saved-game block of the global variables, behind a player's block.
 class GlobalsBlockTest : public ScriptFixture {
 protected:
     std::string save() {
@@ -322,9 +322,15 @@ protected:
         SavedGame::writeGlobals(out, globals);
         return std::string(out.bytes().begin(), out.bytes().end());
     }
-    void loadBytes(const std::string& bytes) {
-        ByteReader in(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        SavedGame::readGlobals(in, globals);
+    // The parser's verdict on a player's block followed by bytes; the
+    // globals read when it accepts them.
+    std::string loadBytes(const std::string& bytes) {
+        const std::string file = std::string(SavedGame::PLAYER_BLOCK_BYTES, '\0') + bytes;
+        SavedGameContents contents;
+        const std::string problem = SavedGame::parse(
+            reinterpret_cast<const unsigned char*>(file.data()), file.size(), contents);
+        if (problem.empty()) globals = contents.globals;
+        return problem;
     }
     GlobalVariables globals;
 };
@@ -344,32 +350,51 @@ TEST_F(GlobalsBlockTest, WritesNameOrderAndReadsItBack) {
     EXPECT_EQ(bytes, le32(3) + le32(1) + "B" + le32(1) + le32(3) + "abc" + le32(70000) +
                          le32(1) + "b" + le32(-5));
     globals["stale"] = 9;
-    loadBytes(bytes);
+    EXPECT_EQ(loadBytes(bytes), "");
     EXPECT_EQ(globals,
               (std::map<std::string, int32_t>{{"B", 1}, {"abc", 70000}, {"b", -5}}));
 }
 
-TEST_F(GlobalsBlockTest, ShortOrDamagedBlocksYieldDefaultsWithoutFailing) {
+// A block that is missing altogether is an empty store; one that is cut
+// or damaged is refused whole, naming the byte, and nothing is taken.
+TEST_F(GlobalsBlockTest, CutOrDamagedBlocksAreRefusedNamingTheByte) {
     using Map = std::map<std::string, int32_t>;
+    globals["stale"] = 1;
+    EXPECT_EQ(loadBytes(""), "");
+    EXPECT_EQ(globals, Map{});
+    EXPECT_EQ(loadBytes(le32(2) + le32(1) + "x" + le32(4) + le32(1) + "x" + le32(5)), "");
+    EXPECT_EQ(globals, (Map{{"x", 5}})) << "a later duplicate wins";
+
     const struct {
-        const char* what;
-        std::string bytes;
-        Map expected;
+        const char* bytes;
+        std::string block;
+        const char* problem;
     } cases[] = {
-        {"missing block", "", Map{}},
-        {"count only", le32(2), Map{{"", -1}}},
-        {"value missing", le32(1) + le32(1) + "x", Map{{"x", -1}}},
-        {"second record missing", le32(2) + le32(1) + "x" + le32(4), Map{{"x", 4}, {"", -1}}},
-        {"later duplicate wins", le32(2) + le32(1) + "x" + le32(4) + le32(1) + "x" + le32(5),
-         Map{{"x", 5}}},
-        {"huge count", le32(0x7fffffff) + le32(1) + "x" + le32(4), Map{{"x", 4}, {"", -1}}},
-        {"name longer than the file", le32(1) + le32(0x7ffffff0) + "abc", Map{}},
-        {"negative name length", le32(1) + le32(-4) + "abcd" + le32(1), Map{}},
+        {"count cut", std::string("\x01\x00", 2),
+         "the count of global variables is cut short (at byte 24 of 26)"},
+        {"count only", le32(2),
+         "the count of global variables 2 does not fit in the bytes left (at byte 24 of 28)"},
+        {"value missing", le32(1) + le32(1) + "x",
+         "the count of global variables 1 does not fit in the bytes left (at byte 24 of 33)"},
+        {"second record cut", le32(2) + le32(1) + "x" + le32(4) + le32(9) + "abcd",
+         "the name length 9 of global variable 2 does not fit in the bytes left (at byte 37 of "
+         "45)"},
+        {"huge count", le32(0x7fffffff) + le32(1) + "x" + le32(4),
+         "the count of global variables 2147483647 does not fit in the bytes left (at byte 24 "
+         "of 37)"},
+        {"name longer than the file", le32(1) + le32(0x7ffffff0) + "abcd",
+         "the name length 2147483632 of global variable 1 does not fit in the bytes left (at "
+         "byte 28 of 36)"},
+        {"negative name length", le32(1) + le32(-4) + "abcd" + le32(1),
+         "the name length -4 of global variable 1 does not fit in the bytes left (at byte 28 of "
+         "40)"},
+        {"bytes after the last record", le32(0) + "z",
+         "1 bytes follow the last global variable (at byte 28 of 29)"},
     };
     for (const auto& c : cases) {
-        globals["stale"] = 1;
-        loadBytes(c.bytes);
-        EXPECT_EQ(globals, c.expected) << c.what;
+        globals = Map{{"kept", 1}};
+        EXPECT_EQ(loadBytes(c.block), c.problem) << c.bytes;
+        EXPECT_EQ(globals, (Map{{"kept", 1}})) << c.bytes;
     }
 }
 

@@ -120,20 +120,21 @@ TEST(SavedGameKill, AFullDiskIsReportedAndKeepsThePreviousSave) {
 
 TEST(SavedGameKill, AReadOnlyFolderIsReportedAndKeepsThePreviousSave) {
     GameFolder dir;
-    ASSERT_EQ(mkdir(dir.file("saves").c_str(), 0755), 0);
-    saveOnce(dir, "saves/savegame.sav");
-    ASSERT_EQ(chmod(dir.file("saves").c_str(), 0555), 0);
+    saveOnce(dir, "savegame.sav");
+    // The files the game writes at every start (its console, the extension
+    // list) exist now and stay writable; only new files cannot be made.
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
     // Folder permissions do not stop the superuser: the game then runs
     // without the capabilities that override them.
-    const std::string problem = readOnlyFolderProblem(dir.path(), dir.file("saves"));
+    const std::string problem = readOnlyFolderProblem(dir.path(), dir.path());
     if (!problem.empty()) {
-        chmod(dir.file("saves").c_str(), 0755);
+        chmod(dir.path().c_str(), 0755);
         GTEST_SKIP() << "no read-only folder here: " << problem;
     }
-    expectFailedSavesAreReported(dir, "saves/savegame.sav", [] {
+    expectFailedSavesAreReported(dir, "savegame.sav", [] {
         if (!obeyFilePermissions()) _exit(126);
     });
-    chmod(dir.file("saves").c_str(), 0755);
+    chmod(dir.path().c_str(), 0755);
 }
 
 }  // namespace

@@ -352,6 +352,7 @@ void GameEngine::keepChangedOptions() {
 
 void GameEngine::frame() {
     frameStep();
+    script->context.keyPressesTaken.clear();
     const int64_t workStart = platform::monotonicMicros();
     const int64_t cpuStart = platform::threadCpuMicros();
 

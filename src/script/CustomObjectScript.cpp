@@ -8,6 +8,8 @@
 #include "Scene3D.h"
 #include "script/ScriptHost.h"
 #include "scene/GameScene.h"
+#include "world/WorldIndexator.h"
+#include "world/WorldRegion.h"
 
 #include <GL/gl.h>
 
@@ -18,6 +20,19 @@
 // The script custom objects call: the world's object hooks carry no script,
 // so the pass names it here.
 static ScriptHandle* customObjectScript = nullptr;
+
+// Object callbacks running now (manage or draw): while any runs, the
+// regions are going through their objects and may not change.
+static int objectCallbacksRunning = 0;
+
+namespace {
+
+struct CallbackRun {
+    CallbackRun() { ++objectCallbacksRunning; }
+    ~CallbackRun() { --objectCallbacksRunning; }
+};
+
+}  // namespace
 
 void setCurrentObject(ScriptContext& context, CustomObject* object) {
     context.currentObject = object;
@@ -34,6 +49,42 @@ void followCurrentObject(const CustomObject* from, CustomObject* to) {
     if (customObjectScript == nullptr) return;
     ScriptContext& context = customObjectScript->context;
     if (from && from == context.currentObject) context.currentObject = to;
+    if (from && from == context.managedObject) context.managedObject = to;
+}
+
+bool createScriptObject(ScriptContext& context, const CustomObject& object) {
+    if (objectCallbacksRunning > 0) {
+        context.objectsToCreate.push_back(object);
+        return true;
+    }
+    return worldIndexator != nullptr && worldIndexator->addCustomObject(object);
+}
+
+void createWaitingObjects(ScriptContext& context) {
+    if (context.objectsToCreate.empty() || objectCallbacksRunning > 0) return;
+    std::vector<CustomObject> waiting;
+    waiting.swap(context.objectsToCreate);
+    // Checked when asked for: a refusal here is only the table's limit,
+    // which findRegionForBox reports on the console.
+    if (worldIndexator != nullptr)
+        for (const CustomObject& object : waiting) worldIndexator->addCustomObject(object);
+}
+
+void removeScriptObject(ScriptContext& context, CustomObject& object) {
+    object.removalAsked = true;
+    if (objectCallbacksRunning > 0 || worldIndexator == nullptr) return;
+    // Outside the callbacks the record is found in the region of its
+    // position and removed at once (telling everyone who follows it).
+    const Int3 local = worldIndexator->toLocalIndex(object.position);
+    if (!worldIndexator->isInsideTable(local)) return;
+    WorldRegion* region = worldIndexator->getRegion(local);
+    for (size_t i = 0; i < region->customObjects.size(); ++i)
+        if (&region->customObjects[i] == &object) {
+            worldIndexator->regionWillChange(local);
+            region->removeObjectAt(i);
+            return;
+        }
+    (void)context;
 }
 
 void useCustomObjectScript(ScriptHandle* script) { customObjectScript = script; }
@@ -66,6 +117,7 @@ void beginCustomObjectPass(ScriptHandle* script) {
 
 void endCustomObjectPass(ScriptHandle* script) {
     if (script == nullptr) return;
+    createWaitingObjects(script->context);
     std::vector<int32_t>& customObjectIsUsed = script->context.customObjectIsUsed;
     for (size_t n = 0; n < customObjectIsUsed.size(); ++n) {
         if (customObjectIsUsed[n] != 1) continue;
@@ -89,7 +141,11 @@ static std::vector<int32_t>& coverType(int32_t id) {
 void manageCustomObject(CustomObject& object) {
     int32_t id = object.id;
     std::vector<int32_t>& customObjectIsUsed = coverType(id);
-    setCurrentObject(customObjectScript->context, &object);
+    ScriptContext& context = customObjectScript->context;
+    setCurrentObject(context, &object);
+    context.managedObject = &object;
+    context.managedDistance = context.distanceToPlayer;
+    CallbackRun run;
     if (customObjectIsUsed[id] == 0) {
         callCustomObjectFunction("lua_load", id);
         customObjectIsUsed[id] = 1;
@@ -106,10 +162,19 @@ void drawCustomObject(CustomObject& object) {
     glTranslatef(object.position.x(), object.position.y(), object.position.z());
     if (customObjectHooks().drawMarker)
         drawBox(nullptr, false, Vector3f(5.f, 5.f, 5.f), Vector3f(1.f, 1.f, 1.f));
-    if (customObjectIsUsed[id] == 0) {
-        callCustomObjectFunction("lua_load", id);
-        customObjectIsUsed[id] = 1;
+    // The object drawn is the current one while its drawing runs; then
+    // the one managed last is again, so nothing changes outside drawing.
+    ScriptContext& context = customObjectScript->context;
+    setCurrentObject(context, &object);
+    {
+        CallbackRun run;
+        if (customObjectIsUsed[id] == 0) {
+            callCustomObjectFunction("lua_load", id);
+            customObjectIsUsed[id] = 1;
+        }
+        callCustomObjectFunction("lua_draw", id);
     }
-    callCustomObjectFunction("lua_draw", id);
+    context.currentObject = context.managedObject;
+    context.distanceToPlayer = context.managedDistance;
     glPopMatrix();
 }

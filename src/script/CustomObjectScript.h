@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct CustomObject;
+struct ScriptContext;
 class ScriptHandle;
 
 // Installs the step, drawing and forgetting of objects into the records'
@@ -37,6 +38,17 @@ void manageCustomObject(CustomObject& object);
 // Draws one object at its position through lua_draw_n (loading the type
 // when needed), with the marker box when the hooks' drawMarker is set.
 void drawCustomObject(CustomObject& object);
+// Makes an object of the world now, or, inside an object's callback (when
+// the regions are going through their objects), once the update pass or
+// the drawing is over. False when it could not be placed now.
+bool createScriptObject(ScriptContext& context, const CustomObject& object);
+// Removes the current object now, or, inside an object's callback, once
+// that object's step or its region's drawing is over (it is neither
+// stepped nor drawn again). The current object is none from its removal on.
+void removeScriptObject(ScriptContext& context, CustomObject& object);
+// Places the objects made inside callbacks (at the end of the update pass
+// and after the world's drawing).
+void createWaitingObjects(ScriptContext& context);
 // Keeps the current object on its record: when the record at `from` is the
 // current object, the current object becomes `to` (its new place, or null
 // when the object is gone).

@@ -69,6 +69,13 @@ static const ScriptFunctionEntry kScriptFunctions[] = {
     {"manageCubeCreation", script_manageCubeCreation, "manageCubeCreation()", "done, sx, sy, sz, ex, ey, ez", 0, 0},
     {"createCube", script_createCube, "createCube(x1, y1, z1, x2, y2, z2, type)", "", 7, 7},
     {"isCollidingPoint", script_isCollidingPoint, "isCollidingPoint(x, y, z)", "1 or 0", 3, 3},
+    // Changing the world while the game runs (after the original 61).
+    {"getCube", script_getCube, "getCube(x, y, z)", "type or -1", 3, 3},
+    {"removeCubes", script_removeCubes, "removeCubes(x1, y1, z1, x2, y2, z2)", "", 6, 6},
+    {"pickCube", script_pickCube, "pickCube([sx, sy])", "x, y, z, nx, ny, nz or nothing", 0, 2},
+    {"createObject", script_createObject, "createObject(type, x, y, z)", "", 4, 4},
+    {"removeCurrentObject", script_removeCurrentObject, "removeCurrentObject()", "", 0, 0},
+    {"keyPressed", script_keyPressed, "keyPressed(key)", "1 or 0", 1, 1},
 };
 
 int scriptFunctionCount() {

@@ -103,3 +103,10 @@ int script_startCubeCreation(lua_State* lua);
 int script_manageCubeCreation(lua_State* lua);
 int script_createCube(lua_State* lua);
 int script_isCollidingPoint(lua_State* lua);
+// World changes: single cubes, objects made and removed, key presses
+int script_getCube(lua_State* lua);
+int script_removeCubes(lua_State* lua);
+int script_pickCube(lua_State* lua);
+int script_createObject(lua_State* lua);
+int script_removeCurrentObject(lua_State* lua);
+int script_keyPressed(lua_State* lua);

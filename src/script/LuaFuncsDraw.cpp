@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "FrameClock.h"
 #include "GLManager.h"
+#include "script/CustomObjectScript.h"
 #include "script/LuaArgs.h"
 #include "script/LuaFuncs.h"
 #include "Scene2D.h"
@@ -191,6 +192,8 @@ int script_draw3DWorld(lua_State* lua) {
     GameScene& scene = scriptScene(lua);
     scene.placeCamera();
     scene.draw();
+    // Objects the drawing callbacks made join the world now.
+    createWaitingObjects(scriptContext(lua));
     pushNumber(lua, static_cast<double>(measuredValue(platform::monotonicMicros() - start)));
     return 1;
 }

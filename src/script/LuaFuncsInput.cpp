@@ -3,6 +3,7 @@
 #include "KeyboardManager.h"
 #include "script/LuaArgs.h"
 #include "script/LuaFuncs.h"
+#include "script/ScriptContext.h"
 #include "Scene2D.h"
 
 // getKey(key) -> 1 or 0
@@ -14,6 +15,27 @@ int script_getKey(lua_State* lua) {
     unsigned char code = static_cast<unsigned char>(chars[0]);
     bool down = GLManager::keyboard && GLManager::keyboard->keyDown[code];
     pushFlag(lua, down);
+    return 1;
+}
+
+// keyPressed(key) -> 1 or 0
+int script_keyPressed(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 1);
+    std::string chars = argText(lua, 1);
+    SCRIPT_CHECK_AS(chars.size() == 1, "chars.size() == 1", "The key is one character.");
+    // Letters match in either case (Shift or Caps Lock held).
+    const int code = lowerKey(static_cast<unsigned char>(chars[0]));
+    int presses = 0;
+    if (GLManager::keyboard)
+        for (int32_t typed : GLManager::keyboard->typedKeys)
+            if (typed < 256 && lowerKey(typed) == code) ++presses;
+    // Each press of this frame answers 1 once.
+    std::vector<int32_t>& taken = scriptContext(lua).keyPressesTaken;
+    if (taken.size() < 256) taken.assign(256, 0);
+    const bool pressed = taken[size_t(code)] < presses;
+    if (pressed) ++taken[size_t(code)];
+    pushFlag(lua, pressed);
     return 1;
 }
 

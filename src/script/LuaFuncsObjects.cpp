@@ -1,7 +1,9 @@
-// Script functions: the current custom object (the one whose step runs, or
-// ran last): its position and its two variables.
+// Script functions: the current custom object (the one whose step or drawing
+// runs, or the one managed last): its position and its two variables, its
+// removal; and the making of new objects.
 #include "world/CustomObject.h"
 #include "GLManager.h"
+#include "script/CustomObjectScript.h"
 #include "script/LuaArgs.h"
 #include "script/LuaFuncs.h"
 #include "script/ScriptContext.h"
@@ -65,4 +67,24 @@ int script_getObjectLocalVariable1(lua_State* lua) {
 // getObjectLocalVariable2() -> v
 int script_getObjectLocalVariable2(lua_State* lua) {
     return getObjectVariable(lua, &CustomObject::localVariable2);
+}
+
+// createObject(type, x, y, z)
+int script_createObject(lua_State* lua) {
+    int argc = lua_gettop(lua);
+    CK_CHECK(argc == 4);
+    const int32_t type = argInteger(lua, 1);
+    SCRIPT_CHECK_AS(type >= 0 && type < MAX_CUSTOM_OBJECT_TYPE, "0 <= type < 65536",
+                    "The object type must be 0 to 65535.");
+    const Vector3f p = argPosition(lua, 2, "createObject");
+    SCRIPT_CHECK_AS(createScriptObject(scriptContext(lua), CustomObject(p, type)), "placed",
+                    "The object cannot be placed there (see the console).");
+    return 0;
+}
+
+// removeCurrentObject()
+int script_removeCurrentObject(lua_State* lua) {
+    CK_CHECK(lua_gettop(lua) == 0);
+    removeScriptObject(scriptContext(lua), scriptCurrentObject(lua));
+    return 0;
 }

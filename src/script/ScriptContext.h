@@ -7,12 +7,12 @@
 #pragma once
 
 #include "script/ScriptGlobals.h"
+#include "world/CustomObject.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct CustomObject;
 class Font;
 class SoundCache;
 class GameScene;
@@ -42,6 +42,16 @@ struct ScriptContext {
     // The object whose callback runs, and its distance to the player.
     CustomObject* currentObject = nullptr;
     float distanceToPlayer = 0.f;
+    // The object managed last and its distance: the current object again
+    // once an object's drawing is over.
+    CustomObject* managedObject = nullptr;
+    float managedDistance = 0.f;
+    // Objects the script made inside an object's callback: they join the
+    // world when the update pass or the drawing is over.
+    std::vector<CustomObject> objectsToCreate;
+    // Presses of each key code that keyPressed has already answered in this
+    // frame (the engine empties it at every frame).
+    std::vector<int32_t> keyPressesTaken;
     // Load state of each type number: 0 not loaded, 1 loaded and idle in
     // this pass, 2 loaded and managed in this pass. Grows on demand.
     std::vector<int32_t> customObjectIsUsed;

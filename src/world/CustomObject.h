@@ -32,6 +32,11 @@ struct CustomObject {
     int32_t id = 0;
     float localVariable1 = 0.f;
     float localVariable2 = 0.f;
+    // The script asked for the object's removal while its region was going
+    // through its objects: it is no longer stepped or drawn, and leaves the
+    // region as soon as that is safe (at the end of its step, after its
+    // region's drawing, or at the region's next step). Never saved.
+    bool removalAsked = false;
 };
 
 // Behaviour supplied by the script host (null: none), one set per process.

@@ -62,6 +62,8 @@ bool IndexedWorld::saveWorldTo(const std::string& fileName) {
     }
     worldIndexator->writeTable(out);
     if (!out.commit(fileName)) return false;
+    // The world file now holds every change: saved games start from it.
+    if (fileName == worldFile) worldIndexator->markAllUnedited();
     std::cout << "==== World saved to file" << std::endl;
     return true;
 }

@@ -116,6 +116,9 @@ public:
     // Bytes writeTable writes (for reserving the buffer first).
     size_t tableFileBytes() const;
     void readTable(WorldFileReader& in);
+    // Every region counts as unchanged since the world file (done once the
+    // file is loaded or saved).
+    void markAllUnedited();
 
     // Cubes along each edge of a region, and the edge in world units
     // derived from it.

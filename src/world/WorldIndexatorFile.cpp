@@ -116,4 +116,12 @@ void WorldIndexator::readTable(WorldFileReader& in) {
                 progressStep(true, Int3(x, y, z), size);
             }
     WorldRegion::contentChanged();
+    markAllUnedited();
+}
+
+void WorldIndexator::markAllUnedited() {
+    for (WorldRegion* wr : tableRegions) {
+        wr->zonesEdited = false;
+        wr->objectsEdited = false;
+    }
 }

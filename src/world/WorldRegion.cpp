@@ -73,6 +73,7 @@ void WorldRegion::forgetAllObjects() {
 
 CustomObject& WorldRegion::appendObject(const CustomObject& object) {
     if (!hasContent()) contentChanged();
+    objectsEdited = true;
     if (customObjects.size() == customObjects.capacity()) {
         // The list moves to new memory: its records are copied there first,
         // so that every old and new place is known when they are reported.
@@ -94,6 +95,7 @@ void WorldRegion::appendZone(const CubeZone& zone) {
 }
 
 void WorldRegion::removeObjectAt(size_t index) {
+    objectsEdited = true;
     // The record goes, and every record after it moves down one place.
     if (const auto moved = customObjectHooks().moved) {
         moved(&customObjects[index], nullptr);
@@ -110,6 +112,7 @@ void WorldRegion::removeZoneAt(size_t index) {
 
 void WorldRegion::clearContent() {
     forgetAllObjects();
+    if (!customObjects.empty()) objectsEdited = true;
     if (!zones.empty()) zonesChanged();
     zones.clear();
     customObjects.clear();
@@ -119,6 +122,7 @@ void WorldRegion::clearContent() {
 void WorldRegion::replaceContent(const std::vector<CubeZone>& newZones,
                                  const std::vector<CustomObject>& newObjects) {
     forgetAllObjects();
+    objectsEdited = true;
     if (!hasContent()) contentChanged();
     zones = newZones;
     customObjects = newObjects;
@@ -195,8 +199,24 @@ void WorldRegion::drawContent(bool withMesh) {
     const auto draw = customObjectHooks().draw;
     if (draw == nullptr || customObjects.empty()) return;
     scene->setLighting(true);
-    for (CustomObject& o : customObjects) draw(o);
+    // By index: a drawing callback may not add or remove objects (those
+    // wait), but the list is read again at every step all the same.
+    bool removals = false;
+    for (size_t i = 0; i < customObjects.size(); ++i) {
+        if (customObjects[i].removalAsked) {
+            removals = true;
+            continue;
+        }
+        draw(customObjects[i]);
+        removals = removals || customObjects[i].removalAsked;
+    }
     scene->setLighting(false);
+    if (removals) removeObjectsAsked();
+}
+
+void WorldRegion::removeObjectsAsked() {
+    for (size_t i = customObjects.size(); i-- > 0;)
+        if (customObjects[i].removalAsked) removeObjectAt(i);
 }
 
 void WorldRegion::update(std::vector<MovedObject>& movedObjects) {
@@ -214,9 +234,17 @@ void WorldRegion::update(std::vector<MovedObject>& movedObjects) {
     if (manage == nullptr) return;
     size_t i = 0;
     while (i < customObjects.size()) {
+        // An object whose removal was asked for (in its step or its
+        // drawing) leaves once its step is over.
+        if (customObjects[i].removalAsked) {
+            removeObjectAt(i);
+            continue;
+        }
         Vector3f before = customObjects[i].position;
         manage(customObjects[i]);
-        if (customObjects[i].position != before) {
+        if (customObjects[i].removalAsked) {
+            removeObjectAt(i);
+        } else if (customObjects[i].position != before) {
             // The record waits in movedObjects until the grid files it again.
             // (Only the object just managed can be the script's current one,
             // so later growth of movedObjects never moves a record followed.)

@@ -71,7 +71,15 @@ public:
     void discardMesh();
     // The zones changed (or their shadows): stamps the region with the next
     // count of zone changes.
-    void zonesChanged() { zonesStamp = ++zoneChanges; }
+    void zonesChanged() {
+        zonesStamp = ++zoneChanges;
+        zonesEdited = true;
+    }
+    // The zones, and the list of objects (one added, removed or filed
+    // elsewhere), changed since the world file was loaded or saved: what a
+    // saved game keeps beside the world file.
+    bool zonesEdited = false;
+    bool objectsEdited = false;
     // Counts every change of any region's zones.
     static uint64_t zoneChanges;
     uint64_t zonesStamp = 0;
@@ -103,6 +111,8 @@ public:
     // after it reported moved).
     void removeObjectAt(size_t index);
     void removeZoneAt(size_t index);
+    // Removes the objects whose removal was asked for.
+    void removeObjectsAsked();
     // Removes every zone and object and discards the mesh.
     void clearContent();
     // Puts these zones and objects in place of the current ones (undo).

@@ -163,11 +163,20 @@ TEST(ScriptSignatures, TableMatchesTheReferenceAndTheArgumentCounts) {
             EXPECT_NE(reference.find("→ " + std::string(e.results)), std::string::npos);
         }
         // The count the signature shows is the count the function takes.
+        // Names in brackets are optional: they count toward the most only.
         const std::string args = signature.substr(signature.find('(') + 1);
-        int names = args == ")" ? 0 : 1;
-        for (char ch : args) names += ch == ',';
+        int names = args == ")" ? 0 : 1, required = names;
+        bool optional = false;
+        for (char ch : args) {
+            if (ch == '[') {
+                optional = true;
+                if (names == 1 && required == 1 && args[0] == '[') required = 0;
+            }
+            names += ch == ',';
+            required += ch == ',' && !optional;
+        }
         if (e.maxArgs >= 0) {
-            EXPECT_EQ(e.minArgs, names);
+            EXPECT_EQ(e.minArgs, required);
             EXPECT_EQ(e.maxArgs, names);
         }
     }

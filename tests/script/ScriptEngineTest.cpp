@@ -356,8 +356,10 @@ done = false
 function lua_getNbObjects() return 2 end
 function lua_onInitGame() end
 function lua_onUninitGame() end
-function lua_load_0() end function lua_manage_0() end function lua_draw_0() end function lua_unload_0() end
-function lua_load_1() end function lua_manage_1() end function lua_draw_1() end function lua_unload_1() end
+function lua_load_0() end function lua_draw_0() end function lua_unload_0() end
+function lua_load_1() end function lua_draw_1() end function lua_unload_1() end
+function lua_manage_0() lastManaged = getCurrentObjectPosition() end
+function lua_manage_1() lastManaged = getCurrentObjectPosition() end
 function lua_loop()
   frame = frame + 1
   if frame == 2 then
@@ -383,4 +385,97 @@ end
         game.dir.path());
     ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
     EXPECT_EQ(joined(printedLines(r.out)), "0 started 0 50 0 -1 51 1 1");
+}
+
+// The world-changing functions in the running game: the cube at the
+// crosshair is picked, a cube placed against its face is picked next, and
+// taken away the first one is picked again; three objects made by the
+// script are each current while drawn (their variable 1 holds their own x)
+// and the one managed last is current again after the drawing; one removes
+// itself from its own drawing and is managed no more.
+TEST_F(ScriptEngineTest, CubesArePickedPlacedAndTakenAndObjectsDrawAsThemselves) {
+    GameRun game(R"(
+frame = 0
+function lua_getNbObjects() return 6 end
+function lua_onInitGame()
+  setPlayerMovementNone()
+  -- A slab of 5 x 1 x 5 cubes high in the sky, the player just above it,
+  -- the camera looking down at it.
+  createCube(0, 100, 0, 5, 101, 5, 0)
+  setPlayerPosition(25, 1012, 25)
+  createObject(5, 5, 1012, 25)
+  createObject(5, 25, 1012, 5)
+  createObject(5, 45, 1012, 45)
+  setCameraAngleAndDistance(-60, 0, 40)
+end
+function lua_onUninitGame() end
+-- The shipped world's gems (types 0 and 1) do nothing here.
+function lua_load_0() end function lua_draw_0() end function lua_unload_0() end
+function lua_load_1() end function lua_draw_1() end function lua_unload_1() end
+function lua_manage_0() lastManaged = getCurrentObjectPosition() end
+function lua_manage_1() lastManaged = getCurrentObjectPosition() end
+function lua_load_5() end
+function lua_unload_5() end
+function lua_manage_5()
+  local x = getCurrentObjectPosition()
+  setObjectLocalVariable1(x)
+  lastManaged = x
+  addToGlobalVar("managed", 1)
+end
+function lua_draw_5()
+  local x = getCurrentObjectPosition()
+  if getObjectLocalVariable1() == x then addToGlobalVar("ownDraw", 1)
+  else addToGlobalVar("otherDraw", 1) end
+  if frame == 5 and getObjectLocalVariable2() == 0 and getGlobalVar("removed") == 0 then
+    setObjectLocalVariable2(1)
+    setGlobalVar("removed", x)
+    removeCurrentObject()
+  end
+end
+function lua_loop()
+  frame = frame + 1
+  clearBackground()
+  draw3DWorld()
+  draw2DWorld()
+  if getCurrentObjectPosition() ~= lastManaged then addToGlobalVar("notRestored", 1) end
+  if frame == 4 then
+    local x, y, z, nx, ny, nz = pickCube()
+    if x == nil then print("no pick") quitGame() return end
+    print("pick " .. getCube(x, y, z) .. " y " .. y .. " normal " .. nx .. " " .. ny .. " " .. nz)
+    px, py, pz = x, y, z
+    qx, qy, qz = x + nx, y + ny, z + nz
+    createCube(qx, qy, qz, qx + 1, qy + 1, qz + 1, 0)
+    print("placed " .. getCube(qx, qy, qz))
+  end
+  if frame == 6 then
+    local x, y, z = pickCube()
+    if x == qx and y == qy and z == qz then print("picks the placed cube") end
+    removeCubes(qx, qy, qz, qx + 1, qy + 1, qz + 1)
+    print("taken " .. getCube(qx, qy, qz))
+    setGlobalVar("managed", 0)
+  end
+  if frame == 8 then
+    local x, y, z = pickCube()
+    if x == px and y == py and z == pz then print("picks the first cube again") end
+    -- Two objects left, managed once a frame each.
+    print("managed " .. getGlobalVar("managed"))
+    print("own " .. getGlobalVar("ownDraw") .. " other " .. getGlobalVar("otherDraw") ..
+          " notRestored " .. getGlobalVar("notRestored"))
+    quitGame()
+  end
+end
+)");
+    RunResult r = game.run();
+    ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
+    const std::vector<std::string> printed = printedLines(r.out);
+    ASSERT_EQ(printed.size(), 7u) << r.out;
+    EXPECT_EQ(printed[0], "pick 0 y 100 normal 0 1 0");
+    EXPECT_EQ(printed[1], "placed 0");
+    EXPECT_EQ(printed[2], "picks the placed cube");
+    EXPECT_EQ(printed[3], "taken -1");
+    EXPECT_EQ(printed[4], "picks the first cube again");
+    EXPECT_EQ(printed[5], "managed 4");
+    // Three objects drawn in frames 1 to 5, two in frames 6 to 8 (frame 8's
+    // drawing happens before the line is printed): each draw saw its own.
+    EXPECT_EQ(printed[6], "own 21 other 0 notRestored 0");
 }

@@ -409,13 +409,15 @@ void GameEngine::frame() {
 void GameEngine::loadPendingGame() {
     const std::string name = script->context.pendingLoadGameFile;
     script->context.pendingLoadGameFile.clear();
-    if (!name.empty()) SavedGame::load(name, *scene->player, script->context.globals);
+    if (!name.empty())
+        SavedGame::load(name, *scene->player, script->context.globals, scene->indexedWorld);
 }
 
 void GameEngine::savePendingGame() {
     const std::string name = script->context.pendingSaveGameFile;
     script->context.pendingSaveGameFile.clear();
-    if (!name.empty()) SavedGame::save(name, *scene->player, script->context.globals);
+    if (!name.empty())
+        SavedGame::save(name, *scene->player, script->context.globals, scene->indexedWorld);
 }
 
 void GameEngine::drawOverlays() {

@@ -6,6 +6,7 @@
 #include "Camera.h"
 #include "GLManager.h"
 #include "Scene3D.h"
+#include "engine/SavedWorld.h"
 #include "player/Player.h"
 #include "script/GameFileAccess.h"
 
@@ -26,18 +27,22 @@ bool withinLimit(float v) { return std::isfinite(v) && std::fabs(v) <= SavedGame
 }  // namespace
 
 void SavedGame::save(const std::string& name, const Player& player,
-                     const GlobalVariables& globals) {
+                     const GlobalVariables& globals, IndexedWorld* world) {
     std::cout << "Saving game into file " << name << std::endl;
     ByteWriter out;
     writePlayer(out, player);
     writeGlobals(out, globals);
+    // The companion first: it names these bytes, so a save cut short
+    // between the two files is found when the pair is loaded.
+    if (world != nullptr) SavedWorld::save(name, out.data(), out.size(), *world);
     const std::string problem = GameFileAccess::write(name, out.data(), out.size());
     if (!problem.empty())
         std::cout << "Could not save the game into file " << name << " (" << problem
                   << "); the previous save is kept" << std::endl;
 }
 
-void SavedGame::load(const std::string& name, Player& player, GlobalVariables& globals) {
+void SavedGame::load(const std::string& name, Player& player, GlobalVariables& globals,
+                     IndexedWorld* world) {
     std::vector<unsigned char> bytes;
     std::string problem;
     const GameFileAccess::ReadResult read = GameFileAccess::read(name, bytes, problem);
@@ -55,6 +60,7 @@ void SavedGame::load(const std::string& name, Player& player, GlobalVariables& g
         return;
     }
     apply(contents, player, globals);
+    if (world != nullptr) SavedWorld::load(name, bytes.data(), bytes.size(), *world);
 }
 
 void SavedGame::writePlayer(ByteWriter& out, const Player& player) {

@@ -5,8 +5,8 @@
 // replacement without following a link, so a failed save keeps the
 // previous one. Loading checks the whole file before anything changes:
 // a damaged file is refused with one console line naming it and the byte,
-// and the game goes on as it was. Relies on the player and the camera of
-// the 3D scene.
+// and the game goes on as it was. The world's changes are kept beside it
+// (SavedWorld). Relies on the player and the camera of the 3D scene.
 #pragma once
 
 #include "script/ScriptGlobals.h"
@@ -16,6 +16,7 @@
 #include <string>
 
 class ByteWriter;
+class IndexedWorld;
 class Player;
 
 // What a saved-game file holds.
@@ -33,11 +34,15 @@ public:
     // The farthest a position or an angle may be from zero.
     static constexpr double VALUE_LIMIT = 1e9;
 
-    // Writes the game into file name, with its console lines.
-    static void save(const std::string& name, const Player& player, const GlobalVariables& globals);
+    // Writes the game into file name, with its console lines; with a world,
+    // its changes go first into the companion file (SavedWorld).
+    static void save(const std::string& name, const Player& player, const GlobalVariables& globals,
+                     IndexedWorld* world = nullptr);
     // Reads file name into the player and the globals; a file that does not
     // exist is dropped silently, a refused or damaged one with one line.
-    static void load(const std::string& name, Player& player, GlobalVariables& globals);
+    // With a world, its companion then brings back the world's changes.
+    static void load(const std::string& name, Player& player, GlobalVariables& globals,
+                     IndexedWorld* world = nullptr);
 
     static void writePlayer(ByteWriter& out, const Player& player);
     // Count N (int32) then N records of name length (int32), name bytes and

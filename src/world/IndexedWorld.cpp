@@ -63,7 +63,10 @@ bool IndexedWorld::saveWorldTo(const std::string& fileName) {
     worldIndexator->writeTable(out);
     if (!out.commit(fileName)) return false;
     // The world file now holds every change: saved games start from it.
-    if (fileName == worldFile) worldIndexator->markAllUnedited();
+    if (fileName == worldFile) {
+        worldIndexator->markAllUnedited();
+        ++worldFileGeneration;
+    }
     std::cout << "==== World saved to file" << std::endl;
     return true;
 }
@@ -88,6 +91,7 @@ void IndexedWorld::loadWorldFrom(const std::string& fileName) {
 
     worldIndexator->clearAllRegions();
     worldIndexator->readTable(in);
+    if (fileName == worldFile) ++worldFileGeneration;
     std::cout << "==== Loading world done" << std::endl;
 }
 

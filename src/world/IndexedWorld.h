@@ -56,6 +56,9 @@ public:
     Water* water = nullptr;
     // The world file, in the working directory.
     std::string worldFile = "world.dat";
+    // Counts the loads and saves of worldFile: the world file a saved
+    // game's changes were made against is the one of this generation.
+    uint64_t worldFileGeneration = 0;
 
 private:
     void createSingletons(float parSizeOneCube, int cubesPerRegion, bool withWindow);

@@ -130,6 +130,13 @@ void WorldRegion::replaceContent(const std::vector<CubeZone>& newZones,
     zonesChanged();
 }
 
+void WorldRegion::replaceObjects(const std::vector<CustomObject>& newObjects) {
+    forgetAllObjects();
+    if (!hasContent()) contentChanged();
+    objectsEdited = true;
+    customObjects = newObjects;
+}
+
 VBOCounts WorldRegion::buildMesh() {
     if (mesh != nullptr) return VBOCounts();
     for (const CubeZone& zone : zones) CK_CHECK(zone.id >= 0);

@@ -118,6 +118,9 @@ public:
     // Puts these zones and objects in place of the current ones (undo).
     void replaceContent(const std::vector<CubeZone>& newZones,
                         const std::vector<CustomObject>& newObjects);
+    // Puts these objects in place of the current ones; the zones and the
+    // mesh stay.
+    void replaceObjects(const std::vector<CustomObject>& newObjects);
 
     VBOSet* mesh = nullptr;
     std::vector<CubeZone> zones;

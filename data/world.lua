@@ -7,7 +7,8 @@
 --
 -- Results of the engine functions are numbers: yes/no answers are 1 or 0,
 -- so compare them with 1 (0 counts as true in Lua). Positions are world
--- units (a cube is 10 units); createCube takes cube corners. Only the core
+-- units (a cube is 10 units); createCube and removeCubes take cube
+-- corners, pickCube gives the cube at the crosshair. Only the core
 -- language is available (no math or string library).
 
 local SAVE_FILE = "savegame.sav"
@@ -238,6 +239,45 @@ end
 function lua_unload_1()
 end
 
+-- Whether the cube (cx, cy, cz) would hold part of the player, whose feet
+-- are at its position and whose body is about 20 units tall.
+local function holdsPlayer(cx, cy, cz)
+  local px, py, pz = getPlayerPosition()
+  return px + 4 > 10 * cx and px - 4 < 10 * cx + 10
+    and py + 21 > 10 * cy and py - 1 < 10 * cy + 10
+    and pz + 4 > 10 * cz and pz - 4 < 10 * cz + 10
+end
+
+-- X takes away the cube at the crosshair.
+local function digAtCrosshair()
+  local x, y, z = pickCube()
+  if x == nil then
+    say("Nothing to dig in sight")
+    return
+  end
+  removeCubes(x, y, z, x + 1, y + 1, z + 1)
+  playSound(buildSound)
+  print("Dug cube " .. x .. " " .. y .. " " .. z)
+end
+
+-- R puts a cube of planks against the face at the crosshair, never where
+-- the player stands.
+local function placeAtCrosshair()
+  local x, y, z, nx, ny, nz = pickCube()
+  if x == nil then
+    say("Nothing in sight to build against")
+    return
+  end
+  local cx, cy, cz = x + nx, y + ny, z + nz
+  if holdsPlayer(cx, cy, cz) then
+    say("Not there: you are standing in it")
+    return
+  end
+  createCube(cx, cy, cz, cx + 1, cy + 1, cz + 1, BUILD_TYPE)
+  playSound(buildSound)
+  print("Placed cube " .. cx .. " " .. cy .. " " .. cz)
+end
+
 -- Keys of the game, outside the editor.
 local function handleKeys()
   local walk, car, fly = 0, 1, 2
@@ -282,7 +322,11 @@ local function handleKeys()
     building = true
     say("Build: arrows and PgUp/PgDn size it, Space builds")
   end
+  if keyPressed("x") and not building then digAtCrosshair() end
+  if keyPressed("r") and not building then placeAtCrosshair() end
   if keyPressed("k") then
+    -- The saved game keeps the world's changes too: dug and placed cubes,
+    -- built boxes and the gems where they are.
     addToGlobalVar("save number", 1)
     saveGame(SAVE_FILE)
     say("Game saved")
@@ -376,6 +420,8 @@ local function drawHud(width, height)
     -- Low in the picture, under the player and away from the HUD.
     drawText(message, 20, height - 40)
   end
+  -- The crosshair: X digs and R builds where it points.
+  drawText("+", width / 2 - 5, height / 2 - 10)
   if showHelp then
     -- Below the HUD, so the score and FPS lines stay in sight.
     draw2DSprite(helpSprite, width / 2 - 256, 112)

@@ -6,10 +6,12 @@
 // folder.
 #include "ReplayScript.h"
 #include "TestSupport.h"
+#include "engine/SavedWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 using namespace testsupport;
@@ -213,3 +215,112 @@ end
 }
 
 }  // namespace
+
+// The world the player changes is kept: three cubes dug at the crosshair
+// (X), a turn, two cubes placed (R), K, quit; a new start, J. The world's
+// regions are then those saved before the quit (read from the two saves'
+// companions), and the dug cubes are still gone.
+TEST(DemoGame, DugAndPlacedCubesComeBackWithTheSavedGame) {
+    GameFolder dir(GameFolder::demo);
+    const std::string demo = readFile(dir.file("world.lua"));
+    ReplayScript first(50000);
+    first.wait(20).hold("space", 4).wait(30);
+    for (int i = 0; i < 3; ++i) first.hold("x", 3).wait(6);
+    first.move(300, 300).wait(10);
+    for (int i = 0; i < 2; ++i) first.hold("r", 3).wait(6);
+    first.hold("k", 3).wait(10).keys("Escape q").wait(10);
+    const RunResult r1 = first.play(dir.path(), 300);
+    ASSERT_EQ(r1.exitStatus, 0) << r1.err;
+    ASSERT_EQ(count(r1.out, "lua print: Dug cube "), 3u) << r1.out;
+    ASSERT_EQ(count(r1.out, "lua print: Placed cube "), 2u) << r1.out;
+    ASSERT_EQ(count(r1.out, "lua print: Saved at "), 1u) << r1.out;
+    const std::string savedWorld = readFile(dir.file("savegame.sav.world"));
+    ASSERT_FALSE(savedWorld.empty());
+
+    // The cubes dug and placed, as Lua tables for the second run.
+    std::string cubes = "dugCubes = {", placed = "placedCubes = {";
+    for (const char* what : {"lua print: Dug cube ", "lua print: Placed cube "}) {
+        std::string& list = std::string(what).find("Dug") != std::string::npos ? cubes : placed;
+        for (size_t at = r1.out.find(what); at != std::string::npos; at = r1.out.find(what, at + 1)) {
+            std::istringstream line(r1.out.substr(at + std::strlen(what), 40));
+            int x, y, z;
+            line >> x >> y >> z;
+            list += "{" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + "},";
+        }
+    }
+    // After J: the cubes read back and the world saved again for comparison.
+    writeFile(dir.file("world.lua"), demo + cubes + "}\n" + placed + "}\n" + R"(
+local demoLoop = lua_loop
+local sinceLoad = 0
+function lua_loop()
+  demoLoop()
+  if sinceLoad == 0 and getKey("j") == 1 then sinceLoad = 1 end
+  if sinceLoad >= 1 then sinceLoad = sinceLoad + 1 end
+  if sinceLoad == 10 then
+    for i = 1, #dugCubes do
+      local c = dugCubes[i]
+      print("dug after load " .. getCube(c[1], c[2], c[3]))
+    end
+    for i = 1, #placedCubes do
+      local c = placedCubes[i]
+      print("placed after load " .. getCube(c[1], c[2], c[3]))
+    end
+    saveGame("check.sav")
+  end
+end
+)");
+    ReplayScript second(50000);
+    second.wait(20).hold("space", 4).wait(30).hold("j", 3).wait(20).keys("Escape q").wait(10);
+    const RunResult r2 = second.play(dir.path(), 300);
+    ASSERT_EQ(r2.exitStatus, 0) << r2.err;
+    EXPECT_NE(r2.out.find("lua print: Loaded at "), std::string::npos) << r2.out;
+    EXPECT_EQ(r2.out.find("World changes"), std::string::npos) << r2.out;
+    // A dug cube stays gone unless a placed one filled it again.
+    std::vector<std::string> dugAfter, placedAfter;
+    for (size_t at = r2.out.find("lua print: dug after load "); at != std::string::npos;
+         at = r2.out.find("lua print: dug after load ", at + 1))
+        dugAfter.push_back(r2.out.substr(at + 26, r2.out.find('\n', at) - at - 26));
+    for (size_t at = r2.out.find("lua print: placed after load "); at != std::string::npos;
+         at = r2.out.find("lua print: placed after load ", at + 1))
+        placedAfter.push_back(r2.out.substr(at + 29, r2.out.find('\n', at) - at - 29));
+    ASSERT_EQ(dugAfter.size(), 3u) << r2.out;
+    ASSERT_EQ(placedAfter.size(), 2u) << r2.out;
+    for (const std::string& p : placedAfter) EXPECT_EQ(p, "6");
+    int gone = 0;
+    for (const std::string& d : dugAfter) gone += d == "-1";
+    EXPECT_GE(gone, 2) << "the placed cubes went elsewhere after the turn";
+
+    // The regions after J are those saved before the quit.
+    SavedWorldContents before, after;
+    const std::string checkWorld = readFile(dir.file("check.sav.world"));
+    ASSERT_EQ(SavedWorld::parse(reinterpret_cast<const unsigned char*>(savedWorld.data()),
+                                savedWorld.size(), before), "");
+    ASSERT_EQ(SavedWorld::parse(reinterpret_cast<const unsigned char*>(checkWorld.data()),
+                                checkWorld.size(), after), "");
+    ASSERT_EQ(after.regions.size(), before.regions.size());
+    int changedRegions = 0;
+    for (size_t i = 0; i < before.regions.size(); ++i) {
+        const SavedRegion& a = before.regions[i];
+        const SavedRegion& b = after.regions[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.index, b.index);
+        EXPECT_EQ(a.hasZones, b.hasZones);
+        changedRegions += a.hasZones ? 1 : 0;
+        ASSERT_EQ(a.zones.size(), b.zones.size());
+        for (size_t k = 0; k < a.zones.size(); ++k) {
+            EXPECT_EQ(a.zones[k].id, b.zones[k].id);
+            EXPECT_EQ(a.zones[k].position, b.zones[k].position);
+            EXPECT_EQ(a.zones[k].size, b.zones[k].size);
+        }
+        ASSERT_EQ(a.objects.size(), b.objects.size());
+        for (size_t k = 0; k < a.objects.size(); ++k) {
+            EXPECT_EQ(a.objects[k].id, b.objects[k].id);
+            EXPECT_EQ(a.objects[k].position, b.objects[k].position);
+            // The ferry's variable follows the clock; a gem's is its height.
+            if (a.objects[k].id == 0) {
+                EXPECT_EQ(a.objects[k].localVariable1, b.objects[k].localVariable1);
+            }
+        }
+    }
+    EXPECT_GE(changedRegions, 1);
+}

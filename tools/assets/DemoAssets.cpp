@@ -106,9 +106,9 @@ void makeRaft(const std::string& dir) {
 // The keys of the game, as the title and the help panel list them.
 const char* const kKeys[][2] = {
     {"E D S F / arrows", "walk, turn"},   {"mouse", "look around"},
-    {"Space", "jump (flying: climb)"},    {"C", "flying: go down"},
+    {"Space / C", "jump, fly up / fly down"}, {"X / R", "dig / place at the crosshair"},
     {"G", "fly on / off"},                {"V", "car on / off"},
-    {"B", "build: arrows, PgUp/PgDn, Space"}, {"K / J", "save / load"},
+    {"B", "build: arrows, PgUp/PgDn, Space"}, {"K / J", "save / load, world too"},
     {"O / P, wheel", "camera nearer / farther"}, {"A", "editor on / off"},
     {"H", "show / hide these keys"},      {"Esc", "menu (Q there quits)"},
 };

@@ -49,6 +49,8 @@ function lua_manage_0()
 end
 
 function lua_draw_0()
+  -- The coin being drawn is the current object: its own mark says whether
+  -- it was taken.
   if getObjectLocalVariable1() == 0 then
     rotatePosition(0, (getTime() / 10) % 360, 0)
     draw3DModel(coinModel)

@@ -2,6 +2,7 @@
 // a game folder given on the command line, a new game from the template,
 // live reload of world.lua with the error overlay, screenshots, and the
 // installed Debian package run from an unpacked root.
+#include "ReplayScript.h"
 #include "TestSupport.h"
 #include "engine/CommandLine.h"
 #include "engine/GameFolders.h"
@@ -226,7 +227,24 @@ TEST(GameMakerLoop, EveryStepOfTheMakeAGameGuideRuns) {
         steps.push_back(guide.substr(at, end - at));
         at = end;
     }
-    ASSERT_GE(steps.size(), 3u);
+    ASSERT_GE(steps.size(), 4u);
+    // Each step keeps what the steps before it brought: the message of
+    // step 1, the sound and the way back of step 2, the building and
+    // saving of step 3; the last digs and builds at the crosshair.
+    const std::vector<std::pair<size_t, std::string>> kept = {
+        {1, "All the coins! Well done."}, {2, "playSound(coinSound)"},
+        {2, "if y < -100 then setPlayerPosition"}, {3, "createCube("},
+        {3, "saveGame(\"savegame.sav\")"}, {3, "loadGame(\"savegame.sav\")"},
+        {3, "drawTextCenter("},
+    };
+    for (size_t i = 0; i < steps.size(); ++i)
+        for (const auto& k : kept)
+            if (i + 1 >= k.first) {
+                EXPECT_NE(steps[i].find(k.second), std::string::npos)
+                    << "step " << i + 1 << " drops " << k.second;
+            }
+    for (const char* call : {"pickCube()", "removeCubes(", "createCube("})
+        EXPECT_NE(steps.back().find(call), std::string::npos) << call;
     TempDir root;
     const std::string game = root.file("mygame");
     ASSERT_EQ(GameProcess(root.path(), {"--new", game}).wait(60).exitStatus, 0);
@@ -240,5 +258,50 @@ TEST(GameMakerLoop, EveryStepOfTheMakeAGameGuideRuns) {
         const RunResult r = GameProcess(root.path(), {game}).wait(120);
         EXPECT_EQ(r.exitStatus, 0) << r.err;
         EXPECT_NE(r.out.find("step ran"), std::string::npos) << r.out << r.err;
+    }
+}
+
+// The template's coins seen from above, before and after the one at
+// (55, 25, 55) is taken: that coin is gone from the picture and the other
+// two are still drawn, each coin being drawn by its own state.
+TEST(GameMakerLoop, TemplateCoinsAreDrawnEachByItsOwnState) {
+    TempDir root;
+    const std::string game = root.file("mygame");
+    ASSERT_EQ(GameProcess(root.path(), {"--new", game}).wait(60).exitStatus, 0);
+    // Looking straight down on the island; u puts the player on a coin.
+    writeFile(game + "/world.lua", readFile(game + "/world.lua") + R"(
+local templateLoop = lua_loop
+function lua_loop()
+  setPlayerMovementNone()
+  if getKey("u") == 1 then setPlayerPosition(55, 20, 55) else setPlayerPosition(0, 25, 0) end
+  setCameraAngleAndDistance(-89, 0, 150)
+  templateLoop()
+end
+)");
+    const RunResult r = ReplayScript().wait(15).keys("F12").down("u").wait(4).up("u").wait(15)
+                            .keys("F12").play(game);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("lua print: A coin!"), std::string::npos) << r.out;
+    const std::vector<std::string> shots = screenshotsTaken(game);
+    ASSERT_EQ(shots.size(), 2u) << r.out;
+    keepPicture(shots[0], "template-coins-before.png");
+    keepPicture(shots[1], "template-coins-after.png");
+    // Where the coins are in the 800 x 600 picture (on grass, and at the
+    // stone steps' edge); a coin is bright cyan, neither grass nor stone.
+    struct Coin {
+        const char* name;
+        int x, y;
+        bool takenAfter;
+    };
+    const Coin coins[] = {{"coin at -85, -65", 236, 174, false},
+                          {"coin on the steps", 614, 168, false},
+                          {"coin taken at 55, 55", 499, 400, true}};
+    auto coinAt = [](const std::string& picture, const Coin& c) {
+        const Pixel p = averageColour(picture, c.x, c.y, 8, 8);
+        return p.b > 110 && p.g > p.r + 50;
+    };
+    for (const Coin& c : coins) {
+        EXPECT_TRUE(coinAt(shots[0], c)) << c.name << " before";
+        EXPECT_EQ(coinAt(shots[1], c), !c.takenAfter) << c.name << " after";
     }
 }

@@ -253,8 +253,17 @@ void SavedWorld::write(WorldFileWriter& out, const WorldIndexator& grid,
     auto listed = [](const WorldRegion* r) {
         return r->zonesEdited || r->objectsEdited || !r->customObjects.empty();
     };
+    // The buffer is sized once: growing it would copy what is written.
     int32_t count = 0;
-    for (const WorldRegion* r : grid.tableRegions) count += listed(r) ? 1 : 0;
+    size_t bytes = 0;
+    for (const WorldRegion* r : grid.tableRegions) {
+        if (!listed(r)) continue;
+        ++count;
+        bytes += 21 + OBJECT_BYTES * r->customObjects.size();
+        if (r->zonesEdited)
+            for (const CubeZone& zone : r->zones) bytes += zone.fileBytes();
+    }
+    out.reserve(bytes);
     out.writeInt32(count);
     for (size_t cell = 0; cell < grid.tableRegions.size(); ++cell) {
         const WorldRegion* r = grid.tableRegions[cell];

@@ -220,6 +220,9 @@ std::string ConfigEdit::writeEntry(const std::string& path, const std::string& g
     std::string text = before;
     if (!setEntry(text, group, key, value)) return path + " has no settings element to change";
     if (text == before) return "";
+    // The safe replacement would put a new file in place of one its owner
+    // made read-only: such a file is left as it is.
+    if (platform::isReadOnlyFile(path)) return path + " is read-only";
     const platform::FileReplaceResult r = platform::replaceFile(path, text.data(), text.size());
     if (!r.ok) return r.step + " " + path + ": " + r.reason;
     return "";

@@ -18,7 +18,8 @@ public:
                          const std::string& value);
 
     // Reads the file, sets the entry and writes the file back through the
-    // safe replacement; the file is left as it was when nothing changes.
+    // safe replacement; the file is left as it was when nothing changes,
+    // and when it is read-only (no write permission for anyone).
     // Returns an empty text, or why the file was not written.
     static std::string writeEntry(const std::string& path, const std::string& group,
                                   const std::string& key, const std::string& value);

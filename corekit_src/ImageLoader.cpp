@@ -1,4 +1,5 @@
 #include "ImageLoader.h"
+#include "platform/Platform.h"
 
 #include "FailCheck.h"
 #include "TightPixelRows.h"
@@ -113,8 +114,10 @@ PixelBuffer loadImage(const std::string& parFilename, int32_t& height, int32_t& 
         std::printf("Loading image '%s' ...", parFilename.c_str());
         std::fflush(stdout);
     }
-    FILE* fp = std::fopen(parFilename.c_str(), "rb");
-    if (fp == nullptr) CK_FAIL_MSG("loadImage: can't open '" + parFilename + "'");
+    FILE* fp = platform::openRegularFile(parFilename);
+    if (fp == nullptr)
+        CK_FAIL_MSG("loadImage: can't open '" + parFilename + "'" +
+                    (platform::isNonRegularFile(parFilename) ? " (it is not a regular file)" : ""));
 
     PixelBuffer pixels;
     width = height = 0;

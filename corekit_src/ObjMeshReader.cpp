@@ -3,6 +3,7 @@
 // keeps every read bounded and lets faults name the file and the line.
 
 #include "ObjMesh.h"
+#include "platform/Platform.h"
 
 #include "FailCheck.h"
 #include "GLManager.h"
@@ -249,8 +250,10 @@ void readTextureMap(TextCursor& cursor, ObjMesh& mesh, ObjMaterial& material) {
 
 void readMtl(ObjMesh& mesh, const std::string& libraryName) {
     const std::string mtlPath = mtlDirectory(mesh.path) + libraryName;
-    FILE* file = std::fopen(mtlPath.c_str(), "rb");
-    CK_CHECK_MSG(file, "glmReadMTL() failed: can't open material file \"" + mtlPath + "\".");
+    FILE* file = platform::openRegularFile(mtlPath);
+    CK_CHECK_MSG(file, "glmReadMTL() failed: can't open material file \"" + mtlPath + "\"" +
+                           (platform::isNonRegularFile(mtlPath) ? " (it is not a regular file)."
+                                                                 : "."));
     const std::string text = readWholeFile(file);
     std::fclose(file);
 
@@ -320,8 +323,9 @@ void readMtl(ObjMesh& mesh, const std::string& libraryName) {
 }  // namespace
 
 ObjMesh* ObjMesh::readObj(const std::string& fileName) {
-    FILE* file = std::fopen(fileName.c_str(), "rb");
-    CK_CHECK_MSG(file, "glmReadOBJ() failed: can't open data file:" + fileName);
+    FILE* file = platform::openRegularFile(fileName);
+    CK_CHECK_MSG(file, "glmReadOBJ() failed: can't open data file:" + fileName +
+                           (platform::isNonRegularFile(fileName) ? " (it is not a regular file)" : ""));
     const std::string text = readWholeFile(file);
     std::fclose(file);
 

@@ -27,10 +27,13 @@ Sound_OpenAL::~Sound_OpenAL() {
 }
 
 Sound_OpenAL* Sound_OpenAL::load(const std::string& parFilename, bool deviceOpen) {
+    // ALUT opens the file itself and would wait on a named pipe.
+    CK_CHECK_MSG(!platform::isNonRegularFile(parFilename),
+                 parFilename + ": it is not a regular file");
     if (!deviceOpen) {
         // No device, hence no context in which ALUT could decode: the file
         // only has to exist, and the sound stays silent.
-        FILE* fp = std::fopen(parFilename.c_str(), "rb");
+        FILE* fp = platform::openRegularFile(parFilename);
         if (fp == nullptr) {
             const std::string message =
                 parFilename + ": " + alutGetErrorString(ALUT_ERROR_IO_ERROR);

@@ -1,6 +1,7 @@
 #include "XMLSimple.h"
 
 #include "FailCheck.h"
+#include "platform/Platform.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -30,12 +32,22 @@ void XMLSimple::load(const std::string& fileName) {
     intTable.clear();
     boolTable.clear();
 
-    FILE* probe = std::fopen(fileName.c_str(), "r");
-    if (!probe) CK_CHECK_MSG(false, "XMLSimple::XMLSimple : file missing");
-    std::fclose(probe);
+    // Read here, never waiting: libxml2 opening the file itself would
+    // wait for ever on a named pipe.
+    std::vector<unsigned char> bytes;
+    switch (platform::readWholeFile(fileName, bytes)) {
+    case platform::FileReadResult::ok: break;
+    case platform::FileReadResult::notRegularFile:
+        CK_CHECK_MSG(false, "XMLSimple::XMLSimple : " + fileName + " is not a regular file");
+        break;
+    default: CK_CHECK_MSG(false, "XMLSimple::XMLSimple : file missing");
+    }
+    // Past the int range libxml2 takes, no configuration is meant.
+    CK_CHECK_MSG(bytes.size() < (size_t(1) << 30), "XMLSimple::XMLSimple : could not parse xml file");
 
-    xmlDoc* doc = xmlReadFile(fileName.c_str(), nullptr, XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                                             XML_PARSE_NONET);
+    xmlDoc* doc = xmlReadMemory(reinterpret_cast<const char*>(bytes.data()),
+                                static_cast<int>(bytes.size()), fileName.c_str(), nullptr,
+                                XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET);
     CK_CHECK_MSG(doc != NULL, "XMLSimple::XMLSimple : could not parse xml file");
 
     xmlNode* root = xmlDocGetRootElement(doc);

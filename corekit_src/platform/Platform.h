@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ enum class FileReadResult { ok, cannotOpen, notRegularFile, readError, symbolicL
 FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
                              bool followLink = true);
 
+// Opens a file for reading in binary as a stream, like fopen(path, "rb"),
+// but only a regular file: a named pipe, a device or a folder is refused at
+// once (null, errno EINVAL) instead of stalling or feeding the reader
+// without end.
+std::FILE* openRegularFile(const std::string& path);
+
 // What a path names, without following a symbolic link at its end.
 enum class PathKind { missing, regularFile, symbolicLink, other };
 PathKind pathKind(const std::string& path);
@@ -89,6 +96,10 @@ std::vector<std::string> regularFilesIn(const std::string& folder);
 // Folders and paths (POSIX, PlatformFolders.cpp).
 bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);
+// True when path exists and its permission bits let nobody write it (the
+// bits, not the caller's rights: a read-only file stays read-only for
+// the superuser too).
+bool isReadOnlyFile(const std::string& path);
 // Makes the folder and any missing parent; true when it exists afterwards.
 bool makeDirectories(const std::string& path);
 // Makes path the working folder; false when it cannot be entered.
@@ -97,6 +108,9 @@ bool changeDirectory(const std::string& path);
 std::string currentDirectory();
 // path itself when absolute, else the working folder joined with it.
 std::string absolutePath(const std::string& path);
+// The absolute path with every symbolic link, "." and ".." resolved, of a
+// path that exists (empty when it does not or cannot be resolved).
+std::string resolvedPath(const std::string& path);
 // Copies every regular file and folder under from into to (made when
 // missing), keeping files that already exist in to. Symbolic links are
 // followed. Returns false with the failed path in failedPath.

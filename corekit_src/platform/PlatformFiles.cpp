@@ -155,6 +155,19 @@ int openRegularForReading(const std::string& path, bool followLink, FileReadResu
 
 }  // namespace
 
+std::FILE* openRegularFile(const std::string& path) {
+    FileReadResult opened = FileReadResult::ok;
+    struct stat info;
+    const int descriptor = openRegularForReading(path, true, opened, info);
+    if (descriptor < 0) {
+        if (opened == FileReadResult::notRegularFile) errno = EINVAL;
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, "rb");
+    if (file == nullptr) close(descriptor);
+    return file;
+}
+
 FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
                              bool followLink) {
     bytes.clear();

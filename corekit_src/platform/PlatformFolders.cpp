@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <vector>
@@ -50,6 +52,19 @@ std::string currentDirectory() {
 std::string absolutePath(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
     return currentDirectory() + "/" + path;
+}
+
+bool isReadOnlyFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string resolvedPath(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return std::string();
+    std::string text = resolved;
+    std::free(resolved);
+    return text;
 }
 
 namespace {

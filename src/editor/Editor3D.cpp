@@ -38,7 +38,7 @@ const char* const QUESTION_LABELS[10] = {
 };
 
 bool fileReadable(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = platform::openRegularFile(path);
     if (!f) return false;
     std::fclose(f);
     return true;

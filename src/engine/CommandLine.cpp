@@ -47,7 +47,10 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--version") {
             c.version = true;
         } else if (a == "--new") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
+            // An option after --new is no folder name (--new --help must
+            // not make a folder called --help); ./-name reaches such a folder.
+            if (i + 1 >= args.size() || args[i + 1].empty() ||
+                (args[i + 1].size() > 1 && args[i + 1][0] == '-')) {
                 if (c.error.empty()) c.error = "--new needs a folder name";
                 continue;
             }

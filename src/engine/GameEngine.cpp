@@ -13,6 +13,7 @@
 #include "Camera.h"
 #include "ConfigEdit.h"
 #include "DeviceManager.h"
+#include "FailCheck.h"
 #include "Scene3D.h"
 #include "Font.h"
 #include "FrameClock.h"
@@ -60,7 +61,8 @@ int runGame(const std::vector<std::string>& args) {
             return 1;
         }
         std::cout << "New game made in " << command.newGameFolder
-                  << ". Play it with: blockscape " << command.newGameFolder << std::endl;
+                  << ". Play it with: blockscape " << shellQuoted(command.newGameFolder)
+                  << std::endl;
         return 0;
     }
     // The replay and record files are named from the folder the program
@@ -69,8 +71,18 @@ int runGame(const std::vector<std::string>& args) {
     ReplayRequest request = command.replay;
     ReplayContents replayed;
     if (!request.replayFile.empty()) replayed = replayfile::load(request.replayFile);
-    if (!request.recordFile.empty()) request.recordFile = platform::absolutePath(request.recordFile);
+    if (!request.recordFile.empty()) {
+        request.recordFile = platform::absolutePath(request.recordFile);
+        const std::string refused = GameFileAccess::recordTargetProblem(request.recordFile);
+        if (!refused.empty()) {
+            std::cerr << "--record " << request.recordFile << ": refused, " << refused
+                      << "; nothing was written." << std::endl;
+            return 1;
+        }
+    }
     GameFileAccess::setRecordingFile(request.recordFile);
+    // A game's links may reach the engine's own assets, nothing else.
+    GameFileAccess::setSharedAssetFolder(platform::resolvedPath(shipped.demo));
     const std::string problem = enterGameFolder(
         command.gameFolder, shipped,
         userDemoFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
@@ -112,6 +124,10 @@ GameEngine::GameEngine(const std::string& programPath, bool fullscreen, bool rep
     std::cout << "================ Initializing ..." << std::endl;
     DeviceManager::create(programPath, "Blockscape", 800, 600, fullscreen);
     deviceManager->config.load("config.xml");
+    const std::string limits = GameSettings::limitsProblem(deviceManager->config);
+    if (!limits.empty())
+        failCheck(__DATE__, checkSourceName(__FILE__).c_str(), "settings within their limits",
+                  __LINE__, __TIME__, limits.c_str());
     sound = new SoundCache(programPath);
     font = new Font();
     GLManager::scene2D->followWindowSize = true;
@@ -343,9 +359,10 @@ void GameEngine::keepChangedOptions() {
     const OptionsState now = currentOptions();
     for (const ConfigEntry& e : changedOptionEntries(keptOptions, now)) {
         const std::string failure = ConfigEdit::writeEntry("config.xml", e.group, e.key, e.value);
-        if (!failure.empty())
-            std::cout << "Options: " << e.key << " not kept in config.xml: " << failure
-                      << std::endl;
+        if (failure.empty()) continue;
+        std::cout << "Options: " << e.key << " not kept in config.xml: " << failure
+                  << std::endl;
+        notes.show("Options not saved: " + failure + "; the change holds until the game ends");
     }
     keptOptions = now;
 }
@@ -353,6 +370,7 @@ void GameEngine::keepChangedOptions() {
 void GameEngine::frame() {
     frameStep();
     script->context.keyPressesTaken.clear();
+    beginScriptFrame(script);
     const int64_t workStart = platform::monotonicMicros();
     const int64_t cpuStart = platform::threadCpuMicros();
 

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 
+#include <cctype>
 #include <iostream>
 
 namespace {
@@ -45,6 +46,12 @@ std::string userDemoFolder(const char* xdgDataHome, const char* home) {
 std::string makeNewGame(const std::string& folder, const ShippedFolders& shipped) {
     if (holdsScript(folder))
         return "The folder " + folder + " already holds a game (world.lua); choose a new folder.";
+    // Copying keeps files already there: a world or settings left in the
+    // folder would be kept in place of the template's.
+    for (const char* name : kGameOwnFiles)
+        if (platform::pathKind(folder + "/" + name) != platform::PathKind::missing)
+            return "The folder " + folder + " already holds " + name +
+                   "; choose a new folder, or remove it first.";
     for (const char* name : kGameOwnFiles)
         if (!platform::isRegularFile(shipped.newGame + "/" + name))
             return "The new game template is missing: " + shipped.newGame + "/" + name;
@@ -55,6 +62,21 @@ std::string makeNewGame(const std::string& folder, const ShippedFolders& shipped
         !platform::copyFolderContents(shipped.demo, folder, failed))
         return "Could not make the new game in " + folder + ": " + failed + " could not be copied.";
     return std::string();
+}
+
+std::string shellQuoted(const std::string& path) {
+    bool plain = !path.empty();
+    for (unsigned char c : path)
+        if (!(std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '+' ||
+              c == ',' || c == ':' || c == '@' || c == '%'))
+            plain = false;
+    if (plain) return path;
+    std::string quoted = "'";
+    for (char c : path) {
+        if (c == '\'') quoted += "'\\''";
+        else quoted += c;
+    }
+    return quoted + "'";
 }
 
 std::string enterGameFolder(const std::string& requested, const ShippedFolders& shipped,

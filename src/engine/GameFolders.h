@@ -25,8 +25,12 @@ std::string userDemoFolder(const char* xdgDataHome, const char* home);
 // Makes a runnable game in folder (made when missing): the new game's
 // files and the assets of the demo (not its script, world, settings or
 // saved games). Returns an empty text, or what went wrong; a folder that
-// already holds a world.lua is refused.
+// already holds a world.lua, world.dat or config.xml is refused.
 std::string makeNewGame(const std::string& folder, const ShippedFolders& shipped);
+
+// The path as a shell reads it back: itself when it holds only plain
+// characters, else in single quotes ("my game" gives 'my game').
+std::string shellQuoted(const std::string& path);
 
 // Chooses the game folder and makes it the working folder: the one asked
 // for, else the current folder; with neither asking nor a world.lua here,

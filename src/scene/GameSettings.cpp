@@ -4,10 +4,35 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
 namespace {
 
 constexpr int MAX_MESH_THREADS = 8;
+
+// The limits of each numeric setting, inclusive.
+struct SettingLimits {
+    bool isInt;  // in the "int" group, else "double"
+    const char* key;
+    double lo, hi;
+};
+const SettingLimits kLimits[] = {
+    {false, "size_one_cube", 0.01, 1000},
+    {true, "size_one_region", 1, 256},
+    {false, "view_distance", 50, 100000},
+    {false, "water_deep_amplitude", 0, 1000},
+    {false, "water_waves_amplitude", 0, 1000},
+    {false, "mouse_sensitivity", 0.01, 10},
+    {true, "shadow_threads", 0, 256},
+    {true, "script_memory_mb", 1, 65536},
+};
+
+std::string numberText(double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
 
 int clamp(long n, int lo, int hi) { return n < lo ? lo : n > hi ? hi : static_cast<int>(n); }
 
@@ -28,6 +53,28 @@ int GameSettings::threadsFrom(const char* text, int lo, int hi, int fallback) {
     const long n = std::strtol(text, &end, 10);
     if (*end != '\0' || n < lo) return fallback;
     return clamp(n, lo, hi);
+}
+
+std::string GameSettings::limitsProblem(const XMLSimple& config) {
+    std::string problems;
+    for (const SettingLimits& limit : kLimits) {
+        double value = 0;
+        if (limit.isInt) {
+            const auto at = config.intTable.find(limit.key);
+            if (at == config.intTable.end()) continue;
+            value = at->second;
+        } else {
+            const auto at = config.doubleTable.find(limit.key);
+            if (at == config.doubleTable.end()) continue;
+            value = at->second;
+        }
+        if (std::isfinite(value) && value >= limit.lo && value <= limit.hi) continue;
+        if (!problems.empty()) problems += "\n";
+        problems += std::string("config.xml: ") + limit.key + " is " + numberText(value) +
+                    ", outside its limits " + numberText(limit.lo) + " to " +
+                    numberText(limit.hi) + ".";
+    }
+    return problems;
 }
 
 GameSettings GameSettings::read(XMLSimple& config) {

@@ -61,6 +61,15 @@ struct GameSettings {
     // missing key reads as zero or false, as the configuration's own rule.
     static GameSettings read(XMLSimple& config);
 
+    // Every numeric setting has limits: a value outside them would make
+    // the world unbuildable or ask for more than the machine holds (a view
+    // distance of 1e12 makes the region walk overflow; a cube of 1e-10 a
+    // grid of billions of regions). Empty when every numeric key present
+    // in the configuration lies within its limits; else one line per key
+    // that does not, naming the key, its value and its limits. Absent
+    // keys keep their defaults and pass.
+    static std::string limitsProblem(const XMLSimple& config);
+
     // The view distance a configured value gives: the value when above
     // 400, else the shipped 1500.
     static float viewDistanceFrom(double configured);

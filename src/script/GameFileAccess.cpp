@@ -20,6 +20,7 @@ const char* const kLoadedExtensions[] = {".lua", ".luac", ".xml", ".png", ".jpg"
 const size_t kMaxNameBytes = 255;
 
 std::string recordingFile;
+std::string sharedAssetFolder;
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -29,6 +30,14 @@ std::string lowered(std::string text) {
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// True when path (resolved) is folder (resolved) or lies under it.
+bool isInside(const std::string& path, const std::string& folder) {
+    if (folder.empty()) return false;
+    if (folder == "/") return true;
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -129,5 +138,37 @@ std::string GameFileAccess::loadPathProblem(const std::string& path) {
         }
         start = end + 1;
     }
+    return std::string();
+}
+
+std::string GameFileAccess::readProblem(const std::string& path) {
+    const std::string problem = loadPathProblem(path);
+    if (!problem.empty()) return problem;
+    if (platform::pathKind(path) == platform::PathKind::missing) return std::string();
+    if (platform::isNonRegularFile(path)) return "'" + path + "' is not a regular file";
+    const std::string resolved = platform::resolvedPath(path);
+    // A dangling link resolves to nothing: its loader reports it missing.
+    if (resolved.empty()) return std::string();
+    if (isInside(resolved, platform::resolvedPath(".")) ||
+        isInside(resolved, platform::resolvedPath(sharedAssetFolder)))
+        return std::string();
+    return "'" + path + "' leads out of the game folder (through a symbolic link to " + resolved +
+           ")";
+}
+
+void GameFileAccess::setSharedAssetFolder(const std::string& folder) { sharedAssetFolder = folder; }
+
+std::string GameFileAccess::recordTargetProblem(const std::string& path) {
+    switch (platform::pathKind(path)) {
+    case platform::PathKind::missing: return std::string();
+    case platform::PathKind::symbolicLink: return "it is a symbolic link";
+    case platform::PathKind::other: return "it is not a regular file";
+    case platform::PathKind::regularFile: break;
+    }
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (endsWith(lowered(name), ".replay")) return std::string();
+    if (isGameOwnFile(name))
+        return "it is one of a game's own files (or has an extension the engine loads)";
     return std::string();
 }

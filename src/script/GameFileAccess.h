@@ -53,4 +53,23 @@ public:
     // the folder it is read from. The engine's shared assets are reached by
     // the same relative names, so the same rule keeps them inside.
     static std::string loadPathProblem(const std::string& path);
+
+    // loadPathProblem, then the file as it stands: one that exists must be
+    // a regular file (a pipe or a device would stall the loader, a folder
+    // is no asset) and, links followed, lie in the game folder (the
+    // working folder) or the engine's shared asset folder. A missing file
+    // passes: its loader reports it.
+    static std::string readProblem(const std::string& path);
+
+    // Why a replay may not be recorded to path (empty when it may): a
+    // path that exists must be a regular file (not a link, a folder, a
+    // pipe or a device) and none of a game's own files (world.dat,
+    // world.lua, config.xml, extensions.txt, or a script, setting,
+    // picture, model or sound by its extension); an earlier replay may be
+    // replaced. Checked before anything is written.
+    static std::string recordTargetProblem(const std::string& path);
+
+    // The engine's shared asset folder (the shipped demo), which a game's
+    // links may reach; empty when there is none.
+    static void setSharedAssetFolder(const std::string& folder);
 };

@@ -1,6 +1,7 @@
 #include "script/LuaArgs.h"
 
 #include "BasicVector.h"
+#include "script/GameFileAccess.h"
 
 #include <cmath>
 #include <set>
@@ -49,6 +50,22 @@ std::string argText(lua_State* lua, int index) {
     size_t length = 0;
     const char* s = lua_tolstring(lua, index, &length);
     return std::string(s, length);
+}
+
+std::string argGameFile(lua_State* lua, int index, const char* function) {
+    const std::string path = argText(lua, index);
+    const std::string problem = GameFileAccess::readProblem(path);
+    SCRIPT_CHECK_AS(problem.empty(), "a file inside the game folder",
+                    (std::string(function) + ": " + problem + ".").c_str());
+    return path;
+}
+
+std::string argTextPrefix(lua_State* lua, int index, size_t most) {
+    CK_CHECK_MSG(lua_isstring(lua, index),
+                 "A text argument of a script function must be a text or a number.");
+    size_t length = 0;
+    const char* s = lua_tolstring(lua, index, &length);
+    return std::string(s, length < most ? length : most);
 }
 
 void* argPointer(lua_State* lua, int index) {

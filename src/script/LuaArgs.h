@@ -49,6 +49,16 @@ inline Vector3f argVector3f(lua_State* lua, int first) {
 }
 // A text argument; numbers are accepted as texts. Anything else fails.
 std::string argText(lua_State* lua, int index);
+// The same, only its first `most` bytes (a text to draw: no frame draws
+// millions of characters, and the rest would not fit on the screen).
+std::string argTextPrefix(lua_State* lua, int index, size_t most);
+
+// A file argument of a function that reads it (load3DModel, load2DSprite,
+// loadSound): a text naming a file inside the game folder or the engine's
+// shared asset folder (GameFileAccess::readProblem), else the program ends
+// with the check "a file inside the game folder" and a message naming the
+// function.
+std::string argGameFile(lua_State* lua, int index, const char* function);
 
 // The raw address of a userdata argument, or 0 for any other value.
 void* argPointer(lua_State* lua, int index);

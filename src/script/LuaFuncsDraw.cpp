@@ -21,7 +21,8 @@
 int script_load2DSprite(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    Sprite* sprite = GLManager::spriteManager->createSprite(argText(lua, 1), 1);
+    const std::string file = argGameFile(lua, 1, "load2DSprite");
+    Sprite* sprite = GLManager::spriteManager->createSprite(file, 1);
     registerScriptHandle(HANDLE_SPRITE, sprite);
     lua_pushlightuserdata(lua, sprite);
     return 1;
@@ -48,6 +49,32 @@ int script_unload2DSprite(lua_State* lua) {
     return 0;
 }
 
+// The most one text drawing call draws: far more than a screen holds at
+// the smallest glyphs, far less than a frame can afford to lay out.
+static const size_t kMostDrawnTextBytes = 65536;
+
+// Runs the world's drawing pass of a script function, refusing one called
+// from inside a drawing pass (a custom object's draw callback runs inside
+// draw3DWorld, lua_getNbObjects inside draw2DWorld): that would draw the
+// world inside itself until the C stack ran out.
+class WorldDrawingPass {
+public:
+    WorldDrawingPass(lua_State* lua, const char* function) : context(scriptContext(lua)) {
+        SCRIPT_CHECK_AS(context.worldDrawingDepth == 0, "not inside a drawing pass",
+                        (std::string(function) +
+                         " cannot be called from inside a draw callback (the world is being "
+                         "drawn already).")
+                            .c_str());
+        ++context.worldDrawingDepth;
+    }
+    ~WorldDrawingPass() { --context.worldDrawingDepth; }
+    WorldDrawingPass(const WorldDrawingPass&) = delete;
+    WorldDrawingPass& operator=(const WorldDrawingPass&) = delete;
+
+private:
+    ScriptContext& context;
+};
+
 static Font& scriptFontChecked(lua_State* lua) {
     Font* scriptFont = scriptContext(lua).font;
     CK_CHECK_MSG(scriptFont != NULL, "The script was loaded without a font.");
@@ -58,7 +85,7 @@ static Font& scriptFontChecked(lua_State* lua) {
 int script_drawText(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
-    std::string text = argText(lua, 1);
+    std::string text = argTextPrefix(lua, 1, kMostDrawnTextBytes);
     scriptFontChecked(lua).drawText(1.0f, 1.0f, text, argTruncated(lua, 2), argTruncated(lua, 3));
     return 0;
 }
@@ -67,7 +94,7 @@ int script_drawText(lua_State* lua) {
 int script_drawTextCenter(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    std::string text = argText(lua, 1);
+    std::string text = argTextPrefix(lua, 1, kMostDrawnTextBytes);
     Font& font = scriptFontChecked(lua);
     // In 64 bits: a text wider than the 32-bit range saturates its width.
     const int64_t w = font.textWidth(-1, text, 1.0f);
@@ -169,6 +196,7 @@ int script_clearBackground(lua_State* lua) {
 int script_draw2DWorld(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
+    WorldDrawingPass pass(lua, "draw2DWorld");
     int64_t start = platform::monotonicMicros();
     GLManager::scene2D->apply();
     glDisable(GL_LIGHTING);
@@ -188,6 +216,7 @@ int script_draw2DWorld(lua_State* lua) {
 int script_draw3DWorld(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 0);
+    WorldDrawingPass pass(lua, "draw3DWorld");
     int64_t start = platform::monotonicMicros();
     GameScene& scene = scriptScene(lua);
     scene.placeCamera();

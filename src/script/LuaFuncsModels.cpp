@@ -21,7 +21,7 @@ static Animated3DModel* pushNewModel(lua_State* lua, const std::vector<std::stri
 int script_load3DModel(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    pushNewModel(lua, {argText(lua, 1)});
+    pushNewModel(lua, {argGameFile(lua, 1, "load3DModel")});
     return 1;
 }
 
@@ -31,7 +31,7 @@ int script_load3DModelAnimated(lua_State* lua) {
     CK_CHECK(argc >= 2);
     int32_t delay = argTruncated(lua, 1);
     std::vector<std::string> files;
-    for (int i = 2; i <= argc; ++i) files.push_back(argText(lua, i));
+    for (int i = 2; i <= argc; ++i) files.push_back(argGameFile(lua, i, "load3DModelAnimated"));
     pushNewModel(lua, files)->frameDelay = delay;
     return 1;
 }

@@ -10,7 +10,7 @@
 int script_loadSound(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 1);
-    std::string file = argText(lua, 1);
+    std::string file = argGameFile(lua, 1, "loadSound");
     SoundCache* scriptSoundCache = scriptContext(lua).sound;
     CK_CHECK_MSG(scriptSoundCache != NULL, "The script was loaded without a sound cache.");
     Sound_Abstract* sound = scriptSoundCache->getSound(file);

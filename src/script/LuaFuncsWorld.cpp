@@ -4,6 +4,9 @@
 #include "script/LuaFuncs.h"
 #include "script/ScriptContext.h"
 #include "scene/GameScene.h"
+#include "world/IndexedWorld.h"
+
+#include <string>
 
 // isCollidingPoint(x, y, z) -> 1 or 0
 int script_isCollidingPoint(lua_State* lua) {
@@ -44,6 +47,16 @@ int script_createCube(lua_State* lua) {
     Int3 first(argInteger(lua, 1), argInteger(lua, 2), argInteger(lua, 3));
     Int3 second(argInteger(lua, 4), argInteger(lua, 5), argInteger(lua, 6));
     int32_t type = argInteger(lua, 7);
-    scriptScene(lua).fillBox(second, first, type);
+    GameScene& scene = scriptScene(lua);
+    // A type that does not exist would reach the zones and end the game
+    // later, far from the call: it is refused here.
+    const int32_t types = scene.indexedWorld ? scene.indexedWorld->getNbCubeType() : 0;
+    SCRIPT_CHECK_AS(type >= 0 && type < types, "0 <= type < number of cube types",
+                    ("createCube: cube type " + std::to_string(type) + " does not exist (" +
+                     (types > 0 ? "the world's types are 0 to " + std::to_string(types - 1)
+                                : std::string("the world has no cube types")) +
+                     ").")
+                        .c_str());
+    scene.fillBox(second, first, type);
     return 0;
 }

@@ -38,6 +38,9 @@ struct ScriptContext {
 
     // Set by the full-screen sprite drawing, taken by the world's 2D pass.
     bool fullscreenSpriteMark = false;
+    // draw3DWorld or draw2DWorld running (their callbacks may not start
+    // another).
+    int worldDrawingDepth = 0;
 
     // The object whose callback runs, and its distance to the player.
     CustomObject* currentObject = nullptr;

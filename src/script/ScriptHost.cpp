@@ -4,15 +4,19 @@
 #include "FailCheck.h"
 #include "script/LuaFuncs.h"
 #include "script/ScriptCallScope.h"
+#include "script/ScriptStringFunctions.h"
 #include "platform/Platform.h"
 
 #include <lua.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 static const char* const kHandleKey = "blockscape script handle";
 static const char* const kScriptFileName = "world.lua";
@@ -21,6 +25,22 @@ static const char* const kScriptFileName = "world.lua";
 static const int kRunCheckInstructions = 100000;
 
 namespace {
+
+// Keeps the script line running when memory is refused: the interpreter's
+// own memory error carries no position. Reading the call stack allocates
+// nothing.
+void noteRefusalLine(ScriptHandle* handle) {
+    handle->memoryRefusedAt[0] = '\0';
+    if (handle->lua == nullptr || handle->callDepth == 0) return;
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(handle->lua, level, &ar); ++level) {
+        if (lua_getinfo(handle->lua, "Sl", &ar) && ar.currentline > 0) {
+            std::snprintf(handle->memoryRefusedAt, sizeof(handle->memoryRefusedAt), "%s:%d",
+                          ar.short_src, ar.currentline);
+            return;
+        }
+    }
+}
 
 // The interpreter's allocator, holding it under the handle's memory cap.
 void* cappedAllocate(void* owner, void* block, size_t oldSize, size_t newSize) {
@@ -31,6 +51,7 @@ void* cappedAllocate(void* owner, void* block, size_t oldSize, size_t newSize) {
         return nullptr;
     }
     if (newSize > oldSize && handle->memoryUsed - oldSize + newSize > handle->options.memoryLimitBytes) {
+        if (!handle->memoryRefused) noteRefusalLine(handle);
         handle->memoryRefused = true;
         return nullptr;
     }
@@ -49,14 +70,23 @@ int unprotectedError(lua_State* lua) {
 void runawayHook(lua_State* lua, lua_Debug*) {
     ScriptHandle* handle = scriptHandleOf(lua);
     if (handle == nullptr || handle->callDepth == 0) return;
-    if (platform::monotonicMicros() - handle->callStartMicros <= handle->options.runLimitMicros)
-        return;
+    const int64_t running = handle->now() - handle->callStartMicros;
+    const bool callTooLong = running > handle->options.runLimitMicros;
+    const bool frameTooLong = handle->frameUsedMicros + running > handle->options.frameLimitMicros;
+    if (!callTooLong && !frameTooLong) return;
     lua_Debug ar;
     char where[300] = "";
     if (lua_getstack(lua, 0, &ar) && lua_getinfo(lua, "Sl", &ar) && ar.currentline > 0)
         std::snprintf(where, sizeof(where), "%s:%d: ", ar.short_src, ar.currentline);
-    lua_pushfstring(lua, "%sthe script ran for more than %d seconds without returning (an endless loop?)",
-                    where, static_cast<int>(handle->options.runLimitMicros / 1000000));
+    // A call that is the bulk of the frame's time is an endless loop of
+    // its own; otherwise the frame's callbacks together went too far.
+    if (callTooLong || running >= handle->frameUsedMicros)
+        lua_pushfstring(lua, "%sthe script ran for more than %d seconds without returning (an endless loop?)",
+                        where, static_cast<int>(handle->options.runLimitMicros / 1000000));
+    else
+        lua_pushfstring(lua,
+                        "%sthe script's callbacks ran for more than %d seconds in all in one frame",
+                        where, static_cast<int>(handle->options.frameLimitMicros / 1000000));
     lua_error(lua);
 }
 
@@ -72,6 +102,7 @@ void openLibraries(lua_State* lua, const std::vector<std::string>& names) {
             openLibrary(lua, luaopen_math, LUA_MATHLIBNAME);
         } else if (name == "string") {
             openLibrary(lua, luaopen_string, LUA_STRLIBNAME);
+            installScriptStringFunctions(lua);
         } else if (name == "table") {
             openLibrary(lua, luaopen_table, LUA_TABLIBNAME);
         } else {
@@ -85,9 +116,15 @@ void openLibraries(lua_State* lua, const std::vector<std::string>& names) {
 class ScriptRun {
 public:
     explicit ScriptRun(ScriptHandle* parHandle) : handle(parHandle) {
-        if (handle->callDepth++ == 0) handle->callStartMicros = platform::monotonicMicros();
+        if (handle->callDepth++ == 0) {
+            handle->callStartMicros = handle->now();
+            handle->memoryRefused = false;
+        }
     }
-    ~ScriptRun() { --handle->callDepth; }
+    ~ScriptRun() {
+        if (--handle->callDepth == 0)
+            handle->frameUsedMicros += handle->now() - handle->callStartMicros;
+    }
     ScriptRun(const ScriptRun&) = delete;
     ScriptRun& operator=(const ScriptRun&) = delete;
 
@@ -106,8 +143,11 @@ std::string scriptErrorText(ScriptHandle* handle, const char* functionName, Scri
     lua_State* lua = handle ? handle->lua : nullptr;
     const char* error = lua ? lua_tostring(lua, -1) : nullptr;
     if (error) {
+        const bool memory = handle->memoryRefused && std::string(error) == "not enough memory";
+        if (memory && handle->memoryRefusedAt[0] != '\0')
+            text += std::string(handle->memoryRefusedAt) + ": ";
         text += error;
-        if (handle->memoryRefused && std::string(error) == "not enough memory")
+        if (memory)
             text += " (the script went past its memory cap of " +
                     std::to_string(handle->options.memoryLimitBytes >> 20) +
                     " MB, script_memory_mb in config.xml)";
@@ -127,6 +167,40 @@ void scriptFailed(ScriptHandle* handle, const char* functionName, ScriptErrorKin
         handle->failure = scriptErrorText(handle, functionName, kind);
         std::cout << "Script error: " << handle->failure << std::endl;
     }
+}
+
+// Loads the game script as a chunk from its text, with the error on the
+// stack when it cannot: the file is read without waiting (a named pipe is
+// refused), a first line beginning with '#' is skipped (its line still
+// counts), and precompiled Lua is refused: bytecode is not checked by the
+// interpreter and could step outside everything the engine allows.
+bool loadScriptText(lua_State* lua, const char* fileName) {
+    std::vector<unsigned char> bytes;
+    switch (platform::readWholeFile(fileName, bytes)) {
+    case platform::FileReadResult::ok: break;
+    case platform::FileReadResult::notRegularFile:
+        lua_pushfstring(lua, "cannot read %s: it is not a regular file", fileName);
+        return false;
+    default:
+        lua_pushfstring(lua, "cannot open %s: %s", fileName, std::strerror(errno));
+        return false;
+    }
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    size_t size = bytes.size();
+    size_t skipped = 0;
+    if (size > 0 && text[0] == '#')
+        while (skipped < size && text[skipped] != '\n') ++skipped;
+    // The first byte of the chunk itself, after the skipped line's break.
+    const size_t first = skipped > 0 && skipped < size ? skipped + 1 : skipped;
+    if (first < size && text[first] == LUA_SIGNATURE[0]) {
+        lua_pushfstring(lua,
+                        "%s is precompiled Lua (bytecode), which the engine does not run; "
+                        "give the script as text",
+                        fileName);
+        return false;
+    }
+    const std::string chunkName = std::string("@") + fileName;
+    return luaL_loadbuffer(lua, text + skipped, size - skipped, chunkName.c_str()) == 0;
 }
 
 }  // namespace
@@ -153,6 +227,14 @@ ScriptHandle::ScriptHandle(const ScriptOptions& parOptions) : lua(nullptr), opti
     lua_setfield(lua, LUA_REGISTRYINDEX, kHandleKey);
     lua_sethook(lua, runawayHook, LUA_MASKCOUNT, kRunCheckInstructions);
     openLibraries(lua, options.libraries);
+}
+
+int64_t ScriptHandle::now() const {
+    return options.clock ? options.clock() : platform::monotonicMicros();
+}
+
+void beginScriptFrame(ScriptHandle* handle) {
+    if (handle) handle->frameUsedMicros = 0;
 }
 
 ScriptHandle* scriptHandleOf(lua_State* lua) {
@@ -204,7 +286,7 @@ ScriptHandle* loadScript(SoundCache* sound, Font* font, const ScriptOptions& opt
     {
         ScriptRun run(handle);
         ScriptCallScope scope(lua, "main chunk");
-        if (luaL_loadfile(lua, kScriptFileName) != 0 || lua_pcall(lua, 0, LUA_MULTRET, 0) != 0)
+        if (!loadScriptText(lua, kScriptFileName) || lua_pcall(lua, 0, LUA_MULTRET, 0) != 0)
             scriptFailed(handle, kScriptFileName, SCRIPT_ERROR_IN_FILE);
     }
     lua_settop(lua, 0);

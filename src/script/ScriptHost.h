@@ -33,6 +33,13 @@ struct ScriptOptions {
     // A callback (with the callbacks it runs inside) still running after
     // this is stopped with an error naming its script line.
     int64_t runLimitMicros = 5000000;
+    // All the callbacks of one frame together (lua_loop, the custom
+    // objects' steps and draws, ...) are stopped in the same way once
+    // they have run this long in all: nine callbacks of 4 s each are
+    // not a 36-second frame. The frame is the engine's (beginScriptFrame).
+    int64_t frameLimitMicros = 5000000;
+    // The clock both limits read (microseconds); tests give their own.
+    int64_t (*clock)() = nullptr;
     // Live: errors (the file's, a callback's, a refused engine call) are
     // kept as the failure instead of ending the program.
     bool live = false;
@@ -64,11 +71,20 @@ public:
     // for the cap.
     size_t memoryUsed = 0;
     bool memoryRefused = false;
+    // The script line that asked for the refused memory ("world.lua:12"),
+    // for the report; empty when it was asked outside script code.
+    char memoryRefusedAt[200] = "";
     // Engine calls into the script now running, and when the outermost
     // began (the run limit counts from there).
     int callDepth = 0;
     int64_t callStartMicros = 0;
+    // Time the script's finished calls took in the current frame.
+    int64_t frameUsedMicros = 0;
+    int64_t now() const;
 };
+
+// A new frame begins: the frame's time budget starts again.
+void beginScriptFrame(ScriptHandle* handle);
 
 enum ScriptErrorKind { SCRIPT_ERROR_IN_FILE, SCRIPT_ERROR_CALLING_FUNCTION };
 

@@ -54,7 +54,10 @@ bool WorldIndexator::Neighbourhood::onShell(const Int3& l) const {
 WorldIndexator::Neighbourhood WorldIndexator::neighbourhood(const Vector3f& cameraPosition) const {
     Neighbourhood n;
     n.centre = toLocalIndex(cameraPosition);
-    n.radius = static_cast<int32_t>(activeDistance / sizeOneRegion) + 1;
+    // In double and held to the table's reach: a distance far beyond the
+    // table must not overflow the radius.
+    const double regions = std::floor(double(activeDistance) / double(sizeOneRegion)) + 1.0;
+    n.radius = regions >= 0.0 && regions < double(1 << 30) ? int32_t(regions) : (1 << 30);
     for (int a = 0; a < 3; ++a) {
         // In 64 bits: the camera may be far outside the table.
         int64_t lo = int64_t(n.centre[a]) - n.radius, hi = int64_t(n.centre[a]) + n.radius;

@@ -1,4 +1,5 @@
 #include "worldgen/Heightmap.h"
+#include "platform/Platform.h"
 
 #include "ImageLoader.h"
 
@@ -7,7 +8,11 @@
 HeightmapStatus readHeightmap(const std::string& path, Heightmap& heightmap,
                               std::string& problem) {
     heightmap = Heightmap();
-    FILE* fp = std::fopen(path.c_str(), "rb");
+    FILE* fp = platform::openRegularFile(path);
+    if (fp == nullptr && platform::isNonRegularFile(path)) {
+        problem = "the heightmap file '" + path + "' is not a regular file";
+        return HeightmapStatus::damaged;
+    }
     if (fp == nullptr) {
         problem = "cannot open the heightmap file '" + path + "'";
         return HeightmapStatus::missing;

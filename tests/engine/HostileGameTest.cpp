@@ -4,6 +4,7 @@
 // files that the game refuses and plays on run as one game that tries them
 // in turn and prints what it found.
 #include "TestSupport.h"
+#include "ConfigEdit.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -221,4 +222,177 @@ TEST(HostileGame, DamagedSavedGamesAreRefusedAndTheGameGoesOn) {
     EXPECT_NE(r.out.find("Loading game from file good.sav\nlua print: 40\nlua print: 7\n"),
               std::string::npos)
         << r.out;
+}
+
+namespace {
+
+// The line of the first-frame statements in gameScript's script.
+const std::string kFirstFrameLine = "world.lua:12: ";
+
+void setEntry(const std::string& dir, const char* group, const char* key, const char* value) {
+    ASSERT_EQ(ConfigEdit::writeEntry(dir + "/config.xml", group, key, value), "");
+}
+
+void openString(const std::string& dir) { setEntry(dir, "string", "script_libraries", "string"); }
+
+void replaceWithPipe(const std::string& path) {
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+}
+
+std::string loadRefused(const char* function, const std::string& why) {
+    return std::string(function) + ": " + why;
+}
+
+}  // namespace
+
+// The files a script loads stay in the game folder (or the engine's own
+// assets): a path out of it is refused at the call, naming the function,
+// and so is anything but a regular file.
+TEST(HostileGame, LoadsOutsideTheGameFolderAreRefusedAtTheCall) {
+    std::vector<HostileCase> cases = {
+        {"model by absolute path", "load3DModel('/etc/passwd')", 1,
+         loadRefused("load3DModel", "'/etc/passwd' is an absolute path")},
+        {"model climbing out", "load3DModel('models/../../../etc/passwd')", 1,
+         loadRefused("load3DModel", "'models/../../../etc/passwd' leaves the game folder")},
+        {"animated model frame out", "load3DModelAnimated(100, '../frame.obj')", 1,
+         loadRefused("load3DModelAnimated", "'../frame.obj' leaves the game folder")},
+        {"sprite climbing out", "load2DSprite('../../sky.png')", 1,
+         loadRefused("load2DSprite", "'../../sky.png' leaves the game folder")},
+        {"sound by absolute path", "loadSound('/dev/zero')", 1,
+         loadRefused("loadSound", "'/dev/zero' is an absolute path")},
+        {"model through a shipped link", "load3DModel('link.obj')", 1,
+         loadRefused("load3DModel", "'link.obj' leads out of the game folder"),
+         [](const std::string& dir) {
+             ASSERT_EQ(symlink("/etc/passwd", (dir + "/link.obj").c_str()), 0);
+         }},
+        {"sprite that is a named pipe", "load2DSprite('pipe.png')", 1,
+         loadRefused("load2DSprite", "'pipe.png' is not a regular file"),
+         [](const std::string& dir) { ASSERT_EQ(mkfifo((dir + "/pipe.png").c_str(), 0600), 0); }},
+        {"sound that is a folder", "loadSound('sound')", 1,
+         loadRefused("loadSound", "'sound' is not a regular file"),
+         [](const std::string& dir) { fs::create_directories(dir + "/sound"); }},
+    };
+    runCases(cases);
+}
+
+// Index arguments are checked at the call: a cube type that does not
+// exist is refused there, with the function's signature.
+TEST(HostileGame, IndexArgumentsAreCheckedAtTheCall) {
+    std::vector<HostileCase> cases = {
+        {"negative cube type", "createCube(0, 0, 0, 2, 2, 2, -1)", 1,
+         "createCube: cube type -1 does not exist (the world's types are 0 to "},
+        {"cube type past the last", "createCube(0, 0, 0, 2, 2, 2, 100000)", 1,
+         "Calling createCube(x1, y1, z1, x2, y2, z2, type)"},
+    };
+    runCases(cases);
+}
+
+// Settings are bounded: a value outside its limits is refused at the start
+// with a report naming the key and the limits, where it once ended in a
+// signal on the first frame.
+TEST(HostileGame, SettingsOutsideTheirLimitsAreRefused) {
+    std::vector<HostileCase> cases = {
+        {"view distance 1e12", "", 1,
+         "config.xml: view_distance is 1e+12, outside its limits 50 to 100000.",
+         [](const std::string& dir) { setEntry(dir, "double", "view_distance", "1e12"); }},
+        {"cube of 1e-10", "", 1,
+         "config.xml: size_one_cube is 1e-10, outside its limits 0.01 to 1000.",
+         [](const std::string& dir) { setEntry(dir, "double", "size_one_cube", "1e-10"); }},
+        {"region of 100000 cubes", "", 1,
+         "config.xml: size_one_region is 100000, outside its limits 1 to 256.",
+         [](const std::string& dir) { setEntry(dir, "int", "size_one_region", "100000"); }},
+        {"no memory for the script", "", 1,
+         "config.xml: script_memory_mb is -5, outside its limits 1 to 65536.",
+         [](const std::string& dir) { setEntry(dir, "int", "script_memory_mb", "-5"); }},
+    };
+    runCases(cases);
+}
+
+// Runaway work ends in a report naming the script line, wherever it runs:
+// a pattern that backtracks without end, callbacks that are each under the
+// limit but over it together in one frame, the world drawn inside its own
+// drawing, memory past the cap through string.rep and concatenation. A
+// text of fifty million characters is drawn cut short, without a stall.
+TEST(HostileGame, RunawayWorkIsStoppedEverywhere) {
+    const std::string callbacks = starterWorldCallbacks();
+    std::vector<HostileCase> cases = {
+        {"runaway pattern",
+         "string.find(string.rep('a', 20000), string.rep('a*', 12) .. 'b')", 1,
+         kFirstFrameLine + "string.find: the pattern took more than", openString},
+        {"callbacks over the limit together", "", 1,
+         "the script's callbacks ran for more than 5 seconds in all in one frame", nullptr, {},
+         nullptr,
+         callbacks +
+             "function busy() local t = getTime() while getTime() - t < 2000 do end end\n"
+             "function lua_manage_0() busy() end function lua_manage_1() busy() end\n"
+             "function lua_loop() end\n"},
+        {"world drawn in a draw callback", "", 1,
+         "draw3DWorld cannot be called from inside a draw callback", nullptr, {}, nullptr,
+         callbacks +
+             "function lua_draw_0() draw3DWorld() end function lua_draw_1() draw3DWorld() end\n"
+             "frame = 0\n"
+             "function lua_loop() frame = frame + 1 clearBackground() draw3DWorld() "
+             "draw2DWorld() if frame == 30 then quitGame() end end\n"},
+        {"2D pass inside its own count", "", 1,
+         "draw2DWorld cannot be called from inside a draw callback", nullptr, {}, nullptr,
+         callbacks +
+             "function lua_getNbObjects() draw2DWorld() return 2 end\n"
+             "function lua_loop() draw2DWorld() end\n"},
+        {"string.rep of 2^31", "local s = string.rep('x', 2^31)", 1,
+         kFirstFrameLine + "not enough memory (the script went past its memory cap of 16 MB",
+         [](const std::string& dir) {
+             openString(dir);
+             setEntry(dir, "int", "script_memory_mb", "16");
+         }},
+        {"concatenation past the cap",
+         "local s = string.rep('x', 6000000) local t = s .. s .. s", 1,
+         kFirstFrameLine + "not enough memory (the script went past its memory cap of 16 MB",
+         [](const std::string& dir) {
+             openString(dir);
+             setEntry(dir, "int", "script_memory_mb", "16");
+         }},
+        {"fifty million characters of text",
+         "drawText(string.rep('x', 50000000), 0, 0) drawTextCenter(string.rep('y', 50000000)) "
+         "print('text drawn')",
+         0, "lua print: text drawn", openString},
+    };
+    runCases(cases);
+}
+
+// Files of the game that are no regular files, a precompiled script, and
+// recording over the game's own files are refused before anything else
+// happens, with a clear report.
+TEST(HostileGame, GameFilesAndRecordTargetsThatCannotBeUsedAreRefused) {
+    const std::string originalWorld = readFile(std::string(BLOCKSCAPE_STARTER_DIR) + "/world.dat");
+    auto keepsWorld = [originalWorld](const std::string& dir) {
+        EXPECT_EQ(readFile(dir + "/world.dat"), originalWorld);
+    };
+    std::vector<HostileCase> cases = {
+        {"settings as a named pipe", "", 1, "config.xml is not a regular file",
+         [](const std::string& dir) { replaceWithPipe(dir + "/config.xml"); }},
+        {"world as a named pipe", "", 1, "world file 'world.dat' is not a regular file",
+         [](const std::string& dir) { replaceWithPipe(dir + "/world.dat"); }},
+        {"precompiled script", "", 1,
+         "world.lua is precompiled Lua (bytecode), which the engine does not run", nullptr, {},
+         nullptr, std::string("\x1bLuaQ\0\x01\x04\x08", 8) + "rest of a chunk"},
+        {"precompiled script after a first # line", "", 1,
+         "world.lua is precompiled Lua (bytecode)", nullptr, {}, nullptr,
+         "#!/usr/bin/blockscape\n\x1bLuaQ"},
+        {"recording over the world", "", 1,
+         "refused, it is one of a game's own files", nullptr, {"--record", "world.dat"},
+         keepsWorld},
+        {"recording over the script", "", 1, "refused, it is one of a game's own files", nullptr,
+         {"--record", "world.lua"}},
+        {"recording into a named pipe", "", 1, "refused, it is not a regular file",
+         [](const std::string& dir) { ASSERT_EQ(mkfifo((dir + "/rec.replay").c_str(), 0600), 0); },
+         {"--record", "rec.replay"}},
+        {"recording through a link", "", 1, "refused, it is a symbolic link",
+         [](const std::string& dir) {
+             plantOutsideFolder(dir);
+             ASSERT_EQ(symlink((dir + "/outside/x").c_str(), (dir + "/rec.replay").c_str()), 0);
+         },
+         {"--record", "rec.replay"}, [](const std::string& dir) { noFile(dir + "/outside/x"); }},
+    };
+    runCases(cases);
 }

@@ -184,3 +184,49 @@ TEST(ScriptSignatures, TableMatchesTheReferenceAndTheArgumentCounts) {
     EXPECT_EQ(describeScriptCall(drawText, 2), "drawText(text, x, y): expected 3 arguments, got 2");
     EXPECT_EQ(describeScriptCall(drawText, 3), "drawText(text, x, y)");
 }
+
+namespace {
+
+// A clock that moves one second at every look: the time a callback uses is
+// the number of looks at the clock while it runs, the same on every run.
+int64_t secondPerLook() {
+    static int64_t now = 0;
+    return now += 1000000;
+}
+
+}  // namespace
+
+// The callbacks of one frame share one budget besides their own: each is
+// well under its limit, together they pass the frame's and the one running
+// then is stopped, naming its line. A new frame starts the budget again.
+TEST_F(ScriptLimits, CallbacksOfOneFrameShareTheFramesLimit) {
+    ScriptOptions options;
+    options.live = true;
+    options.clock = secondPerLook;
+    options.runLimitMicros = 1000000000;
+    options.frameLimitMicros = 5000000;
+    const char* source =
+        "function quick() end\n"
+        "function busy()\n"
+        "  for i = 1, 150000 do end\n"
+        "end\n";
+    // Every frame: two quick callbacks and a busy one stay within the frame.
+    loadWith(source, options);
+    for (int frame = 0; frame < 5; ++frame) {
+        beginScriptFrame(handle);
+        callScriptFunction(handle, "quick");
+        callScriptFunction(handle, "quick");
+        callScriptFunction(handle, "busy");
+        ASSERT_FALSE(handle->failed()) << handle->failure;
+    }
+    // One frame with more of them: the last busy one is stopped.
+    beginScriptFrame(handle);
+    for (int i = 0; i < 3; ++i) callScriptFunction(handle, "quick");
+    callScriptFunction(handle, "busy");
+    callScriptFunction(handle, "busy");
+    ASSERT_TRUE(handle->failed());
+    EXPECT_NE(handle->failure.find("lua ('calling function busy'): world.lua:3: the script's "
+                                   "callbacks ran for more than 5 seconds in all in one frame"),
+              std::string::npos)
+        << handle->failure;
+}

@@ -1,6 +1,7 @@
 #include "engine/GameMenus.h"
 
 #include "ConfigEdit.h"
+#include "scene/GameSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,8 @@ float drawDistanceMore(float distance) {
     if (!(distance >= 0.f)) return NEAREST_VIEW_DISTANCE;
     const float step = viewDistanceStep(distance, true);
     const float higher = std::floor(distance / step) * step + step;
-    return std::max(higher, NEAREST_VIEW_DISTANCE);
+    // Never past what the settings accept, so the kept value starts again.
+    return std::min(std::max(higher, NEAREST_VIEW_DISTANCE), GameSettings::FARTHEST_VIEW_DISTANCE);
 }
 
 namespace {

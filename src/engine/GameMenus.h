@@ -42,7 +42,8 @@ MenuClick optionsMenuClick(int x, int y);
 
 // The draw distance after the options menu's "less" and "more" buttons: the
 // next round value below or above (every 100 up to 1000, every 250 up to
-// 3000, then every 1000), never below 500; a distance between two round
+// 3000, then every 1000), never below 500 nor past the farthest the
+// settings accept (100 000); a distance between two round
 // values goes to one of them.
 float drawDistanceLess(float distance);
 float drawDistanceMore(float distance);

@@ -20,7 +20,7 @@ struct SettingLimits {
 const SettingLimits kLimits[] = {
     {false, "size_one_cube", 0.01, 1000},
     {true, "size_one_region", 1, 256},
-    {false, "view_distance", 50, 100000},
+    {false, "view_distance", 50, GameSettings::FARTHEST_VIEW_DISTANCE},
     {false, "water_deep_amplitude", 0, 1000},
     {false, "water_waves_amplitude", 0, 1000},
     {false, "mouse_sensitivity", 0.01, 10},

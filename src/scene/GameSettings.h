@@ -16,6 +16,10 @@
 class XMLSimple;
 
 struct GameSettings {
+    // The farthest view distance a game may set (config.xml or the
+    // options menu).
+    static constexpr float FARTHEST_VIEW_DISTANCE = 100000.f;
+
     // Edge of one cube in world units ("size_one_cube").
     float sizeOneCube = 0.f;
     // Cubes along each edge of a region ("size_one_region"): the region's

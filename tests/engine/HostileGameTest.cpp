@@ -269,6 +269,12 @@ TEST(HostileGame, LoadsOutsideTheGameFolderAreRefusedAtTheCall) {
         {"sprite that is a named pipe", "load2DSprite('pipe.png')", 1,
          loadRefused("load2DSprite", "'pipe.png' is not a regular file"),
          [](const std::string& dir) { ASSERT_EQ(mkfifo((dir + "/pipe.png").c_str(), 0600), 0); }},
+        {"link to the engine's own asset",
+         "local s = load2DSprite('shared.png') unload2DSprite(s) print('shared loaded')", 0,
+         "lua print: shared loaded",
+         [](const std::string& dir) {
+             ASSERT_EQ(symlink(BLOCKSCAPE_GAME_DIR "/loading.png", (dir + "/shared.png").c_str()), 0);
+         }},
         {"sound that is a folder", "loadSound('sound')", 1,
          loadRefused("loadSound", "'sound' is not a regular file"),
          [](const std::string& dir) { fs::create_directories(dir + "/sound"); }},

@@ -75,6 +75,8 @@ TEST(Menus, DrawDistanceGoesByRoundSteps) {
         // Values from the settings file between two steps go to them.
         {956.f, 900.f, 1000.f},   {1720.f, 1500.f, 1750.f}, {401.f, 401.f, 500.f},
         {3500.f, 3000.f, 4000.f},
+        // The farthest the settings accept is the top.
+        {100000.f, 99000.f, 100000.f}, {99500.f, 99000.f, 100000.f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(drawDistanceLess(c.from), c.less) << c.from;

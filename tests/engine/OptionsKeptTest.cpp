@@ -9,6 +9,7 @@
 #include "scene/GameSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace testsupport;
 
@@ -78,4 +79,25 @@ TEST(OptionsKept, ChangedOptionsAreWrittenBackAndTakenUpAtTheNextStart) {
     EXPECT_EQ(second.viewDistance, twice);
     EXPECT_TRUE(second.staticShadows);
     EXPECT_TRUE(second.reverseMouseY);
+}
+
+// A config.xml its owner made read-only is left as it is, bytes and
+// permissions: the change holds for the run and the console says why it
+// was not kept.
+TEST(OptionsKept, ReadOnlySettingsAreLeftAsTheyAre) {
+    GameFolder dir;
+    const std::string path = dir.file("config.xml");
+    const std::string original = readFile(path);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ReplayScript session;
+    session.wait(5).keys("Escape").wait(2).click(100, 280).wait(2).click(400, 275).wait(5);
+    const RunResult r = session.play(dir.path());
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("Options: view_distance not kept in config.xml: config.xml is read-only"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(readFile(path), original);
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
 }

@@ -51,6 +51,12 @@ TEST(CommandLine, GameFolderBesideTheOtherOptions) {
         EXPECT_EQ(line.error, "");
     }
     EXPECT_EQ(readCommandLine({"blockscape", "--new"}).error, "--new needs a folder name");
+    // An option is no folder name: --new --help makes no folder "--help".
+    for (const char* option : {"--help", "-h", "--record"})
+        EXPECT_EQ(readCommandLine({"blockscape", "--new", option}).error,
+                  "--new needs a folder name")
+            << option;
+    EXPECT_EQ(readCommandLine({"blockscape", "--new", "./-h"}).newGameFolder, "./-h");
     EXPECT_EQ(readCommandLine({"blockscape", "--record", "a", "--fast"}).error,
               "--fast goes with --replay only");
 }
@@ -98,6 +104,23 @@ TEST(GameMakerLoop, NewGameRunsFromAnotherWorkingFolder) {
     const RunResult again = GameProcess(root.path(), {"--new", game}).wait(60);
     EXPECT_EQ(again.exitStatus, 1);
     EXPECT_NE(again.err.find("already holds a game"), std::string::npos) << again.err;
+    // So is one that holds a world or settings of its own, which the copy
+    // would keep; nothing is made there.
+    const std::string leftover = root.file("left over");
+    writeFile(leftover + "/config.xml", "<config><double>broken");
+    const RunResult kept = GameProcess(root.path(), {"--new", leftover}).wait(60);
+    EXPECT_EQ(kept.exitStatus, 1);
+    EXPECT_NE(kept.err.find("already holds config.xml"), std::string::npos) << kept.err;
+    EXPECT_FALSE(fileExists(leftover + "/world.lua"));
+    EXPECT_EQ(readFile(leftover + "/config.xml"), "<config><double>broken");
+    // The hint quotes a path the shell would split.
+    const std::string spaced = root.file("my game");
+    const RunResult quoted = GameProcess(root.path(), {"--new", spaced}).wait(60);
+    ASSERT_EQ(quoted.exitStatus, 0) << quoted.err;
+    EXPECT_NE(quoted.out.find("Play it with: blockscape '" + spaced + "'\n"), std::string::npos)
+        << quoted.out;
+    EXPECT_EQ(shellQuoted("it's"), "'it'\\''s'");
+    EXPECT_EQ(shellQuoted("/plain/path-1.0"), "/plain/path-1.0");
 
     // The template's own frame runs (through a wrapper that says so once).
     writeFile(game + "/world.lua",

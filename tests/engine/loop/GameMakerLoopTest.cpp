@@ -52,7 +52,7 @@ TEST(CommandLine, GameFolderBesideTheOtherOptions) {
     }
     EXPECT_EQ(readCommandLine({"blockscape", "--new"}).error, "--new needs a folder name");
     // An option is no folder name: --new --help makes no folder "--help".
-    for (const char* option : {"--help", "-h", "--record"})
+    for (const char* option : {"--help", "-h", "--version"})
         EXPECT_EQ(readCommandLine({"blockscape", "--new", option}).error,
                   "--new needs a folder name")
             << option;

@@ -215,6 +215,28 @@ std::string mtlDirectory(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// True when a file named from inside a model (its material library, a
+// texture) stays in the model's own folder tree: not absolute, and its
+// ".." parts never climb above the folder. A model is data of the game,
+// so what it names is read only where the model itself lies.
+bool staysInModelFolder(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name[0] == '~') return name.empty();
+    int depth = 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 // The OBJ path up to and including its last slash or backslash.
 std::string textureDirectory(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
@@ -242,6 +264,9 @@ void readTextureMap(TextCursor& cursor, ObjMesh& mesh, ObjMaterial& material) {
     size_t last = rest.find_last_not_of(" \t\r");
     std::string name = rest.substr(first, last - first + 1);
 
+    CK_CHECK_MSG(staysInModelFolder(name), "glmReadMTL() failed: the texture \"" + name +
+                                               "\" of model \"" + mesh.path +
+                                               "\" lies outside the model's folder.");
     if (material.texture) GLManager::spriteManager->deleteSprite(material.texture);
     material.texture =
         GLManager::spriteManager->createSprite(textureDirectory(mesh.path) + name, 1);
@@ -249,6 +274,9 @@ void readTextureMap(TextCursor& cursor, ObjMesh& mesh, ObjMaterial& material) {
 }
 
 void readMtl(ObjMesh& mesh, const std::string& libraryName) {
+    CK_CHECK_MSG(staysInModelFolder(libraryName),
+                 "glmReadMTL() failed: the material file \"" + libraryName + "\" of model \"" +
+                     mesh.path + "\" lies outside the model's folder.");
     const std::string mtlPath = mtlDirectory(mesh.path) + libraryName;
     FILE* file = platform::openRegularFile(mtlPath);
     CK_CHECK_MSG(file, "glmReadMTL() failed: can't open material file \"" + mtlPath + "\"" +

@@ -269,6 +269,23 @@ TEST(HostileGame, LoadsOutsideTheGameFolderAreRefusedAtTheCall) {
         {"sprite that is a named pipe", "load2DSprite('pipe.png')", 1,
          loadRefused("load2DSprite", "'pipe.png' is not a regular file"),
          [](const std::string& dir) { ASSERT_EQ(mkfifo((dir + "/pipe.png").c_str(), 0600), 0); }},
+        {"model naming a material file outside", "load3DModel('evil.obj')", 1,
+         "the material file \"../../../etc/x.mtl\" of model \"evil.obj\" lies outside",
+         [](const std::string& dir) {
+             writeFile(dir + "/evil.obj", "mtllib ../../../etc/x.mtl\nv 0 0 0\n");
+         }},
+        {"model naming a texture outside", "load3DModel('evil.obj')", 1,
+         "the texture \"/etc/x.png\" of model \"evil.obj\" lies outside",
+         [](const std::string& dir) {
+             writeFile(dir + "/evil.obj", "mtllib evil.mtl\nv 0 0 0\n");
+             writeFile(dir + "/evil.mtl", "newmtl a\nmap_Kd /etc/x.png\n");
+         }},
+        {"model whose material file is a named pipe", "load3DModel('piped.obj')", 1,
+         "can't open material file \"pipe.mtl\" (it is not a regular file)",
+         [](const std::string& dir) {
+             writeFile(dir + "/piped.obj", "mtllib pipe.mtl\nv 0 0 0\n");
+             ASSERT_EQ(mkfifo((dir + "/pipe.mtl").c_str(), 0600), 0);
+         }},
         {"link to the engine's own asset",
          "local s = load2DSprite('shared.png') unload2DSprite(s) print('shared loaded')", 0,
          "lua print: shared loaded",

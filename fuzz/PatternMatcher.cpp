@@ -6,6 +6,26 @@
 #include "FuzzInput.h"
 #include "script/PatternMatcher.h"
 
+namespace {
+
+// A match at start ending at end, with the matcher's captures, lies inside
+// the text.
+void check(const PatternMatcher& m, const char* start, const char* end) {
+    if (end < start || end > m.subjectEnd) fuzzinput::broken("a match ends outside the text");
+    for (int i = 0; i < m.captureCount(); ++i) {
+        const PatternMatcher::Capture& c = m.capture(i);
+        if (c.start < m.subjectStart || c.start > m.subjectEnd)
+            fuzzinput::broken("a capture starts outside the text");
+        if (c.length >= 0 && c.length > m.subjectEnd - c.start)
+            fuzzinput::broken("a capture ends outside the text");
+        if (c.length < 0 && c.length != PatternMatcher::CAPTURE_POSITION &&
+            c.length != PatternMatcher::CAPTURE_UNFINISHED)
+            fuzzinput::broken("a capture has a length that is no length");
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const size_t patternLength = data[0] < size - 1 ? data[0] : size - 1;
@@ -16,23 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PatternMatcher m(text, textLength, pattern, patternLength, 200000);
         const bool anchored = patternLength > 0 && pattern[0] == '^';
         const char* p = anchored ? pattern + 1 : pattern;
-        const char* start = text;
-        do {
+        for (const char* start = text;; ++start) {
             const char* end = m.matchAt(start, p);
             if (m.failed()) return;
-            if (end == nullptr) continue;
-            if (end < start || end > m.subjectEnd) fuzzinput::broken("a match ends outside the text");
-            for (int i = 0; i < m.captureCount(); ++i) {
-                const PatternMatcher::Capture& c = m.capture(i);
-                if (c.start < text || c.start > m.subjectEnd)
-                    fuzzinput::broken("a capture starts outside the text");
-                if (c.length >= 0 && c.start + c.length > m.subjectEnd)
-                    fuzzinput::broken("a capture ends outside the text");
-                if (c.length < 0 && c.length != PatternMatcher::CAPTURE_POSITION &&
-                    c.length != PatternMatcher::CAPTURE_UNFINISHED)
-                    fuzzinput::broken("a capture has a length that is no length");
-            }
-        } while (start++ < m.subjectEnd && !anchored);
+            if (end != nullptr) check(m, start, end);
+            if (anchored || start >= m.subjectEnd) break;
+        }
     });
     return 0;
 }

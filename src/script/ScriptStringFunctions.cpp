@@ -99,8 +99,7 @@ int findOrMatch(lua_State* lua, bool find) {
     PatternMatcher m(s, ls, p, lp, budgetOf(lua, 1));
     const bool anchored = lp > 0 && p[0] == '^';
     const char* pattern = anchored ? p + 1 : p;
-    const char* start = s + init;
-    do {
+    for (const char* start = s + init;; ++start) {
         const char* e = m.matchAt(start, pattern);
         if (m.failed()) return raiseMatchError(lua, m, find ? "find" : "match", budgetOf(lua, 1));
         if (e != nullptr) {
@@ -109,7 +108,8 @@ int findOrMatch(lua_State* lua, bool find) {
             lua_pushinteger(lua, static_cast<lua_Integer>(e - s));
             return pushCaptures(lua, m, nullptr, nullptr) + 2;
         }
-    } while (start++ < m.subjectEnd && !anchored);
+        if (anchored || start >= m.subjectEnd) break;
+    }
     lua_pushnil(lua);
     return 1;
 }
@@ -128,8 +128,9 @@ int gmatchNext(lua_State* lua) {
     const char* s = lua_tolstring(lua, lua_upvalueindex(1), &ls);
     const char* p = lua_tolstring(lua, lua_upvalueindex(2), &lp);
     PatternMatcher m(s, ls, p, lp, budgetOf(lua, 4));
-    for (const char* start = s + lua_tointeger(lua, lua_upvalueindex(3)); start <= m.subjectEnd;
-         ++start) {
+    for (size_t offset = static_cast<size_t>(lua_tointeger(lua, lua_upvalueindex(3)));
+         offset <= ls; ++offset) {
+        const char* start = s + offset;
         const char* e = m.matchAt(start, p);
         if (m.failed()) return raiseMatchError(lua, m, "gmatch", budgetOf(lua, 4));
         if (e != nullptr) {

@@ -446,3 +446,45 @@ int main(int argc, char** argv) {
     ::testing::AddGlobalTestEnvironment(environment);
     return RUN_ALL_TESTS();
 }
+
+// Every numeric setting has limits, both ends included; a key outside them
+// (or not a number at all) is one line of the report naming key, value and
+// limits, and an absent key keeps its default and passes.
+TEST(Scene, NumericSettingsAreCheckedAgainstTheirLimits) {
+    struct Case {
+        const char* entries;
+        const char* problem;  // "" when the settings pass
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"<double><view_distance>50</view_distance><size_one_cube>1000</size_one_cube></double>"
+         "<int><size_one_region>1</size_one_region></int>",
+         ""},
+        {"<double><view_distance>100000</view_distance><size_one_cube>0.01</size_one_cube></double>"
+         "<int><size_one_region>256</size_one_region></int>",
+         ""},
+        {"<double><view_distance>49.5</view_distance></double>",
+         "config.xml: view_distance is 49.5, outside its limits 50 to 100000."},
+        {"<double><view_distance>nan</view_distance></double>",
+         "config.xml: view_distance is nan, outside its limits 50 to 100000."},
+        {"<double><size_one_cube>0</size_one_cube></double>",
+         "config.xml: size_one_cube is 0, outside its limits 0.01 to 1000."},
+        {"<int><size_one_region>0</size_one_region><shadow_threads>-1</shadow_threads></int>",
+         "config.xml: size_one_region is 0, outside its limits 1 to 256.\n"
+         "config.xml: shadow_threads is -1, outside its limits 0 to 256."},
+        {"<double><water_waves_amplitude>1e300</water_waves_amplitude>"
+         "<mouse_sensitivity>25</mouse_sensitivity></double>",
+         "config.xml: water_waves_amplitude is 1e+300, outside its limits 0 to 1000.\n"
+         "config.xml: mouse_sensitivity is 25, outside its limits 0.01 to 10."},
+        // The same key in another group is not the setting.
+        {"<string><size_one_cube>0</size_one_cube></string>", ""},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        testsupport::writeFile(dir.file("config.xml"),
+                               std::string("<config>") + c.entries + "</config>");
+        XMLSimple config;
+        config.load(dir.file("config.xml"));
+        EXPECT_EQ(GameSettings::limitsProblem(config), c.problem) << c.entries;
+    }
+}

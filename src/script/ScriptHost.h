@@ -1,8 +1,11 @@
 // The game script host: one Lua 5.1 interpreter with none of the standard
 // library but the libraries the game asks for (math, string, table), the
-// engine's script functions registered as globals, calls of the script's
-// "lua_*" callbacks by name, a memory cap and a stop for callbacks that run
-// too long, and the report of script errors: fatal at start-up, or, for a
+// engine's script functions registered as globals (and the string
+// library's pattern functions replaced by ones with a step budget), calls
+// of the script's "lua_*" callbacks by name, a memory cap whose report
+// names the script line, a stop for a callback that runs too long and for
+// the callbacks of one frame that run too long together, and the report
+// of script errors: fatal at start-up, or, for a
 // script loaded live (a reload), kept as the script's failure while the
 // game runs on without it. Each interpreter owns the state its script
 // functions share between calls (ScriptContext). Relies on Lua 5.1, the

@@ -82,7 +82,7 @@ void frameStep() {
 
     KeyboardManager discarded;
     KeyboardManager& keyboard = KeyboardManager::current ? *KeyboardManager::current : discarded;
-    keyboard.typedKeys.clear();
+    keyboard.beginFrame();
     mouseState.events.clear();
     drainInput(inputs.events, keyboard, mouseState);
 

@@ -30,8 +30,7 @@ void drainInput(const std::vector<platform::InputEvent>& events, KeyboardManager
             case InputType::keyDown: {
                 const int code = KeyboardManager::codeOf(e);
                 if (code < 0) break;
-                keyboard.typedKeys.push_back(code);
-                keyboard.press(e.physicalKey, code);
+                keyboard.type(e.physicalKey, code);
                 break;
             }
             case InputType::keyUp:

@@ -6,8 +6,39 @@ KeyboardManager* KeyboardManager::current = nullptr;
 MouseState mouseState;
 
 KeyboardManager::KeyboardManager() {
-    for (bool& k : keyDown) k = false;
+    for (int i = 0; i < KEY_CODE_COUNT; ++i) keyDown[i] = typedThisFrame[i] = taken[i] = false;
     typedKeys.reserve(64);
+}
+
+void KeyboardManager::beginFrame() {
+    for (int32_t code : typedKeys) typedThisFrame[code] = false;
+    typedKeys.clear();
+    for (int i = 0; i < KEY_CODE_COUNT; ++i)
+        if (!keyDown[i]) taken[i] = false;
+}
+
+void KeyboardManager::type(int32_t physicalKey, int code) {
+    if (code < 0 || code >= KEY_CODE_COUNT) return;
+    typedKeys.push_back(code);
+    typedThisFrame[code] = true;
+    // A fresh press of a key used up before is a new key press.
+    if (!keyDown[code]) taken[code] = false;
+    press(physicalKey, code);
+}
+
+bool KeyboardManager::heldForScript(int code) const {
+    if (code < 0 || code >= KEY_CODE_COUNT) return false;
+    return (keyDown[code] || typedThisFrame[code]) && !taken[code];
+}
+
+bool KeyboardManager::take(int code) {
+    if (code < 0 || code >= KEY_CODE_COUNT || !typedThisFrame[code] || taken[code]) return false;
+    taken[code] = true;
+    return true;
+}
+
+bool KeyboardManager::isTaken(int code) const {
+    return code >= 0 && code < KEY_CODE_COUNT && taken[code];
 }
 
 bool KeyboardManager::isKeyDown(int code) const {

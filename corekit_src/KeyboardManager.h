@@ -52,6 +52,21 @@ public:
 
     bool isKeyDown(int code) const;
 
+    // The start of a frame's input: the typed keys of the last frame are
+    // dropped, and so is the mark of a used-up key no longer held.
+    void beginFrame();
+    // A key went down giving code: typed this frame and held.
+    void type(int32_t physicalKey, int code);
+    // Held for a game script: held now, or typed since the last frame
+    // (a tap shorter than a frame still counts, in that one frame), and
+    // not used up.
+    bool heldForScript(int code) const;
+    // Uses the key up: a menu or a panel acted on it, so a game script
+    // reads it as up until it is released. False when it was not typed
+    // this frame or was already used up.
+    bool take(int code);
+    bool isTaken(int code) const;
+
     // A physical key went down giving code: the code is held until that key
     // comes up. A key already down that now gives another code (Shift
     // pressed while it repeats) lets the old one go.
@@ -64,6 +79,10 @@ public:
 
     bool keyDown[KEY_CODE_COUNT];
     std::vector<int32_t> typedKeys;
+    // Typed since the frame began (the key may be up again already).
+    bool typedThisFrame[KEY_CODE_COUNT];
+    // Used up by a menu or a panel, until the key is released.
+    bool taken[KEY_CODE_COUNT];
     // The code each physical key down gave at its press.
     std::map<int32_t, int32_t> heldByPhysicalKey;
 

@@ -302,9 +302,9 @@ local function handleKeys()
     end
   end
   -- H shows the keys and hides them again; Space and Escape close them too
-  -- (Escape still opens the menu).
+  -- (an Escape that closes them is taken: the menu stays closed).
   local closeHelp = keyPressed(" ")
-  if keyPressed("\27") then closeHelp = true end
+  if showHelp and takeKey("\27") == 1 then closeHelp = true end
   if keyPressed("h") then
     showHelp = not showHelp
   elseif closeHelp then
@@ -446,7 +446,8 @@ local function titleLoop(width, height)
   draw2DWorld()
   draw2DSprite(titleSprite, width / 2 - 256, height / 2 - 240)
   local left, middle, right, mx, my = getMouseInfos()
-  if keyPressed(" ") or left == 1 then
+  -- Escape closes the title (and is taken: the menu stays closed).
+  if keyPressed(" ") or left == 1 or takeKey("\27") == 1 then
     newGame()
     say("Find the " .. GEMS_TOTAL .. " gems. H shows the keys.")
   end

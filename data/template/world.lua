@@ -78,7 +78,7 @@ function lua_loop()
   local _, y = getPlayerPosition()
   if y < -100 then setPlayerPosition(START_X, START_Y, START_Z) end
 
-  -- The HUD, left out in the editor (A), whose menu and boxes sit top-left.
+  -- The HUD, left out in the editor (A), whose "Menu" button sits top-right.
   if isEditorMode() == 0 then
     setColor(255, 255, 255, 255)
     drawText("Coins: " .. getGlobalVar("coins") .. "    B: build a cube", 10, 10)

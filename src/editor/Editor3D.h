@@ -102,6 +102,15 @@ public:
     // Menu boxes (Editor3DMenus.cpp).
     EditorMenuBox* openMenu(const std::string& title, EditorMenuBox* parent);
     void closeMenu(EditorMenuBox* box);
+    // Closes every open box the user has not moved.
+    void closeUnpinnedMenus();
+    // The open box under a 2D point (the oldest first), or null.
+    EditorMenuBox* boxAt(int x, int y) const;
+    // Page Up / Page Down with the pointer over a list longer than its
+    // box scroll the list a page; true when the key was used so.
+    bool scrollBoxUnderPointer(int key);
+    // Where the readouts along the bottom begin (the boxes end above).
+    int readoutsTop(const Font& font, int H) const;
     void menuAction(EditorMenuBox* box, int item, int nbScriptObjectTypes);
 
     // The grid step of a cursor key in the current view quadrant, with F2's

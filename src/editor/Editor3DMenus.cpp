@@ -147,6 +147,28 @@ EditorMenuBox* Editor3D::openMenu(const std::string& title, EditorMenuBox* paren
     return openMenus.back().get();
 }
 
+void Editor3D::closeUnpinnedMenus() {
+    openMenus.erase(std::remove_if(openMenus.begin(), openMenus.end(),
+                                   [](const std::unique_ptr<EditorMenuBox>& b) { return !b->pinned; }),
+                    openMenus.end());
+}
+
+EditorMenuBox* Editor3D::boxAt(int x, int y) const {
+    for (const auto& box : openMenus)
+        if (box->contains(x, y)) return box.get();
+    return nullptr;
+}
+
+bool Editor3D::scrollBoxUnderPointer(int key) {
+    if (key != KEY_PAGE_UP && key != KEY_PAGE_DOWN) return false;
+    if (keyHeld('t') || keyHeld('T') || keyHeld(KEY_F3)) return false;
+    EditorMenuBox* box = boxAt(mouseState.spaceX, mouseState.spaceY);
+    if (box == nullptr || box->visibleCount() >= static_cast<int>(box->items.size())) return false;
+    const int page = std::max(1, box->visibleCount() - 1);
+    box->scroll(key == KEY_PAGE_DOWN ? page : -page);
+    return true;
+}
+
 void Editor3D::closeMenu(EditorMenuBox* box) {
     for (auto it = openMenus.begin(); it != openMenus.end(); ++it)
         if (it->get() == box) {
@@ -163,14 +185,25 @@ void Editor3D::handleMouse(const MouseEvent& windowEvent, int nbScriptObjectType
         e.x = p.x();
         e.y = p.y();
     }
-    if (e.state == MOUSE_PRESSED) {
+    if (e.state == MOUSE_PRESSED && (e.button == 3 || e.button == 4)) {
+        // The wheel over a box scrolls its list; elsewhere it zooms.
+        if (EditorMenuBox* box = boxAt(e.x, e.y)) {
+            box->scroll(e.button == 4 ? 1 : -1);
+            return;
+        }
         if (e.button == 3 && cameraDistance > 0.f) cameraDistance -= 15.f;
         if (e.button == 4 && cameraDistance < 300.f) cameraDistance += 15.f;
     }
     if ((e.state == MOUSE_DRAGGED || e.state == MOUSE_MOVED) && GLManager::scene3D != nullptr)
         GLManager::scene3D->dragRotate(Int2(windowEvent.x, windowEvent.y), leftButtonHeld());
     const int spaceWidth = GLManager::scene2D != nullptr ? GLManager::scene2D->spaceSize.x() : 800;
-    if (e.state == MOUSE_PRESSED && e.x > spaceWidth - 100 && e.y < 30) openMenu("Menu", nullptr);
+    if (e.state == MOUSE_PRESSED && e.x > spaceWidth - 100 && e.y < 30) {
+        // A fresh main box in place of the boxes left open (those the user
+        // moved stay).
+        closeUnpinnedMenus();
+        openMenu("Menu", nullptr);
+        return;
+    }
 
     for (size_t i = 0; i < openMenus.size(); ++i) {
         EditorMenuBox* box = openMenus[i].get();
@@ -189,10 +222,11 @@ void Editor3D::menuAction(EditorMenuBox* box, int item, int nbScriptObjectTypes)
         const MenuEntry& entry = (*entries)[size_t(item)];
         switch (entry.kind) {
             case MenuEntry::REPLACE:
+            case MenuEntry::CHILD:
+                // The box it came from closes, unless the user moved it.
                 openMenu(entry.target, box);
-                closeMenu(box);
+                if (!box->pinned) closeMenu(box);
                 break;
-            case MenuEntry::CHILD: openMenu(entry.target, box); break;
             case MenuEntry::COMMAND:
                 runCommand(*findEditorCommand(entry.target), CommandCall{0, nbScriptObjectTypes},
                            box);

@@ -124,7 +124,21 @@ void Editor3D::drawOverlay(Font& font, int nbScriptObjectTypes) {
             CubeType* type = indexedWorld->getCubeType(currentCubeType);
             type->previewed = true;
             type->loadTextures();
+            // The column's label: the type it shows, and each tile's face.
+            static const char* const faceNames[6] = {"top", "bottom", "front",
+                                                     "back", "left", "right"};
+            const std::string heading = "Type " + std::to_string(currentCubeType + 1);
+            const int line = lineOf(font, READOUT_SCALE);
+            int labelWidth = font.textWidth(-1, heading, READOUT_SCALE);
+            for (const char* name : faceNames)
+                labelWidth = std::max(labelWidth, 55 + font.textWidth(-1, name, READOUT_SCALE));
+            fillRect(5, 55 - line - 4, 15 + labelWidth, 55 + 60 * 6 - 5, 110);
+            glColor4ub(255, 214, 120, 255);
+            font.drawText(READOUT_SCALE, READOUT_SCALE, heading, 10, 55 - line - 2);
             glColor4ub(255, 255, 255, 255);
+            for (int face = 0; face < 6; ++face)
+                font.drawText(READOUT_SCALE, READOUT_SCALE, faceNames[face], 65,
+                              60 + 60 * face + (50 - line) / 2);
             for (int face = 0; face < 6; ++face) {
                 Sprite* s = type->textureFace[face];
                 if (s == nullptr) continue;
@@ -143,11 +157,17 @@ void Editor3D::drawOverlay(Font& font, int nbScriptObjectTypes) {
         drawQuestionPanel(font, W, H);
     }
 
+    const int boxesBottom = readoutsTop(font, H) - MARGIN;
     for (auto& box : openMenus) {
+        box->fitInto(font, W, boxesBottom);
         box->draw(font);
         glColor4ub(255, 255, 255, 255);
         glEnable(GL_TEXTURE_2D);
     }
+}
+
+int Editor3D::readoutsTop(const Font& font, int H) const {
+    return H - 3 * lineOf(font, READOUT_SCALE) - MARGIN - MARGIN / 2;
 }
 
 void Editor3D::drawReadouts(Font& font, int nbScriptObjectTypes, int W, int H) {

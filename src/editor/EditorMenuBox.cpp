@@ -83,6 +83,55 @@ int EditorMenuBox::rowsRightEdge(const Font& font) const {
     return right;
 }
 
+int EditorMenuBox::visibleCount() const {
+    const int n = static_cast<int>(items.size());
+    return visibleItems < 0 ? n : std::min(visibleItems, n);
+}
+
+int EditorMenuBox::pictureHeight() const {
+    if (image == nullptr) return 0;
+    return static_cast<int>(std::ceil(PICTURE_USED_HEIGHT * pictureScale));
+}
+
+bool EditorMenuBox::contains(int px, int py) const {
+    return x < px && px < x + width && y < py && py < y + height() + pictureHeight();
+}
+
+bool EditorMenuBox::scroll(int by) {
+    const int last = std::max(0, static_cast<int>(items.size()) - visibleCount());
+    const int next = std::clamp(firstItem + by, 0, last);
+    if (next == firstItem) return false;
+    firstItem = next;
+    highlightedItem = -1;
+    return true;
+}
+
+void EditorMenuBox::fitInto(const Font& font, int windowWidth, int bottom) {
+    const int room = std::max(bottom, TITLE_HEIGHT + ITEM_HEIGHT);
+    if (image != nullptr) {
+        pictureScale = std::clamp(static_cast<float>(room - height()) / PICTURE_USED_HEIGHT, 0.3f, 1.f);
+    }
+    const int n = static_cast<int>(items.size());
+    visibleItems = std::clamp((room - TITLE_HEIGHT) / ITEM_HEIGHT, 1, std::max(n, 1));
+    if (visibleItems >= n) visibleItems = -1;
+    scroll(0);
+    if (firstItem > std::max(0, n - visibleCount())) firstItem = std::max(0, n - visibleCount());
+    maxWidth = std::max(windowWidth, CROSS_SIZE + 2 * TEXT_LEFT);
+    width = std::min(widthFor(font), maxWidth);
+    x = std::clamp(x, 0, std::max(0, windowWidth - width));
+    y = std::clamp(y, 0, std::max(0, room - height() - pictureHeight()));
+}
+
+std::string EditorMenuBox::shownLabel(const Font& font, int item) const {
+    const int icon = itemIcons.count(item) ? ICON_GAP + ICON_SIZE : 0;
+    const int room = width - 2 * ITEM_TEXT_LEFT - HIGHLIGHT_SHIFT - icon;
+    return font.shortenText(items[size_t(item)], 1.f, room);
+}
+
+std::string EditorMenuBox::shownTitle(const Font& font) const {
+    return font.shortenText(title, 1.f, width - 2 * TEXT_LEFT - CROSS_SIZE);
+}
+
 int EditorMenuBox::hitTest(const MouseEvent& e) {
     if (e.state == MOUSE_RELEASED) {
         highlightedItem = -1;
@@ -93,6 +142,7 @@ int EditorMenuBox::hitTest(const MouseEvent& e) {
         if (!dragging) return NOT_HIT;
         x = e.x - grabOffsetX;
         y = e.y - grabOffsetY;
+        pinned = true;
         return DRAGGING;
     }
     if (e.state != MOUSE_PRESSED || (e.button != 0 && e.button != 2)) return NOT_HIT;
@@ -105,7 +155,7 @@ int EditorMenuBox::hitTest(const MouseEvent& e) {
     if (x + width - CROSS_SIZE < e.x && e.x < x + width && y < e.y && e.y < y + CROSS_SIZE)
         return CLOSE;
     if (insideX && y + TITLE_HEIGHT < e.y && e.y < y + height()) {
-        highlightedItem = (e.y - y - TITLE_HEIGHT) / ITEM_HEIGHT;
+        highlightedItem = firstItem + (e.y - y - TITLE_HEIGHT) / ITEM_HEIGHT;
         return highlightedItem;
     }
     return NOT_HIT;
@@ -123,22 +173,25 @@ int EditorMenuBox::widthFor(const Font& font) const {
     }
     // A box with a picture is as wide as the picture's panel.
     if (image != nullptr)
-        widest = std::max(widest, image->images[0]->width - 2 * PICTURE_INSET);
+        widest = std::max(widest, static_cast<int>(static_cast<float>(image->images[0]->width) *
+                                                   pictureScale) -
+                                      2 * PICTURE_INSET);
     return widest;
 }
 
 void EditorMenuBox::draw(Font& font) {
     width = widthFor(font);
+    if (maxWidth > 0) width = std::min(width, maxWidth);
     Scene2D& scene = *GLManager::scene2D;
-    const int n = static_cast<int>(items.size());
+    const int shown = visibleCount();
 
     glDisable(GL_TEXTURE_2D);
     glColor4ub(0, 0, 0, 128);
     scene.drawRect(Int2(x, y), Int2(x + width, y + height()), true);
-    for (int i = 0; i < n; ++i) {
-        const int s = i == highlightedItem ? HIGHLIGHT_SHIFT : 0;
-        scene.drawRect(Int2(x + 10 + s, y + 30 + 50 * i), Int2(x + width - 10 + s, y + 70 + 50 * i),
-                       true);
+    for (int row = 0; row < shown; ++row) {
+        const int s = firstItem + row == highlightedItem ? HIGHLIGHT_SHIFT : 0;
+        scene.drawRect(Int2(x + 10 + s, y + 30 + 50 * row),
+                       Int2(x + width - 10 + s, y + 70 + 50 * row), true);
     }
     glColor4ub(255, 255, 255, 255);
     glBegin(GL_LINES);
@@ -147,30 +200,49 @@ void EditorMenuBox::draw(Font& font) {
     glVertex2i(x + width, y);
     glVertex2i(x + width - CROSS_SIZE, y + CROSS_SIZE);
     glEnd();
+    // More items above or below: a small arrow at the right of the first
+    // or last row shown.
+    auto arrow = [&](int tipY, int baseY) {
+        const int cx = x + width - 20;
+        glBegin(GL_TRIANGLES);
+        glVertex2i(cx, tipY);
+        glVertex2i(cx - 6, baseY);
+        glVertex2i(cx + 6, baseY);
+        glEnd();
+    };
+    if (firstItem > 0) arrow(y + 34, y + 42);
+    if (firstItem + shown < static_cast<int>(items.size()))
+        arrow(y + 30 + 50 * shown - 14, y + 30 + 50 * shown - 22);
 
     glEnable(GL_TEXTURE_2D);
-    font.drawText(1.f, 1.f, title, x + TEXT_LEFT, y - 1);
-    for (int i = 0; i < n; ++i)
-        font.drawText(1.f, 1.f, items[size_t(i)], x + ITEM_TEXT_LEFT, y + 35 + 50 * i);
+    font.drawText(1.f, 1.f, shownTitle(font), x + TEXT_LEFT, y - 1);
+    for (int row = 0; row < shown; ++row)
+        font.drawText(1.f, 1.f, shownLabel(font, firstItem + row), x + ITEM_TEXT_LEFT,
+                      y + 35 + 50 * row);
     for (auto& icon : itemIcons) {
-        const int i = icon.first;
+        const int row = icon.first - firstItem;
+        if (row < 0 || row >= shown) continue;
         icon.second->position = Int2(
-            x + ITEM_TEXT_LEFT + font.textWidth(-1, items[size_t(i)], 1.f) + ICON_GAP, y + 35 + 50 * i);
+            x + ITEM_TEXT_LEFT + font.textWidth(-1, shownLabel(font, icon.first), 1.f) + ICON_GAP,
+            y + 35 + 50 * row);
         icon.second->draw();
     }
     if (image != nullptr) {
         // The picture's panel starts right under the title bar, as wide.
+        image->scale = Vector2f(pictureScale, pictureScale);
         image->position = Int2(x - PICTURE_INSET, y + height());
         image->draw();
     }
-    const int second = secondColumn(font);
-    const int line = rowHeight(font);
-    int rowY = y + height() + ROWS_TOP;
+    const float rowScale = ROW_SCALE * pictureScale;
+    const int second = static_cast<int>(static_cast<float>(secondColumn(font)) * pictureScale);
+    const int line = static_cast<int>(std::ceil(static_cast<float>(font.lineHeight()) * rowScale));
+    int rowY = y + height() + static_cast<int>(ROWS_TOP * pictureScale);
+    const int left = x + static_cast<int>(ROWS_LEFT * pictureScale);
     for (const auto& row : textRows) {
         glColor4ub(255, 214, 120, 255);
-        font.drawText(ROW_SCALE, ROW_SCALE, row.first, x + ROWS_LEFT, rowY);
+        font.drawText(rowScale, rowScale, row.first, left, rowY);
         glColor4ub(255, 255, 255, 255);
-        font.drawText(ROW_SCALE, ROW_SCALE, row.second, x + second, rowY);
+        font.drawText(rowScale, rowScale, row.second, x + second, rowY);
         rowY += line;
     }
 }

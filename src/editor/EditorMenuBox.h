@@ -69,8 +69,25 @@ public:
 
     // A mouse event in 2D coordinates: an item index, NOT_HIT, DRAGGING or
     // CLOSE. A press on the title bar starts a drag; a drag event moves the
-    // box; a release ends it. All bounds are strict.
+    // box (and pins it: it stays open when a box opens from it); a release
+    // ends it. All bounds are strict.
     int hitTest(const MouseEvent& event);
+
+    // Fits the box into a window of the given width whose free part ends at
+    // `bottom` (above the readouts): as wide as the window at most (labels
+    // too long are shortened), as many items as fit (the others reached by
+    // scrolling), the picture made smaller when it cannot fit whole, and the
+    // box moved inside.
+    void fitInto(const Font& font, int windowWidth, int bottom);
+    // True when the 2D point lies inside the box (its picture included).
+    bool contains(int px, int py) const;
+    // Scrolls a list longer than the box by `items` (down when positive);
+    // false when it cannot move that way.
+    bool scroll(int items);
+    int visibleCount() const;
+    // The label as drawn: shortened to the width the box has for it.
+    std::string shownLabel(const Font& font, int item) const;
+    std::string shownTitle(const Font& font) const;
     // Recomputes the width from the texts and draws the box.
     void draw(Font& font);
     // Width from the title and item labels as the font measures them (and
@@ -79,7 +96,11 @@ public:
     int widthFor(const Font& font) const;
     // Where the first row's second column starts, relative to the picture.
     int secondColumn(const Font& font) const;
-    int height() const { return TITLE_HEIGHT + ITEM_HEIGHT * static_cast<int>(items.size()); }
+    // The title bar and the items shown; the picture comes under it.
+    int height() const { return TITLE_HEIGHT + ITEM_HEIGHT * visibleCount(); }
+    int pictureHeight() const;
+    // The part of the help picture its panel uses (the rest is clear).
+    static constexpr int PICTURE_USED_HEIGHT = 462;
 
     int32_t x = 100;
     int32_t y = 50;
@@ -93,4 +114,12 @@ public:
     Sprite* image = nullptr;
     std::map<int, Sprite*> itemIcons;
     std::vector<std::pair<std::string, std::string>> textRows;
+    // Fitting: the first item shown, how many are shown (-1: all), the
+    // widest the box may be (0: no limit) and the picture's scale.
+    int32_t firstItem = 0;
+    int32_t visibleItems = -1;
+    int32_t maxWidth = 0;
+    float pictureScale = 1.f;
+    // Moved by the user: it stays open when a box opens from it.
+    bool pinned = false;
 };

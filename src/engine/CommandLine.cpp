@@ -1,7 +1,12 @@
 #include "engine/CommandLine.h"
 
 bool fullscreenRequested(const std::vector<std::string>& args) {
-    return args.size() >= 2 && args[1] == "--fullscreen";
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--fullscreen") return true;
+        // The value of an option is no option itself.
+        if (args[i] == "--record" || args[i] == "--replay" || args[i] == "--new") ++i;
+    }
+    return false;
 }
 
 ReplayRequest replayRequested(const std::vector<std::string>& args) {
@@ -36,7 +41,7 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
     if (!c.replay.error.empty()) c.error = c.replay.error;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--fullscreen" && i == 1) continue;
+        if (a == "--fullscreen") continue;
         if (a == "--fast") continue;
         if (a == "--record" || a == "--replay") {
             ++i;  // the file name, checked by replayRequested
@@ -55,8 +60,6 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
                 continue;
             }
             c.newGameFolder = args[++i];
-        } else if (a == "--fullscreen") {
-            c.warnings.push_back("Argument ignored: --fullscreen (it must come first)");
         } else if (a.size() > 1 && a[0] == '-') {
             c.warnings.push_back("Unknown argument ignored: " + a);
         } else if (c.gameFolder.empty() && !a.empty()) {
@@ -74,7 +77,7 @@ std::string usageText() {
            "world.lua, world.dat, config.xml and the assets.\n"
            "\n"
            "Options:\n"
-           "  --fullscreen     start in full screen (first argument only)\n"
+           "  --fullscreen     start in full screen\n"
            "  --new FOLDER     make a new game in FOLDER from the template and stop\n"
            "  --record FILE    record every frame's input into a replay FILE\n"
            "  --replay FILE    play a recorded replay FILE again\n"

@@ -9,7 +9,8 @@
 #include <vector>
 
 // True when the argument list asks for a full-screen start: exactly
-// "--fullscreen" as the argument after the program path (case-sensitive).
+// "--fullscreen" (case-sensitive) anywhere after the program path, before
+// or after the game folder, but not as the value of another option.
 bool fullscreenRequested(const std::vector<std::string>& args);
 
 // The replay options: "--record FILE", "--replay FILE" and "--fast"

@@ -266,18 +266,24 @@ void GameEngine::handleKey(int k) {
         return;
     }
     if (mainMenuShown) {
+        // A key a menu acts on is used up: the game does not see it too.
+        GLManager::keyboard->take(k);
         if (key == KEY_ESCAPE && questionStep() <= 0) {
             mainMenuShown = false;
             optionsMenuShown = false;
         }
         if (key == 'q') running = false;
     } else if (optionsMenuShown) {
+        GLManager::keyboard->take(k);
         optionsMenuShown = false;
         mainMenuShown = true;
     } else {
         if (questionStep() <= 0 && key == KEY_ESCAPE) {
+            // A panel of the script may still take this Escape in the
+            // frame's lua_loop; the menu then closes again.
             mainMenuShown = true;
             optionsMenuShown = false;
+            escapeOpenedMenu = true;
         }
         scene->onKey(k, getNbObjects(script));
     }
@@ -391,7 +397,19 @@ void GameEngine::frame() {
     savePendingGame();
 
     scene->sceneFogColour = GLManager::fogColour;
+    ScriptContext& context = script->context;
+    context.menuShown = mainMenuShown || optionsMenuShown;
+    context.menuOpenedByEscape = escapeOpenedMenu;
+    context.escapeTakenBack = false;
     callScriptFunction(script, "lua_loop");
+    if (context.escapeTakenBack && mainMenuShown) {
+        mainMenuShown = false;
+    } else if (escapeOpenedMenu) {
+        // The menu keeps the Escape that opened it.
+        GLManager::keyboard->take(KEY_ESCAPE);
+    }
+    escapeOpenedMenu = false;
+    context.menuOpenedByEscape = false;
     if (script->failed()) drawWorldWithoutScript();
 
     drawOverlays();

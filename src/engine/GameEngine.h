@@ -76,6 +76,8 @@ private:
     int64_t scriptFileTime = -1;
     int64_t nextScriptPollMillis = 0;
     bool screenshotAsked = false;
+    // The main menu was opened by Escape in this frame's keys.
+    bool escapeOpenedMenu = false;
     ScriptNotes notes;
 
     std::unique_ptr<FrameLog> frameLog;

@@ -31,6 +31,14 @@ constexpr MovementTuning tuningTable[3] = {
 constexpr float GRAVITY_PER_STEP = 0.000003f;
 constexpr float JUMP_SPEED = 0.0125f;
 constexpr float BODY_HEIGHT = 10.f;
+// Half the width of the figure with its arms swinging (world units), and
+// the room kept around it: a camera closer than this to the figure's box
+// would show its inside, so the figure is not drawn.
+constexpr float FIGURE_HALF_WIDTH = 2.5f;
+constexpr float FIGURE_ROOM = 1.f;
+// The nearest orbit distance the O key goes to: the camera then stays
+// outside the figure's head.
+constexpr float NEAREST_O_DISTANCE = 5.f;
 constexpr double PI = 3.14159265358979323846;
 // The most pieces one move is cut into for its collision tests.
 constexpr int MAX_PATH_PIECES = 100000;
@@ -312,8 +320,16 @@ void Player::flyTo(Object3D& collisionObject, const Vector3f& target) {
     }
 }
 
+bool Player::cameraInsideFigure(const Vector3f& eye) const {
+    const Vector3f& feet = model->position;
+    const float side = FIGURE_HALF_WIDTH + FIGURE_ROOM;
+    return std::fabs(eye.x() - feet.x()) < side && std::fabs(eye.z() - feet.z()) < side &&
+           eye.y() > feet.y() - FIGURE_ROOM && eye.y() < feet.y() + BODY_HEIGHT + FIGURE_ROOM;
+}
+
 void Player::draw() {
     if (!(cameraDistance > 1.f)) return;
+    if (cameraInsideFigure(camera().position)) return;
     glEnable(GL_TEXTURE_2D);
     glPolygonMode(GL_BACK, GL_LINE);
     glPolygonMode(GL_FRONT, GL_FILL);
@@ -354,7 +370,10 @@ void Player::onMouseEvent(const MouseEvent& event) {
 void Player::onKey(int key) {
     const int lower = lowerKey(key);
     if (lower == 'o') {
-        if (cameraDistance > 0.f) cameraDistance -= 5.f;
+        // Closer by 5, down to the nearest distance outside the figure (a
+        // distance already nearer, set by the wheel or a script, stays).
+        if (cameraDistance > NEAREST_O_DISTANCE)
+            cameraDistance = std::max(cameraDistance - 5.f, NEAREST_O_DISTANCE);
     } else if (lower == 'p') {
         if (cameraDistance < 90.f) cameraDistance += 5.f;
     }

@@ -35,8 +35,12 @@ public:
 
     // One frame of movement against the collision object.
     void update(Object3D& collisionObject);
-    // Draws the figure at its position, turned with the camera's yaw.
+    // Draws the figure at its position, turned with the camera's yaw;
+    // not drawn for a first-person view (distance 1 or less) nor while
+    // the camera is inside or against the figure.
     void draw();
+    // True when eye lies in the figure's box or within a unit of it.
+    bool cameraInsideFigure(const Vector3f& eye) const;
     void onMouseEvent(const MouseEvent& event);
     void onKey(int key);
 

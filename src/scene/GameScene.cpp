@@ -161,12 +161,33 @@ void GameScene::movePlayer() {
 void GameScene::placeCamera() {
     if (editorMode) {
         editor->updateCamera();
+        // The editor's camera is kept out of hills and walls between it and
+        // the cursor too (the cursor may lie anywhere, even in the ground:
+        // then the camera keeps its orbit).
+        const Vector3f cursor = editor->cursorWorldPosition();
+        Scene3D& scene = *GLManager::scene3D;
+        if (settings.cameraAvoidsWalls && !collidesPoint(cursor)) {
+            const float cube = indexedWorld->getSizeOneCube();
+            auto solid = [this](const Vector3f& p) { return collidesPoint(p); };
+            scene.camera->position =
+                CameraClearance::clearPosition(cursor, scene.camera->position, cube * 0.25f,
+                                               -std::numeric_limits<float>::infinity(),
+                                               cube * 0.1f, solid);
+            scene.setupView();
+        }
         return;
     }
     const Vector3f target = player->getPosition() + Vector3f(0.f, 10.f, 0.f);
     Scene3D& scene = *GLManager::scene3D;
-    scene.placeCameraAround(target, player->cameraDistance);
-    if (!settings.cameraAvoidsWalls) return;
+    Camera& camera = *scene.camera;
+    camera.orbit(target, player->cameraDistance);
+    // The camera is moved before the view is built from it: the view, the
+    // sky around the eye and the sea following it all see the same point.
+    if (settings.cameraAvoidsWalls) camera.position = clearCameraPosition(target, camera.position);
+    scene.setupView();
+}
+
+Vector3f GameScene::clearCameraPosition(const Vector3f& target, const Vector3f& wanted) {
     // Keep the camera out of cubes, clear of walls beside it, above the
     // ground under the player and above the water while the player is.
     const float cube = indexedWorld->getSizeOneCube();
@@ -177,8 +198,7 @@ void GameScene::placeCamera() {
                              ? water->heightCurrent
                              : -std::numeric_limits<float>::infinity();
     const float floorY = CameraClearance::floorFor(groundY, waterY, target.y());
-    scene.camera->position = CameraClearance::clearPosition(target, scene.camera->position,
-                                                            cube * 0.25f, floorY, cube * 0.1f, solid);
+    return CameraClearance::clearPosition(target, wanted, cube * 0.25f, floorY, cube * 0.1f, solid);
 }
 
 void GameScene::draw() {
@@ -189,6 +209,7 @@ void GameScene::draw() {
     const float skySize = scene.farDistance - 1.f;
     skybox->size = Vector3f(skySize, skySize, skySize);
     skybox->draw();
+    drawHazeBelowHorizon(skySize * 0.5f);
 
     setColour(GLManager::currentColour);
     scene.setLighting(true);
@@ -211,6 +232,39 @@ void GameScene::draw() {
     glDisable(GL_FOG);
 }
 
+void GameScene::drawHazeBelowHorizon(float half) {
+    // Below the eye's level the land and the sea fade into the fog colour
+    // before they end (from the air, before the sea even begins), so the
+    // sky there is the fog colour too: they meet without an edge at any
+    // height. The sky box's lower half is covered just inside it.
+    const Scene3D& scene = *GLManager::scene3D;
+    const Vector3f& eye = scene.camera->position;
+    const float h = half * 0.99f;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColor4ub(sceneFogColour.r, sceneFogColour.g, sceneFogColour.b, 255);
+    // Behind everything, as the sky box: land and sea beyond it still show.
+    glDepthMask(GL_FALSE);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixf(scene.viewMatrix);
+    glTranslatef(eye.x(), eye.y(), eye.z());
+    glBegin(GL_QUADS);
+    glVertex3f(-h, -h, -h); glVertex3f(h, -h, -h); glVertex3f(h, -h, h); glVertex3f(-h, -h, h);
+    glVertex3f(-h, -h, -h); glVertex3f(h, -h, -h); glVertex3f(h, 0.f, -h); glVertex3f(-h, 0.f, -h);
+    glVertex3f(-h, -h, h); glVertex3f(h, -h, h); glVertex3f(h, 0.f, h); glVertex3f(-h, 0.f, h);
+    glVertex3f(-h, -h, -h); glVertex3f(-h, -h, h); glVertex3f(-h, 0.f, h); glVertex3f(-h, 0.f, -h);
+    glVertex3f(h, -h, -h); glVertex3f(h, -h, h); glVertex3f(h, 0.f, h); glVertex3f(h, 0.f, -h);
+    glEnd();
+    glPopMatrix();
+    glDepthMask(GL_TRUE);
+    glPopAttrib();
+}
+
 void GameScene::draw2D(int nbScriptObjectTypes) {
     hidden3D = fullscreenSpriteMark;
     Colour tint;
@@ -221,7 +275,7 @@ void GameScene::draw2D(int nbScriptObjectTypes) {
         setColour(before);
     }
     setColour(GLManager::currentColour);
-    if (editorMode) editor->drawOverlay(font, nbScriptObjectTypes);
+    if (editorMode && !overlayHidden) editor->drawOverlay(font, nbScriptObjectTypes);
 }
 
 void GameScene::onKey(int key, int nbScriptObjectTypes) {

@@ -53,8 +53,12 @@ public:
     // The player's move against the world (not in editor mode, behind a
     // full-screen picture or during a cube creation).
     void movePlayer();
-    // Camera for the 3D pass: orbit around the player (or the editor's).
+    // Camera for the 3D pass: orbit around the player (or the editor's),
+    // kept clear of the world with "camera_avoids_walls".
     void placeCamera();
+    // Where a camera wanted at `wanted` looking at `target` may stand: on
+    // the line between them, out of cubes and above the ground and water.
+    Vector3f clearCameraPosition(const Vector3f& target, const Vector3f& wanted);
     // The 2D pass: underwater tint and the editor overlay.
     void draw2D(int nbScriptObjectTypes);
     // A typed key of the game screen: 'a' toggles editor mode; the key then
@@ -101,6 +105,9 @@ public:
     // Set when the frame shows a full-screen picture; the 2D pass takes it
     // into hidden3D.
     bool fullscreenSpriteMark = false;
+    // Set while a menu of the engine is shown: the 2D pass leaves the
+    // editor's overlay out, so the menu is drawn alone.
+    bool overlayHidden = false;
     Skybox* skybox = nullptr;  // owned
     Colour sceneFogColour{255, 255, 255, 255};
     // The game's settings as read at start-up; the view distance follows
@@ -109,6 +116,9 @@ public:
 
 private:
     void showLoadingScreen();
+    // The sky below the eye's level in the fog colour, inside the sky box
+    // of the given half size.
+    void drawHazeBelowHorizon(float half);
 
     // True with the tint colour when the camera is below the water's
     // current height.

@@ -76,6 +76,7 @@ static const ScriptFunctionEntry kScriptFunctions[] = {
     {"createObject", script_createObject, "createObject(type, x, y, z)", "", 4, 4},
     {"removeCurrentObject", script_removeCurrentObject, "removeCurrentObject()", "", 0, 0},
     {"keyPressed", script_keyPressed, "keyPressed(key)", "1 or 0", 1, 1},
+    {"takeKey", script_takeKey, "takeKey(key)", "1 or 0", 1, 1},
 };
 
 int scriptFunctionCount() {

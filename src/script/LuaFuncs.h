@@ -71,6 +71,7 @@ int script_loadGame(lua_State* lua);
 int script_saveGame(lua_State* lua);
 // Input and window
 int script_getKey(lua_State* lua);
+int script_takeKey(lua_State* lua);
 int script_getMouseInfos(lua_State* lua);
 int script_getWindowSize(lua_State* lua);
 // Player, camera and editor mode

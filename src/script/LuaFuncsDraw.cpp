@@ -34,6 +34,7 @@ int script_draw2DSprite(lua_State* lua) {
     CK_CHECK(argc == 3);
     Sprite* sprite = argSprite(lua, 1);
     sprite->position = Int2(argTruncated(lua, 2), argTruncated(lua, 3));
+    if (scriptContext(lua).menuShown) return 0;  // the menu is drawn alone
     sprite->draw();
     return 0;
 }
@@ -86,7 +87,10 @@ int script_drawText(lua_State* lua) {
     int argc = lua_gettop(lua);
     CK_CHECK(argc == 3);
     std::string text = argTextPrefix(lua, 1, kMostDrawnTextBytes);
-    scriptFontChecked(lua).drawText(1.0f, 1.0f, text, argTruncated(lua, 2), argTruncated(lua, 3));
+    Font& font = scriptFontChecked(lua);
+    const int x = argTruncated(lua, 2), y = argTruncated(lua, 3);
+    if (scriptContext(lua).menuShown) return 0;  // the menu is drawn alone
+    font.drawText(1.0f, 1.0f, text, x, y);
     return 0;
 }
 
@@ -96,6 +100,7 @@ int script_drawTextCenter(lua_State* lua) {
     CK_CHECK(argc == 1);
     std::string text = argTextPrefix(lua, 1, kMostDrawnTextBytes);
     Font& font = scriptFontChecked(lua);
+    if (scriptContext(lua).menuShown) return 0;  // the menu is drawn alone
     // In 64 bits: a text wider than the 32-bit range saturates its width.
     const int64_t w = font.textWidth(-1, text, 1.0f);
     const int64_t h = font.lineHeight();
@@ -206,6 +211,7 @@ int script_draw2DWorld(lua_State* lua) {
     ScriptContext& context = scriptContext(lua);
     GameScene& scene = scriptScene(lua);
     scene.fullscreenSpriteMark = context.fullscreenSpriteMark;
+    scene.overlayHidden = context.menuShown;
     scene.draw2D(getNbObjects(scriptHandleOf(lua)));
     scene.fullscreenSpriteMark = context.fullscreenSpriteMark = false;
     pushNumber(lua, static_cast<double>(measuredValue(platform::monotonicMicros() - start)));

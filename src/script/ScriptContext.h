@@ -36,6 +36,16 @@ struct ScriptContext {
     // rather than the end of the program.
     bool recoverChecks = false;
 
+    // The engine's menus as the script sees them, set before each frame's
+    // lua_loop. While one is shown the keys are the menu's (getKey reads
+    // 0) and the script's own 2D drawing is left out, so the menu reads
+    // clearly over the dimmed game. menuOpenedByEscape: the main menu was
+    // opened in this frame by Escape, which a panel of the script may
+    // still take (takeKey); it then closes again (escapeTakenBack).
+    bool menuShown = false;
+    bool menuOpenedByEscape = false;
+    bool escapeTakenBack = false;
+
     // Set by the full-screen sprite drawing, taken by the world's 2D pass.
     bool fullscreenSpriteMark = false;
     // draw3DWorld or draw2DWorld running (their callbacks may not start

@@ -2,7 +2,7 @@
 // fog colour and sea: standing on the sea and flying high above it, the fogged sea
 // meets the sky without an edge and the sky at the horizon is the fog
 // colour. The pictures are kept under the build folder
-// (test-artefacts/horizon-ground.png, horizon-air.png).
+// (test-artefacts/horizon-0.png ... horizon-4000.png).
 #include "ConfigEdit.h"
 #include "ReplayScript.h"
 #include "TestSupport.h"
@@ -31,15 +31,20 @@ Pixel demoFogColour() {
 
 // The viewer far out at sea east of the starter island, looking east (away
 // from it): on the water with the camera level (horizon on row 300), or
-// 500 units up with the camera 20 degrees down (horizon on row
-// 300 - 300 tan 20 = 191 with the 90-degree field of view).
+// 300, 1500 and 4000 units up (while 1, 2 or 3 is held) with the camera 20
+// degrees down (horizon on row 300 - 300 tan 20 = 191 with the 90-degree
+// field of view).
 std::string script(const Pixel& fog) {
     const std::string colour =
         std::to_string(fog.r) + ", " + std::to_string(fog.g) + ", " + std::to_string(fog.b);
     return starterWorldCallbacks("setFogColor(" + colour + ") setPlayerMovementNone()") +
            "function lua_loop()\n"
-           "  if getKey('u') == 1 then\n"
-           "    setPlayerPosition(2500, 500, 0)\n"
+           "  local y = nil\n"
+           "  if getKey('1') == 1 then y = 300 end\n"
+           "  if getKey('2') == 1 then y = 1500 end\n"
+           "  if getKey('3') == 1 then y = 4000 end\n"
+           "  if y then\n"
+           "    setPlayerPosition(2500, y, 0)\n"
            "    setCameraAngleAndDistance(-20, -90, 40)\n"
            "  else\n"
            "    setPlayerPosition(2500, 40, 0)\n"
@@ -51,11 +56,10 @@ std::string script(const Pixel& fog) {
            "end\n";
 }
 
-struct Views {
-    std::string ground, air;
-};
-
-Views horizonPictures(const TempDir& dir, const Pixel& fog) {
+// The pictures on the sea and at the three heights, kept as
+// test-artefacts/horizon-0.png, horizon-300.png, horizon-1500.png and
+// horizon-4000.png.
+std::vector<std::string> horizonPictures(const TempDir& dir, const Pixel& fog) {
     copyGameFolder(dir.path());
     // The sea on, with waves, as the demo game has it.
     const std::string config = dir.file("config.xml");
@@ -65,16 +69,19 @@ Views horizonPictures(const TempDir& dir, const Pixel& fog) {
         EXPECT_EQ(ConfigEdit::writeEntry(config, "bool", key, "true"), "");
     }
     writeFile(dir.file("world.lua"), script(fog));
-    // A picture (F12) on the sea, then one while u is held, high above it.
-    const RunResult r =
-        ReplayScript().wait(10).keys("F12").down("u").wait(10).keys("F12").up("u").play(dir.path());
+    // A picture (F12) on the sea, then one while each height key is held.
+    ReplayScript replay;
+    replay.wait(10).keys("F12");
+    for (const char* key : {"1", "2", "3"}) replay.down(key).wait(10).keys("F12").up(key);
+    const RunResult r = replay.play(dir.path());
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     const std::vector<std::string> shots = screenshotsTaken(dir.path());
-    EXPECT_EQ(shots.size(), 2u) << r.out;
-    if (shots.size() != 2) return {};
-    keepPicture(shots[0], "horizon-ground.png");
-    keepPicture(shots[1], "horizon-air.png");
-    return Views{shots[0], shots[1]};
+    EXPECT_EQ(shots.size(), 4u) << r.out;
+    if (shots.size() != 4) return {};
+    const char* names[4] = {"horizon-0.png", "horizon-300.png", "horizon-1500.png",
+                            "horizon-4000.png"};
+    for (int i = 0; i < 4; ++i) keepPicture(shots[size_t(i)], names[i]);
+    return shots;
 }
 
 int difference(const Pixel& a, const Pixel& b) {
@@ -110,17 +117,20 @@ void expectNoEdge(const std::string& picture, int horizon, int first, int last, 
 
 }  // namespace
 
-TEST(Horizon, FoggedSeaMeetsTheSkyFromTheGroundAndFromTheAir) {
+TEST(Horizon, FoggedSeaMeetsTheSkyAtEveryHeight) {
     const Pixel fog = demoFogColour();
     ASSERT_GE(fog.r, 0) << "world.lua sets its fog colour";
     TempDir dir;
-    const Views v = horizonPictures(dir, fog);
+    const std::vector<std::string> v = horizonPictures(dir, fog);
     if (HasFailure()) return;
     // On the water the sea is wholly fogged for ten rows below the horizon
-    // (the fog closes at the view distance of 1500); from 500 units up the
-    // sky below the horizon shows down to the sea's edge at the far plane
-    // (about row 247), the sea is wholly fogged below it down to about row
-    // 303 and clears by row 339 (where the fog starts, at 1125).
-    expectNoEdge(v.ground, 300, 280, 308, fog);
-    expectNoEdge(v.air, 191, 171, 330, fog);
+    // (the fog closes at the view distance of 1500). From 300 units up the
+    // sea's edge at the far plane (about row 224) lies in the fog; from
+    // 1500 the sea begins at row 353 and is fogged all the way down; from
+    // 4000 it lies beyond the far plane. Below the horizon the sky is the
+    // fog colour, so no edge shows anywhere.
+    expectNoEdge(v[0], 300, 280, 308, fog);
+    expectNoEdge(v[1], 191, 171, 250, fog);
+    expectNoEdge(v[2], 191, 171, 590, fog);
+    expectNoEdge(v[3], 191, 171, 590, fog);
 }

@@ -169,14 +169,16 @@ TEST(Menus, OptionsShowTheirStateBesideTheirRows) {
     }
 }
 
-TEST(CommandLine, FullscreenOnlyAsTheFirstArgument) {
+TEST(CommandLine, FullscreenBeforeOrAfterTheGameFolder) {
     struct Case { std::vector<std::string> args; bool fullscreen; };
     const Case cases[] = {
         {{"blockscape"}, false},
         {{"blockscape", "--fullscreen"}, true},
         {{"blockscape", "--fullscreen", "extra", "args"}, true},
         {{"blockscape", "--Fullscreen"}, false},
-        {{"blockscape", "other", "--fullscreen"}, false},
+        {{"blockscape", "mygame", "--fullscreen"}, true},
+        {{"blockscape", "--new", "--fullscreen"}, false},  // a folder of that name
+        {{"blockscape", "--replay", "--fullscreen"}, false},
         {{}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(fullscreenRequested(c.args), c.fullscreen);

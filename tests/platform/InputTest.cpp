@@ -80,6 +80,44 @@ TEST(Input, DrainFillsFlagsAndTypedKeys) {
     EXPECT_FALSE(kb.isKeyDown(KEY_CODE_COUNT));
 }
 
+// What a game script reads, frame by frame: a tap pressed and released
+// between two frames counts in the next frame, once; a key a menu or a
+// panel used up reads as up until it is released, and a fresh press of it
+// counts again.
+TEST(Input, TapsAreLatchedForOneFrameAndTakenKeysWaitForRelease) {
+    KeyboardManager kb;
+    const int H = 43, ESC = 9;
+    auto frame = [&kb](const std::vector<platform::InputEvent>& events) {
+        kb.beginFrame();
+        play(events, kb);
+    };
+    // A 10 ms tap inside one frame.
+    frame({charKey(true, H, 'h'), charKey(false, H, 'h')});
+    EXPECT_FALSE(kb.isKeyDown('h'));
+    EXPECT_TRUE(kb.heldForScript('h')) << "the tap counts in this frame";
+    frame({});
+    EXPECT_FALSE(kb.heldForScript('h')) << "and only in this one";
+    // Held across frames: read every frame, taken once.
+    frame({charKey(true, H, 'h')});
+    EXPECT_TRUE(kb.take('h'));
+    EXPECT_FALSE(kb.take('h')) << "a key is used up once";
+    EXPECT_FALSE(kb.heldForScript('h'));
+    frame({});
+    EXPECT_TRUE(kb.isKeyDown('h')) << "the engine still sees it held";
+    EXPECT_FALSE(kb.heldForScript('h')) << "used up until released";
+    EXPECT_FALSE(kb.take('h')) << "not pressed in this frame";
+    frame({charKey(false, H, 'h')});
+    frame({charKey(true, H, 'h')});
+    EXPECT_TRUE(kb.heldForScript('h')) << "a new press counts again";
+    // A tap taken in its own frame is forgotten by the next one.
+    frame({charKey(true, ESC, 27), charKey(false, ESC, 27)});
+    EXPECT_TRUE(kb.take(27));
+    frame({});
+    EXPECT_FALSE(kb.isTaken(27));
+    frame({charKey(true, ESC, 27)});
+    EXPECT_TRUE(kb.heldForScript(27));
+}
+
 // Held keys follow the physical key: a release lets go of what its press
 // held, whatever Shift did meanwhile, and a code two keys give stays held
 // while either is down.

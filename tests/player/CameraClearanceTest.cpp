@@ -165,3 +165,55 @@ TEST(CameraClearance, TheFloorIsTheWaterOnlyWhileTheTargetIsAboveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every pitch the mouse allows, four yaws and the distances of the wheel,
+// O and P, against a floor under the player, a low ceiling over its head
+// and a wall beside it: the camera's point is in no cube, the line to the
+// player is free, and the camera never sinks under the floor it stands on.
+TEST(CameraClearance, NoPitchOrDistanceShowsTheInsideOfTheWorld) {
+    const float RADIUS = 1.f;
+    struct Place {
+        const char* name;
+        std::function<bool(const Vector3f&)> solid;
+    };
+    const Place places[] = {
+        {"floor", [](const Vector3f& p) { return p.y() < 0.f; }},
+        // A ceiling two units over the head (the head is at 10).
+        {"ceiling", [](const Vector3f& p) { return p.y() < 0.f || p.y() >= 12.f; }},
+        // A wall one unit beside the player, the whole height.
+        {"wall", [](const Vector3f& p) { return p.y() < 0.f || p.x() >= 4.f; }},
+        // A terrace: a slab 10 thick, with air below it.
+        {"terrace", [](const Vector3f& p) { return p.y() < 0.f && p.y() >= -10.f; }},
+    };
+    const float pitches[] = {-90.f, -60.f, -30.f, -10.f, 0.f, 10.f, 30.f, 60.f, 89.f, 90.f};
+    const float yaws[] = {0.f, 90.f, 180.f, 270.f, 33.f};
+    const float distances[] = {0.f, 5.f, 10.f, 30.f, 60.f, 90.f, 500.f};
+    const Vector3f feet(3.f, 0.f, -2.f);
+    const Vector3f target = feet + Vector3f(0.f, 10.f, 0.f);
+    for (const Place& place : places) {
+        const float groundY = CameraClearance::groundUnder(feet, 5.f, place.solid);
+        ASSERT_EQ(groundY, 0.f) << place.name;
+        for (float pitch : pitches)
+            for (float yaw : yaws)
+                for (float distance : distances) {
+                    Camera camera;
+                    camera.setRotation(Vector3f(pitch, yaw, 0.f));
+                    camera.orbit(target, distance);
+                    const Vector3f eye = CameraClearance::clearPosition(
+                        target, camera.position, 2.5f, groundY, RADIUS, place.solid);
+                    const std::string where = std::string(place.name) + " pitch " +
+                                              std::to_string(pitch) + " yaw " +
+                                              std::to_string(yaw) + " distance " +
+                                              std::to_string(distance);
+                    EXPECT_FALSE(place.solid(eye)) << where;
+                    EXPECT_GE(eye.y(), groundY) << where;
+                    for (int i = 0; i <= 20; ++i)
+                        EXPECT_FALSE(place.solid(target + (eye - target) * (float(i) / 20.f)))
+                            << where << " at " << i;
+                }
+    }
+}
+
+}  // namespace

@@ -451,7 +451,9 @@ TEST_F(PlayerTest, WheelClampsAndKeysStepTheCameraDistance) {
     const Case cases[] = {
         {30.f, 3, 0, 25.f}, {3.f, 3, 0, 0.f},   {0.f, 3, 0, 0.f},    {88.f, 4, 0, 90.f},
         {90.f, 4, 0, 90.f}, {30.f, 4, 0, 35.f}, {88.f, 0, 'p', 93.f}, {93.f, 0, 'P', 93.f},
-        {2.f, 0, 'o', -3.f}, {-3.f, 0, 'O', -3.f}, {30.f, 0, 'x', 30.f},
+        // O stops at 5, outside the figure's head; a nearer distance stays.
+        {30.f, 0, 'o', 25.f}, {7.f, 0, 'o', 5.f}, {5.f, 0, 'O', 5.f}, {2.f, 0, 'o', 2.f},
+        {-3.f, 0, 'O', -3.f}, {30.f, 0, 'x', 30.f},
     };
     for (const Case& c : cases) {
         player->cameraDistance = c.start;
@@ -464,6 +466,31 @@ TEST_F(PlayerTest, WheelClampsAndKeysStepTheCameraDistance) {
     player->cameraDistance = 30.f;
     player->onMouseEvent(MouseEvent{400, 300, 3, MOUSE_RELEASED});
     EXPECT_FLOAT_EQ(player->cameraDistance, 30.f);
+}
+
+// Holding O, or a camera pulled in by a wall, never shows the figure from
+// inside: the figure is not drawn while the eye is in or against its box.
+TEST_F(PlayerTest, TheCameraNeverSeesTheFigureFromInside) {
+    player->setPosition(Vector3f(100.f, 50.f, -20.f));
+    for (int i = 0; i < 20; ++i) player->onKey('o');
+    EXPECT_FLOAT_EQ(player->cameraDistance, 5.f);
+    struct Case {
+        Vector3f offset;  // eye from the feet
+        bool inside;
+    };
+    const Case cases[] = {
+        {{0.f, 10.f, 0.f}, true},   // at the head (distance 0)
+        {{0.f, 5.f, 0.f}, true},    // pulled in below the head, looking up
+        {{3.f, 0.5f, -3.f}, true},  // beside the knees
+        {{0.f, 10.f, 5.f}, false},  // the O limit, level view
+        {{0.f, 15.f, 0.f}, false},  // 5 above the head
+        {{0.f, 20.f, 28.f}, false}, // the usual orbit
+        {{0.f, -2.f, 0.f}, false},  // under the feet
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(player->cameraInsideFigure(player->getPosition() + c.offset), c.inside)
+            << c.offset.x() << " " << c.offset.y() << " " << c.offset.z();
+    player->cameraDistance = 30.f;
 }
 
 TEST_F(PlayerTest, MouseLookTurnsTheCameraWithinThePitchLimit) {

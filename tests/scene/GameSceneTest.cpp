@@ -87,6 +87,15 @@ GameScene& world() { return *environment->world; }
 Player& player() { return *environment->world->player; }
 Camera& camera() { return *GLManager::scene3D->camera; }
 
+// The eye of the view the 3D pass draws with, read from the view matrix
+// (rotation R and translation -R e, column-major): e = -R^T t.
+Vector3f viewEye() {
+    const float* m = GLManager::scene3D->viewMatrix;
+    const float tx = m[12], ty = m[13], tz = m[14];
+    return Vector3f(-(m[0] * tx + m[1] * ty + m[2] * tz), -(m[4] * tx + m[5] * ty + m[6] * tz),
+                    -(m[8] * tx + m[9] * ty + m[10] * tz));
+}
+
 // Runs frames until the player stands (at most 10 s of game time).
 void settle() {
     framePeriodMicros = 10000;
@@ -261,6 +270,12 @@ TEST(Scene, CameraAvoidsWallsOnlyWithItsKey) {
         world().placeCamera();
         const Vector3f eye = camera().position;
         EXPECT_NE(eye, orbit) << c.name;
+        // The view is built from the cleared point, not the orbit's.
+        const Vector3f seen = viewEye();
+        EXPECT_NEAR(seen.x(), eye.x(), 0.05f) << c.name;
+        EXPECT_NEAR(seen.y(), eye.y(), 0.05f) << c.name;
+        EXPECT_NEAR(seen.z(), eye.z(), 0.05f) << c.name;
+        EXPECT_FALSE(world().collidesPoint(seen)) << c.name;
         for (int i = 0; i <= 10; ++i) {
             const Vector3f p = target + (eye - target) * (float(i) / 10.f);
             EXPECT_FALSE(world().collidesPoint(p)) << c.name << " at " << i;

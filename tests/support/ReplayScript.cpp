@@ -124,6 +124,22 @@ ReplayScript& ReplayScript::hold(const std::string& name, int frameCount) {
     return *this;
 }
 
+ReplayScript& ReplayScript::tap(const std::string& name) {
+    std::vector<Event>& frame = nextFrame();
+    keyEvent(name, true, frame);
+    keyEvent(name, false, frame);
+    return *this;
+}
+
+ReplayScript& ReplayScript::resize(int width, int height) {
+    Event e;
+    e.type = InputType::resize;
+    e.x = width;
+    e.y = height;
+    nextFrame().push_back(e);
+    return *this;
+}
+
 ReplayScript& ReplayScript::down(const std::string& name) {
     keyEvent(name, true, nextFrame());
     return *this;

@@ -30,6 +30,9 @@ public:
     // One key held for frames frames (a script reads held keys once a
     // frame), then released.
     ReplayScript& hold(const std::string& name, int frames);
+    // The key goes down and comes up again within the next frame (a tap
+    // shorter than a frame).
+    ReplayScript& tap(const std::string& name);
     // The key goes down (or up) at the next frame; nothing else happens.
     ReplayScript& down(const std::string& name);
     ReplayScript& up(const std::string& name);
@@ -44,6 +47,9 @@ public:
     ReplayScript& drag(const std::vector<std::pair<int, int>>& points);
     // Wheel steps at (x, y) in one frame: up (away from the player) or down.
     ReplayScript& wheel(int x, int y, int steps, bool up);
+
+    // The window takes the size width x height at the next frame.
+    ReplayScript& resize(int width, int height);
 
     // Frames with no input.
     ReplayScript& wait(int frames);

@@ -34,6 +34,9 @@ FILE* openForWriting(const std::string& path) {
 void makeGem(const std::string& dir, const std::string& name, const char* materials) {
     FILE* f = openForWriting(dir + "obj_demo/" + name + ".obj");
     std::fprintf(f, "# Blockscape gem\nmtllib %s.mtl\n", name.c_str());
+    // One texture coordinate shared by every corner: the materials are
+    // plain colours, and a model with texture coordinates loads quietly.
+    std::fprintf(f, "vt 0 0\n");
     const int n = 8;
     const float girdle = 3.2f, table = 1.6f;
     std::fprintf(f, "v 0 -4.5 0\n");      // 1: bottom point
@@ -47,15 +50,15 @@ void makeGem(const std::string& dir, const std::string& name, const char* materi
     }
     std::fprintf(f, "v 0 3 0\n");          // 18: table centre
     std::fprintf(f, "g pavilion\nusemtl deep\n");
-    for (int i = 0; i < n; ++i) std::fprintf(f, "f 1 %d %d\n", 2 + (i + 1) % n, 2 + i);
+    for (int i = 0; i < n; ++i) std::fprintf(f, "f 1/1 %d/1 %d/1\n", 2 + (i + 1) % n, 2 + i);
     std::fprintf(f, "g crown\nusemtl bright\n");
     for (int i = 0; i < n; ++i) {
         int g0 = 2 + i, g1 = 2 + (i + 1) % n, t0 = 10 + i, tPrev = 10 + (i + n - 1) % n;
-        std::fprintf(f, "f %d %d %d\n", g0, t0, g1);
-        std::fprintf(f, "f %d %d %d\n", g0, tPrev, t0);
+        std::fprintf(f, "f %d/1 %d/1 %d/1\n", g0, t0, g1);
+        std::fprintf(f, "f %d/1 %d/1 %d/1\n", g0, tPrev, t0);
     }
     std::fprintf(f, "g table\nusemtl bright\n");
-    for (int i = 0; i < n; ++i) std::fprintf(f, "f 18 %d %d\n", 10 + (i + 1) % n, 10 + i);
+    for (int i = 0; i < n; ++i) std::fprintf(f, "f 18/1 %d/1 %d/1\n", 10 + (i + 1) % n, 10 + i);
     std::fclose(f);
 
     f = openForWriting(dir + "obj_demo/" + name + ".mtl");
@@ -71,7 +74,7 @@ void box(FILE* f, int& base, float x0, float y0, float z0, float x1, float y1, f
     const int q[6][4] = {{1, 2, 3, 4}, {8, 7, 6, 5}, {4, 3, 7, 8},
                          {2, 1, 5, 6}, {1, 4, 8, 5}, {3, 2, 6, 7}};
     for (const auto& face : q)
-        std::fprintf(f, "f %d %d %d %d\n", base + face[0], base + face[1], base + face[2],
+        std::fprintf(f, "f %d/1 %d/1 %d/1 %d/1\n", base + face[0], base + face[1], base + face[2],
                      base + face[3]);
     base += 8;
 }
@@ -80,7 +83,7 @@ void box(FILE* f, int& base, float x0, float y0, float z0, float x1, float y1, f
 // deck at y = 5 above its origin.
 void makeRaft(const std::string& dir) {
     FILE* f = openForWriting(dir + "obj_demo/raft.obj");
-    std::fprintf(f, "# Blockscape ferry raft\nmtllib raft.mtl\n");
+    std::fprintf(f, "# Blockscape ferry raft\nmtllib raft.mtl\nvt 0 0\n");
     int base = 0;
     std::fprintf(f, "g beams\nusemtl dark\n");
     box(f, base, -15, 0, -11, 15, 2, -8);

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "Camera.h"
+#include "Font.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
 #include "editor/EditorMenuBox.h"
@@ -98,6 +99,7 @@ protected:
     }
     void clickMenuButton() { click(760, 10); }
     void clickItem(size_t box, int item) {
+        editor->drawOverlay(editortest::testFont(), 3);  // where the box is fitted
         const EditorMenuBox& b = *editor->openMenus.at(box);
         click(b.x + 20, b.y + 30 + 50 * item + 20);
     }
@@ -109,20 +111,31 @@ protected:
     GenerationSettings saved;
 };
 
-TEST_F(EditorMenuTest, MenuButtonOpensOneMainBoxPerPressAndTheOldestBoxWins) {
+// The "Menu" button opens one fresh main box in place of the boxes left
+// open, and a box opened from another closes it, unless the user moved
+// (pinned) it: texts never pile up.
+TEST_F(EditorMenuTest, MenuButtonOpensOneFreshMainBoxAndBoxesReplaceTheirParent) {
     clickMenuButton();
     clickMenuButton();
-    ASSERT_EQ(titles(), (std::vector<std::string>{"Menu", "Menu"}));
-    EXPECT_EQ(editor->openMenus[1]->x, 100);
-    EXPECT_EQ(editor->openMenus[1]->y, 50);
-    EditorMenuBox* younger = editor->openMenus[1].get();
-    clickItem(0, 6);  // both boxes lie under the mouse: the first one replaces itself
-    ASSERT_EQ(titles(), (std::vector<std::string>{"Menu", "Save and load"}));
-    EXPECT_EQ(editor->openMenus[0].get(), younger);
-    EXPECT_EQ(editor->openMenus[1]->x, 150);
-    EXPECT_EQ(editor->openMenus[1]->y, 100);
+    ASSERT_EQ(titles(), std::vector<std::string>{"Menu"});
+    EXPECT_EQ(editor->openMenus[0]->x, 100);
+    EXPECT_EQ(editor->openMenus[0]->y, 50);
+    clickItem(0, 6);
+    ASSERT_EQ(titles(), std::vector<std::string>{"Save and load"});
+    EXPECT_EQ(editor->openMenus[0]->x, 150);
+    EXPECT_EQ(editor->openMenus[0]->y, 100);
 
-    const EditorMenuBox& b = *editor->openMenus[0];
+    // Dragged by its title bar, the box is pinned: the button keeps it.
+    const EditorMenuBox& moved = *editor->openMenus[0];
+    editor->drawOverlay(editortest::testFont(), 3);
+    editor->handleMouse(pressAt(moved.x + 10, moved.y + 10), 3);
+    editor->handleMouse(MouseEvent{moved.x + 40, moved.y + 30, -1, MOUSE_DRAGGED}, 3);
+    editor->handleMouse(MouseEvent{moved.x + 40, moved.y + 30, 0, MOUSE_RELEASED}, 3);
+    EXPECT_TRUE(editor->openMenus[0]->pinned);
+    clickMenuButton();
+    ASSERT_EQ(titles(), (std::vector<std::string>{"Save and load", "Menu"}));
+    editor->drawOverlay(editortest::testFont(), 3);  // the new box's width
+    const EditorMenuBox& b = *editor->openMenus[1];
     click(b.x + b.width - 5, b.y + 5);  // the main box's cross
     ASSERT_EQ(titles(), std::vector<std::string>{"Save and load"});
 
@@ -139,19 +152,34 @@ TEST_F(EditorMenuTest, ConfigurationBoxesMarkTheSettingAndCloseOnChoice) {
     clickItem(0, 3);  // Generate landscapes
     ASSERT_EQ(titles(), std::vector<std::string>{"Generate landscapes"});
     clickItem(0, 1);
-    clickItem(0, 1);  // opened twice
+    ASSERT_EQ(titles(), std::vector<std::string>{"Configure heightmap accuracy"})
+        << "the box it came from closes";
+    clickItem(0, 3);
+    EXPECT_EQ(generationSettings().heightmapAccuracy, 8);
+    EXPECT_TRUE(titles().empty());
+
+    // A pinned parent stays: a configuration box opened twice shows two.
+    clickMenuButton();
+    clickItem(0, 3);
+    editor->openMenus[0]->pinned = true;
+    clickItem(0, 1);
+    clickItem(0, 1);
     ASSERT_EQ(titles(), (std::vector<std::string>{"Generate landscapes",
                                                  "Configure heightmap accuracy",
                                                  "Configure heightmap accuracy"}));
     EXPECT_EQ(editor->openMenus[1]->items,
               (std::vector<std::string>{"Subdivision 1 cube: very accurate",
-                                        "Subdivision 2 cubes <= ", "Subdivision 4 cubes",
-                                        "Subdivision 8 cubes"}));
+                                        "Subdivision 2 cubes", "Subdivision 4 cubes",
+                                        "Subdivision 8 cubes <= "}));
+    generationSettings().heightmapAccuracy = 2;
     // Both open at the same place; the older one gets the click. (The
     // parent, which they overlap, is moved out of the way first.)
     editor->openMenus[0]->y = 1000;
     EditorMenuBox* second = editor->openMenus[2].get();
-    clickItem(1, 3);
+    editor->drawOverlay(editortest::testFont(), 3);
+    editor->openMenus[0]->y = 1000;  // the fitting brought it back in
+    editor->handleMouse(pressAt(second->x + 20, second->y + 30 + 50 * 3 + 20), 3);
+    editor->handleMouse(MouseEvent{0, 0, 0, MOUSE_RELEASED}, 3);
     EXPECT_EQ(generationSettings().heightmapAccuracy, 8);
     ASSERT_EQ(titles().size(), 2u);
     EXPECT_EQ(editor->openMenus[1].get(), second);
@@ -165,6 +193,70 @@ TEST_F(EditorMenuTest, ConfigurationBoxesMarkTheSettingAndCloseOnChoice) {
         const std::vector<std::string>& items = editor->openMenus.back()->items;
         EXPECT_NE(std::find(items.begin(), items.end(), d.marked), items.end()) << d.marked;
     }
+}
+
+// At 640 x 480 every box, opened from the menu as a user does, lies inside
+// the window and above the readouts; long labels are shortened, the list of
+// 20 cube types scrolls with the wheel and the page keys, and the help's
+// picture is made smaller rather than covering the readouts.
+TEST_F(EditorMenuTest, EveryBoxFitsA640By480Window) {
+    Scene2D& space = *GLManager::scene2D;
+    space.windowSize = space.spaceSize = Int2(640, 480);
+    for (int i = 3; i < 20; ++i)
+        world->addCubeType(editortest::sameNames("stone.png"), {true, true, true}, true);
+    Font& font = editortest::testFont();
+    const int bottom = editor->readoutsTop(font, 480);
+    const std::vector<int> mainItems = {0, 1, 2, 3, 4, 5, 6};
+    auto expectInside = [&](const std::string& what) {
+        editor->drawOverlay(font, 3);
+        for (const auto& b : editor->openMenus) {
+            SCOPED_TRACE(what + ": " + b->title);
+            EXPECT_GE(b->x, 0);
+            EXPECT_GE(b->y, 0);
+            EXPECT_LE(b->x + b->width, 640);
+            EXPECT_LE(b->y + b->height() + b->pictureHeight(), bottom);
+            for (int i = 0; i < static_cast<int>(b->items.size()); ++i)
+                EXPECT_LE(font.textWidth(-1, b->shownLabel(font, i), 1.f) + 2 * 15, b->width)
+                    << b->items[size_t(i)];
+        }
+    };
+    for (int item : mainItems) {
+        click(620, 10);
+        clickItem(0, item);
+        expectInside("menu item " + std::to_string(item));
+        // Every item of the box opened (the ones that open further boxes).
+        const std::string title = editor->openMenus.back()->title;
+        if (title == "Generate landscapes") {
+            for (int sub : {0, 1, 2, 3, 4}) {
+                click(620, 10);
+                clickItem(0, 3);
+                clickItem(0, sub);
+                expectInside("landscape item " + std::to_string(sub));
+            }
+        }
+    }
+
+    // The cube types: 20 do not fit; the wheel and Page Down scroll.
+    click(620, 10);
+    clickItem(0, 1);
+    clickItem(0, 0);
+    ASSERT_EQ(titles(), std::vector<std::string>{"Select a cube type"});
+    expectInside("cube types");
+    EditorMenuBox& list = *editor->openMenus[0];
+    ASSERT_LT(list.visibleCount(), 20);
+    const int shown = list.visibleCount();
+    editor->handleMouse(pressAt(list.x + 20, list.y + 40, 4), 3);
+    EXPECT_EQ(list.firstItem, 1);
+    mouseState.spaceX = list.x + 20;
+    mouseState.spaceY = list.y + 40;
+    const Int3 cursor = editor->cursor;
+    press({KEY_PAGE_DOWN, KEY_PAGE_DOWN, KEY_PAGE_DOWN});
+    EXPECT_EQ(list.firstItem, 20 - shown) << "scrolled to the end";
+    EXPECT_EQ(editor->cursor, cursor) << "the page keys scrolled the list, not the cursor";
+    clickItem(0, shown - 1);
+    EXPECT_EQ(editor->currentCubeType, 19) << "the last type reached";
+    expectInside("cube types scrolled");
+    space.windowSize = space.spaceSize = Int2(800, 600);
 }
 
 TEST_F(EditorMenuTest, DeleteBoxCommandsShrinkTheGridAndCanBeUndone) {

@@ -247,12 +247,16 @@ TEST_F(EditorReadoutsTest, EveryMenuBoxIsAsWideAsItsLabels) {
         EditorMenuBox* box = editor->openMenu(title, nullptr);
         editor->drawOverlay(font, 3);
         SCOPED_TRACE(title);
-        EXPECT_LE(box->x + EditorMenuBox::TEXT_LEFT + font.textWidth(-1, title, 1.f),
+        // As wide as its texts, or as the window with the texts shortened.
+        EXPECT_LE(box->x + box->width, W);
+        EXPECT_LE(box->x + EditorMenuBox::TEXT_LEFT + font.textWidth(-1, box->shownTitle(font), 1.f),
                   box->x + box->width - EditorMenuBox::CROSS_SIZE);
         for (size_t i = 0; i < box->items.size(); ++i) {
             const int icon = box->itemIcons.count(int(i)) ? EditorMenuBox::ICON_GAP + EditorMenuBox::ICON_SIZE : 0;
+            const std::string shown = box->shownLabel(font, int(i));
+            if (shown != box->items[i]) EXPECT_EQ(box->width, W) << "shortened only when needed";
             // Inside the item's highlight, which ends 10 units in from the box's side.
-            EXPECT_LE(EditorMenuBox::ITEM_TEXT_LEFT + font.textWidth(-1, box->items[i], 1.f) + icon,
+            EXPECT_LE(EditorMenuBox::ITEM_TEXT_LEFT + font.textWidth(-1, shown, 1.f) + icon,
                       box->width - 10)
                 << box->items[i];
             pending.push_back(box->items[i]);

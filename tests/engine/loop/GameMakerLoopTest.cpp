@@ -36,8 +36,7 @@ TEST(CommandLine, GameFolderBesideTheOtherOptions) {
          {"Extra argument ignored: b", "Unknown argument ignored: --what",
           "Unknown argument ignored: -x"},
          ""},
-        {{"blockscape", "a", "--fullscreen"}, "a", "", false, false,
-         {"Argument ignored: --fullscreen (it must come first)"}, ""},
+        {{"blockscape", "a", "--fullscreen"}, "a", "", false, false, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no argument");

@@ -5,7 +5,9 @@
 #include "FailCheck.h"
 #include "FrameClock.h"
 #include "GLManager.h"
+#include "ObjModel.h"
 #include "Object3D.h"
+#include "platform/Platform.h"
 #include "Scene3D.h"
 #include "SoundCache.h"
 
@@ -39,6 +41,10 @@ constexpr float FIGURE_ROOM = 1.f;
 // The nearest orbit distance the O key goes to: the camera then stays
 // outside the figure's head.
 constexpr float NEAREST_O_DISTANCE = 5.f;
+const char* const CAR_BODY_FILE = "obj_player/car_body.obj";
+const char* const CAR_WHEEL_FILE = "obj_player/car_wheel.obj";
+// Where the car's four wheels turn, from its origin (x, z).
+constexpr float CAR_WHEELS[4][2] = {{-3.9f, 4.3f}, {3.9f, 4.3f}, {-3.9f, -4.3f}, {3.9f, -4.3f}};
 constexpr double PI = 3.14159265358979323846;
 // The most pieces one move is cut into for its collision tests.
 constexpr int MAX_PATH_PIECES = 100000;
@@ -64,6 +70,11 @@ Player::Player(SoundCache& parSound) : sound(parSound) {
     for (int i = 1; i <= 5; ++i)
         frames.push_back("obj_player/player_frame" + std::to_string(i) + ".obj");
     model = new Animated3DModel(frames, 0.3f);
+    // The car is optional: a game folder without it drives the figure.
+    if (platform::isRegularFile(CAR_BODY_FILE) && platform::isRegularFile(CAR_WHEEL_FILE)) {
+        carBody = new ObjModel(CAR_BODY_FILE, 1.f);
+        carWheel = new ObjModel(CAR_WHEEL_FILE, 1.f);
+    }
     soundWalk = sound.getSound("sound/walk.wav");
     soundJump = sound.getSound("sound/jump.wav");
     CK_CHECK(soundWalk != NULL);
@@ -71,7 +82,11 @@ Player::Player(SoundCache& parSound) : sound(parSound) {
     GLManager::warpPointer(GLManager::windowWidth / 2, GLManager::windowHeight / 2);
 }
 
-Player::~Player() { delete model; }
+Player::~Player() {
+    delete carWheel;
+    delete carBody;
+    delete model;
+}
 
 const Vector3f& Player::getPosition() const { return model->position; }
 
@@ -142,8 +157,19 @@ void Player::update(Object3D& collisionObject) {
     if (mvtType != MVT_TYPE_FLY) moveVertically(collisionObject, movementSteps);
     const Vector3f horizontalTarget = steerHorizontally(controls, movementSteps);
     animate();
+    const Vector3f before = model->position;
     if (mvtType != MVT_TYPE_FLY) walkOrDriveTo(collisionObject, horizontalTarget);
     else flyTo(collisionObject, horizontalTarget);
+    if (mvtType == MVT_TYPE_CAR) turnWheels(model->position - before);
+}
+
+void Player::turnWheels(const Vector3f& moved) {
+    // The distance along the way the car faces, rolled on the wheels'
+    // rim: forward turns them forward (about x, the top going ahead).
+    const double theta = (180.0 - (camera().angleY + 90.0)) * PI / 180.0;
+    const double along = -std::cos(theta) * moved.x() - std::sin(theta) * moved.z();
+    const double degrees = along / CAR_WHEEL_RADIUS * 180.0 / PI;
+    wheelAngle = static_cast<float>(std::fmod(wheelAngle + degrees, 360.0));
 }
 
 Player::Controls Player::readControls() {
@@ -337,7 +363,19 @@ void Player::draw() {
     glPushMatrix();
     glTranslatef(model->position.x(), model->position.y(), model->position.z());
     rotateXYZ(0.f, camera().angleY + 180.f, 0.f);
-    model->draw();
+    if (mvtType == MVT_TYPE_CAR && carBody != nullptr) {
+        // In car mode the car is drawn and the figure, inside it, is not.
+        carBody->draw();
+        for (const auto& wheel : CAR_WHEELS) {
+            glPushMatrix();
+            glTranslatef(wheel[0], CAR_WHEEL_RADIUS, wheel[1]);
+            glRotatef(wheelAngle, 1.f, 0.f, 0.f);
+            carWheel->draw();
+            glPopMatrix();
+        }
+    } else {
+        model->draw();
+    }
     glPopMatrix();
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class Animated3DModel;
+class ObjModel;
 class Object3D;
 class SoundCache;
 class Sound_Abstract;
@@ -62,6 +63,15 @@ public:
     bool isReverseMouseYCamera = false;
     // Mouse look: degrees the camera turns per pixel the pointer moves.
     float mouseSensitivity = 0.5f;
+    // The car of car mode, when the game folder has one
+    // ("obj_player/car_body.obj" and "obj_player/car_wheel.obj", world
+    // units, facing +z): drawn in place of the figure, its wheel four times
+    // turned by wheelAngle (degrees), which follows the distance driven.
+    ObjModel* carBody = nullptr;   // owned
+    ObjModel* carWheel = nullptr;  // owned
+    float wheelAngle = 0.f;
+    static constexpr float CAR_WHEEL_RADIUS = 1.7f;
+
     // Longest piece of a move tested at once (world units); the world sets
     // it to half a cube. 0 tests only the end point of every move.
     float collisionStep = 5.f;
@@ -91,6 +101,8 @@ private:
     void flyTo(Object3D& collisionObject, const Vector3f& target);
     // The animation stops at its first frame.
     void standStill();
+    // Car mode: the wheels turn by the move along the car's heading.
+    void turnWheels(const Vector3f& moved);
 
     // Moves `position` toward `target` piece by piece with test(from, to)
     // (0 when free); stops before the first blocked piece and returns its

@@ -82,8 +82,8 @@ TEST(Water, SeaToTheHorizonAndTheTintBelowItOnlyWithWaterOn) {
     if (HasFailure()) return;
 
     // Above the surface: the sea fills the view from the horizon down to
-    // the bottom of the screen; without water the ground of the sky shows
-    // there instead, greenish. The sky is the same in both.
+    // the bottom of the screen; without water the haze below the horizon
+    // shows there instead. The sky is the same in both.
     for (const Area* list : {kHorizon, kBottom})
         for (int i = 0; i < 2; ++i) {
             const Area& a = list[i];
@@ -115,7 +115,8 @@ TEST(Water, SeaToTheHorizonAndTheTintBelowItOnlyWithWaterOn) {
             EXPECT_GE(on.b, 127);
             EXPECT_GE(on.b - on.r, 100);
         }
-    // Without water the ground of the sky stays greenish below the camera.
+    // Without water the sky below the horizon is the haze of the fog
+    // colour, never the sea's blue.
     const Pixel groundOff = averageColour(without.below, 20, 450, 200, 130);
-    EXPECT_LT(groundOff.b, groundOff.g);
+    EXPECT_FALSE(isSea(groundOff)) << groundOff.r << " " << groundOff.g << " " << groundOff.b;
 }

@@ -35,6 +35,9 @@ public:
         for (int i = 1; i <= 5; ++i)
             testsupport::writeFile(dir.file("obj_player/player_frame" + std::to_string(i) + ".obj"),
                                    "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+        // A car of one triangle and a wheel of one: car mode draws them.
+        testsupport::writeFile(dir.file("obj_player/car_body.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+        testsupport::writeFile(dir.file("obj_player/car_wheel.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
         testsupport::writeFile(dir.file("sound/walk.wav"), testsupport::wavOfSilence());
         testsupport::writeFile(dir.file("sound/jump.wav"), testsupport::wavOfSilence());
     }
@@ -491,6 +494,46 @@ TEST_F(PlayerTest, TheCameraNeverSeesTheFigureFromInside) {
         EXPECT_EQ(player->cameraInsideFigure(player->getPosition() + c.offset), c.inside)
             << c.offset.x() << " " << c.offset.y() << " " << c.offset.z();
     player->cameraDistance = 30.f;
+}
+
+// The car's wheels roll with the distance driven along its heading:
+// forward turns them forward, backward back, and a blocked car keeps them.
+TEST_F(PlayerTest, CarWheelsTurnWithTheDistanceDriven) {
+    ASSERT_NE(player->carBody, nullptr) << "the folder has a car";
+    ASSERT_NE(player->carWheel, nullptr);
+    ScriptedCollision world(groundBelowZero);
+    standOnGround(world);
+    player->setMovementType(MVT_TYPE_CAR);
+    camera().setAngleY(30.f);
+    framePeriodMicros = 10000;
+    struct Case {
+        int key;
+        int sign;  // how the wheels turn
+    };
+    const Case cases[] = {{'e', 1}, {'d', -1}, {'e', 1}};
+    for (const Case& c : cases) {
+        const Vector3f before = player->getPosition();
+        const float angleBefore = player->wheelAngle;
+        hold(c.key);
+        player->update(world);
+        hold(c.key, false);
+        const Vector3f moved = player->getPosition() - before;
+        const float distance = std::sqrt(moved.x() * moved.x() + moved.z() * moved.z());
+        ASSERT_GT(distance, 0.1f);
+        const float turned = player->wheelAngle - angleBefore;
+        EXPECT_NEAR(turned, c.sign * distance / Player::CAR_WHEEL_RADIUS * 180.f / 3.14159265f,
+                    0.01f) << char(c.key);
+        player->forwardSpeed = 0.f;
+    }
+    // Against a wall the car stands and its wheels with it.
+    ScriptedCollision walled([](const Vector3f& p) { return p.y() < 0.f || p.x() < 1e6f; });
+    const float angle = player->wheelAngle;
+    player->verticalSpeed = 0.f;
+    hold('e');
+    player->update(walled);
+    hold('e', false);
+    EXPECT_FLOAT_EQ(player->wheelAngle, angle);
+    camera().setAngleY(0.f);
 }
 
 TEST_F(PlayerTest, MouseLookTurnsTheCameraWithinThePitchLimit) {

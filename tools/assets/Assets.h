@@ -15,6 +15,7 @@ void makeBuiltCubeTextures(const std::string& dir);
 void makeSkybox(const std::string& dir);
 void makePlayerModel(const std::string& dir);
 void makePlayerSkin(const std::string& path);
+void makeCarModel(const std::string& dir);
 void makeSounds(const std::string& dir);
 void makeWaterAndTerrain(const std::string& dir);
 void makeDemoAssets(const std::string& dir, const std::string& fonts);

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     assets::makeBuiltCubeTextures(dir);
     assets::makeSkybox(dir);
     assets::makePlayerModel(dir);
+    assets::makeCarModel(dir);
     assets::makeSounds(dir);
     assets::makeWaterAndTerrain(dir);
     assets::makeDemoAssets(dir, fonts);

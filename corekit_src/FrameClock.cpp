@@ -5,6 +5,7 @@
 #include "InputDrain.h"
 #include "KeyboardManager.h"
 #include "platform/Platform.h"
+#include "platform/PlatformWindow.h"
 
 #include <GL/glew.h>
 
@@ -77,6 +78,10 @@ void frameStep() {
         inputs.clockMillis = realElapsedMilliseconds();
         frameSource->takeFrame(inputs);
         frameClockMillis = inputs.clockMillis;
+        if (frameSource->sizesWindow())
+            for (const platform::InputEvent& e : inputs.events)
+                if (e.type == platform::InputType::resize && e.x > 0 && e.y > 0)
+                    platform::reshapeWindow(e.x, e.y);
     }
     framePeriodMicros = inputs.periodMicros;
 

@@ -31,4 +31,7 @@ public:
     virtual int64_t measured(int64_t real) = 0;
     // False: the frame step does not wait for the frame pacing.
     virtual bool paced() const { return true; }
+    // True: the window takes the sizes of the frames' resize events (a
+    // played recording shows at the size it was recorded at).
+    virtual bool sizesWindow() const { return false; }
 };

@@ -21,6 +21,7 @@ public:
     void takeBetweenFrames(std::vector<platform::InputEvent>& events) override;
     int64_t measured(int64_t realMicros) override;
     bool paced() const override { return !fast; }
+    bool sizesWindow() const override { return true; }
     // True once every recorded frame has been taken.
     bool finished() const { return next >= contents.frames.size(); }
 

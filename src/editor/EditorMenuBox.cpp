@@ -120,6 +120,13 @@ void EditorMenuBox::fitInto(const Font& font, int windowWidth, int bottom) {
     width = std::min(widthFor(font), maxWidth);
     x = std::clamp(x, 0, std::max(0, windowWidth - width));
     y = std::clamp(y, 0, std::max(0, room - height() - pictureHeight()));
+    // Beside the "Menu" button (the top-right 100 x 30) the box stops left
+    // of it, its cross clear of the button.
+    if (y < BUTTON_HEIGHT + 2 && x + width > windowWidth - BUTTON_WIDTH - 4) {
+        maxWidth = std::max(windowWidth - BUTTON_WIDTH - 4, CROSS_SIZE + 2 * TEXT_LEFT);
+        width = std::min(width, maxWidth);
+        x = std::clamp(x, 0, std::max(0, windowWidth - BUTTON_WIDTH - 4 - width));
+    }
 }
 
 std::string EditorMenuBox::shownLabel(const Font& font, int item) const {

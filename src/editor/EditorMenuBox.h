@@ -28,6 +28,9 @@ public:
     static constexpr int TITLE_HEIGHT = 30;
     static constexpr int ITEM_HEIGHT = 50;
     static constexpr int CROSS_SIZE = 20;
+    // The editor's "Menu" button in the window's top-right corner.
+    static constexpr int BUTTON_WIDTH = 100;
+    static constexpr int BUTTON_HEIGHT = 30;
     // Where the title and the items' labels start, the icon after a label,
     // and how far a hovered item's highlight moves right.
     static constexpr int TEXT_LEFT = 8;

@@ -477,7 +477,11 @@ void GameEngine::drawOverlays() {
         const Colour saved = deviceManager->getCurrentColour();
         glColor4ub(GLManager::currentColour.r, GLManager::currentColour.g,
                    GLManager::currentColour.b, GLManager::currentColour.a);
-        font->drawText(1.f, 1.f, kCreditLine, 155, 100);
+        // In a narrow window the credit line is drawn smaller, whole.
+        const int room = GLManager::scene2D->spaceSize.x() - 155 - 10;
+        const int wide = font->textWidth(-1, kCreditLine, 1.f);
+        const float scale = wide > room && room > 0 ? float(room) / float(wide) : 1.f;
+        font->drawText(scale, scale, kCreditLine, 155, 100);
         font->drawText(1.f, 1.f, fpsText(framePeriodMicros), 155, 100 + font->lineHeight());
         glColor4ub(saved.r, saved.g, saved.b, saved.a);
     }

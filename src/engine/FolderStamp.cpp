@@ -47,7 +47,8 @@ std::vector<FileStamp> stampGameFolder(const std::string& folder) {
     for (const char* name : {"world.dat", "world.lua", "config.xml"})
         stamps.push_back(stampFile(folder, name));
     for (const std::string& name : platform::regularFilesIn(folder))
-        if (endsWith(name, ".sav")) stamps.push_back(stampFile(folder, name));
+        if (endsWith(name, ".sav") || endsWith(name, ".sav.world"))
+            stamps.push_back(stampFile(folder, name));
     return stamps;
 }
 

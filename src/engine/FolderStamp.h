@@ -1,6 +1,7 @@
 // Stamps of the game folder's files that decide a run besides its input:
 // the world file, the script, the configuration and the saved games
-// (*.sav) present, each with its size and FNV-1a hash; and the console
+// (*.sav) present with their world changes (*.sav.world), each with its
+// size and FNV-1a hash; and the console
 // lines naming the files that differ between two sets of stamps.
 // Relies on ReplayFile's FileStamp and the platform's file reading.
 #pragma once
@@ -16,7 +17,7 @@
 uint64_t fnv1a64(const unsigned char* data, size_t size);
 
 // The stamps of world.dat, world.lua and config.xml (present or not) and
-// of every *.sav file in folder, in that order.
+// of every *.sav and *.sav.world file in folder, in that order.
 std::vector<FileStamp> stampGameFolder(const std::string& folder);
 
 // One line per file whose stamp differs between the recorded and the

@@ -156,9 +156,12 @@ private:
             in.readInt32(object.id);
             in.readFloat(object.localVariable1);
             in.readFloat(object.localVariable2);
-            if (!finite(object.position) ||
-                !insideRegion(object.position, Vector3f(0, 0, 0), region.index))
-                return failed(objectOffset, "an object lies outside its region");
+            // An object is listed with the region that holds it, which its
+            // position may have left (a drawing callback may move it): it
+            // comes back there, as it was.
+            if (!finite(object.position) || std::fabs(object.position.x()) > 1e9f ||
+                std::fabs(object.position.y()) > 1e9f || std::fabs(object.position.z()) > 1e9f)
+                return failed(objectOffset, "an object position is not finite within 1e9");
             if (object.id < 0 || object.id >= MAX_CUSTOM_OBJECT_TYPE)
                 return failed(objectOffset + 12, "object type " + std::to_string(object.id) +
                                                      " is not 0 to 65535");

@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iostream>
+#include <string>
 #include <vector>
 
 // The script custom objects call: the world's object hooks carry no script,
@@ -54,6 +56,18 @@ void followCurrentObject(const CustomObject* from, CustomObject* to) {
 
 bool createScriptObject(ScriptContext& context, const CustomObject& object) {
     if (objectCallbacksRunning > 0) {
+        // Refused now when the table could never hold it, as it would be
+        // outside the callbacks.
+        if (worldIndexator != nullptr) {
+            const Int3 index = worldIndexator->toAbsoluteIndex(object.position);
+            std::string why;
+            if (!worldIndexator->canHoldRegions(index, index, why)) {
+                std::cout << "Cannot place anything at " << object.position.x() << ", "
+                          << object.position.y() << ", " << object.position.z() << ": " << why
+                          << std::endl;
+                return false;
+            }
+        }
         context.objectsToCreate.push_back(object);
         return true;
     }

@@ -185,7 +185,8 @@ TEST_F(SavedWorldTest, DamagedCompanionsAreRefusedNamingTheByte) {
         {"huge-zone-count.world", "the zone count 268435456 does not fit in the bytes left (at byte 69 of 73)"},
         {"huge-shadow-count.world", "the shadow point count 2147483632 does not fit in the bytes left (at byte 105 of 133)"},
         {"object-bad-type.world", "object type 70000 is not 0 to 65535 (at byte 85"},
-        {"object-outside-region.world", "an object lies outside its region (at byte 73 of 97)"},
+        {"object-outside-region.world", ""},  // moved while drawn: kept as it was
+        {"object-far-away.world", "an object position is not finite within 1e9 (at byte 73 of 97)"},
         {"object-infinite-variable.world", "an object variable is not a finite number (at byte 89 of 97)"},
         {"duplicate-region.world", "a region is listed twice (at byte 73 of 90)"},
         {"unknown-flags.world", "unknown region flags 7 (at byte 68 of 73)"},

@@ -169,6 +169,7 @@ TEST_F(WorldChangeFunctions, RefusedCallsNameTheFunction) {
         {"createObject(65536, 0, 0, 0)", "[0 <= type < 65536]"},
         {"createObject(1, 0/0, 0, 0)", "[createObject(x, y, z): finite, within 1e9]"},
         {"createObject(1, 0, 2e9, 0)", "[createObject(x, y, z): finite, within 1e9]"},
+        {"createObject(1, 9e8, 0, 0)", "The object cannot be placed there (see the console). [placed]"},
         {"removeCurrentObject(1)", "removeCurrentObject(): expected 0 arguments, got 1"},
         {"removeCurrentObject()", "removeCurrentObject() [currentObject != NULL]"},
         {"keyPressed()", "keyPressed(key): expected 1 argument, got 0"},

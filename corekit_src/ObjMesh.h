@@ -53,6 +53,14 @@ public:
     // report naming the file (and line).
     static ObjMesh* readObj(const std::string& fileName);
 
+    // What the program allows a model to read besides its own folder
+    // rule: given the path of a material file or texture a model names,
+    // why it may not be read (empty when it may). Null: no further rule.
+    // The game sets its own (files stay in the game folder, links
+    // included).
+    using FileCheck = std::string (*)(const std::string& path);
+    static FileCheck fileCheck;
+
     void scaleVertices(float factor);
     // One unit normal per triangle: normalised (b - a) x (c - a).
     void computeFacetNormals();

@@ -237,6 +237,14 @@ bool staysInModelFolder(const std::string& name) {
     return true;
 }
 
+// The program's own rule for a file a model names (ObjMesh::fileCheck).
+void checkNamedFile(const std::string& path, const char* what) {
+    if (ObjMesh::fileCheck == nullptr) return;
+    const std::string problem = ObjMesh::fileCheck(path);
+    CK_CHECK_MSG(problem.empty(),
+                 std::string("glmReadMTL() failed: the ") + what + " cannot be read: " + problem + ".");
+}
+
 // The OBJ path up to and including its last slash or backslash.
 std::string textureDirectory(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
@@ -267,9 +275,10 @@ void readTextureMap(TextCursor& cursor, ObjMesh& mesh, ObjMaterial& material) {
     CK_CHECK_MSG(staysInModelFolder(name), "glmReadMTL() failed: the texture \"" + name +
                                                "\" of model \"" + mesh.path +
                                                "\" lies outside the model's folder.");
+    const std::string texturePath = textureDirectory(mesh.path) + name;
+    checkNamedFile(texturePath, "texture");
     if (material.texture) GLManager::spriteManager->deleteSprite(material.texture);
-    material.texture =
-        GLManager::spriteManager->createSprite(textureDirectory(mesh.path) + name, 1);
+    material.texture = GLManager::spriteManager->createSprite(texturePath, 1);
     for (int i = 0; i < 3; ++i) material.textureScale[i] = scale[i];
 }
 
@@ -278,6 +287,7 @@ void readMtl(ObjMesh& mesh, const std::string& libraryName) {
                  "glmReadMTL() failed: the material file \"" + libraryName + "\" of model \"" +
                      mesh.path + "\" lies outside the model's folder.");
     const std::string mtlPath = mtlDirectory(mesh.path) + libraryName;
+    checkNamedFile(mtlPath, "material file");
     FILE* file = platform::openRegularFile(mtlPath);
     CK_CHECK_MSG(file, "glmReadMTL() failed: can't open material file \"" + mtlPath + "\"" +
                            (platform::isNonRegularFile(mtlPath) ? " (it is not a regular file)."
@@ -349,6 +359,8 @@ void readMtl(ObjMesh& mesh, const std::string& libraryName) {
 }
 
 }  // namespace
+
+ObjMesh::FileCheck ObjMesh::fileCheck = nullptr;
 
 ObjMesh* ObjMesh::readObj(const std::string& fileName) {
     FILE* file = platform::openRegularFile(fileName);

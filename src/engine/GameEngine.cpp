@@ -16,6 +16,7 @@
 #include "FailCheck.h"
 #include "Scene3D.h"
 #include "Font.h"
+#include "ObjMesh.h"
 #include "FrameClock.h"
 #include "KeyboardManager.h"
 #include "player/Player.h"
@@ -83,6 +84,8 @@ int runGame(const std::vector<std::string>& args) {
     GameFileAccess::setRecordingFile(request.recordFile);
     // A game's links may reach the engine's own assets, nothing else.
     GameFileAccess::setSharedAssetFolder(platform::resolvedPath(shipped.demo));
+    // The files a model names follow the same rule as the model.
+    ObjMesh::fileCheck = &GameFileAccess::readProblem;
     const std::string problem = enterGameFolder(
         command.gameFolder, shipped,
         userDemoFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));

@@ -280,8 +280,15 @@ TEST(HostileGame, LoadsOutsideTheGameFolderAreRefusedAtTheCall) {
              writeFile(dir + "/evil.obj", "mtllib evil.mtl\nv 0 0 0\n");
              writeFile(dir + "/evil.mtl", "newmtl a\nmap_Kd /etc/x.png\n");
          }},
+        {"model whose texture is a link out", "load3DModel('evil.obj')", 1,
+         "the texture cannot be read: 'skin.png' leads out of the game folder",
+         [](const std::string& dir) {
+             writeFile(dir + "/evil.obj", "mtllib evil.mtl\nv 0 0 0\n");
+             writeFile(dir + "/evil.mtl", "newmtl a\nmap_Kd skin.png\n");
+             ASSERT_EQ(symlink("/etc/passwd", (dir + "/skin.png").c_str()), 0);
+         }},
         {"model whose material file is a named pipe", "load3DModel('piped.obj')", 1,
-         "can't open material file \"pipe.mtl\" (it is not a regular file)",
+         "the material file cannot be read: 'pipe.mtl' is not a regular file",
          [](const std::string& dir) {
              writeFile(dir + "/piped.obj", "mtllib pipe.mtl\nv 0 0 0\n");
              ASSERT_EQ(mkfifo((dir + "/pipe.mtl").c_str(), 0600), 0);

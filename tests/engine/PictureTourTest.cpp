@@ -3,7 +3,8 @@
 // level and down, the camera's nearest and farthest distances, the car
 // before and after driving into a house, under the river, the sea and sky
 // from the air at four heights (towards the horizon and straight down),
-// the menus and the help over the game, and the editor with its boxes.
+// the menus and the help over the game, and the editor with its boxes and
+// the list of 20 cube types.
 // Every picture is kept under the build folder as
 // test-artefacts/tour-<width>x<height>-<place>.png, for people to look at.
 // A short guide appended to the demo's script puts the player at the
@@ -141,6 +142,12 @@ Tour tourFor(const Size& s, int fontHeight) {
     // other, and the list of cube types.
     t.replay.wait(4).keys("a").wait(10);
     t.shoot("editor");
+    // Eight more cube types through the questions (F3+Q): 20 in all.
+    for (int i = 0; i < 8; ++i) {
+        t.replay.down("F3").keys("q", 1).up("F3");
+        t.replay.keys("s t o n e period p n g", 1);  // each series starts empty
+        t.replay.keys("Return Return Return Return Return Return y y y y", 1);
+    }
     const int menuY = fittedY(50, 7, s.height, fontHeight);
     const char* boxes[7] = {"help", "cube-types", "script-objects", "landscapes",
                             "delete", "shadows", "save-and-load"};
@@ -162,6 +169,8 @@ Tour tourFor(const Size& s, int fontHeight) {
     const int typesY = fittedY(menuY + 50, 6, s.height, fontHeight);
     t.replay.click(170, typesY + 30 + 20);
     t.shoot("editor-cube-type-list");
+    t.replay.wheel(260, 200, 20, false);  // over the list, which fills the height
+    t.shoot("editor-cube-type-list-scrolled");
     t.replay.wait(2);
     return t;
 }

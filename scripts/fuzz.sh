@@ -1,8 +1,10 @@
 #!/bin/sh
 # Runs one fuzz target for a number of seconds:
 #     scripts/fuzz.sh TARGET SECONDS [more libFuzzer options]
-# TARGET is one of: world roundtrip savedgame config obj png jpeg tga replay,
+# TARGET is a folder name of fuzz/regression (world, savedgame, config, ...),
 # or "all" to run each of them for SECONDS in turn.
+#     scripts/fuzz.sh build
+# builds every fuzzing program at once and runs none.
 #
 # Builds what it needs: the normal build (build/, whose generated game
 # assets are the seeds) and the fuzzing build (build-fuzz/, clang with
@@ -14,20 +16,23 @@
 set -e
 cd "$(dirname "$0")/.."
 
-TARGETS="world roundtrip savedgame config obj png jpeg tga replay"
-if [ $# -lt 2 ]; then
+# Every target keeps its regression inputs in a folder of its own.
+TARGETS=$(cd fuzz/regression && for d in */; do printf '%s ' "${d%/}"; done)
+if [ "$1" != build ] && [ $# -lt 2 ]; then
     echo "usage: $0 TARGET SECONDS [libFuzzer options]   (TARGET: $TARGETS all)" >&2
     exit 2
 fi
 TARGET=$1
-SECONDS_TO_RUN=$2
-shift 2
+SECONDS_TO_RUN=${2:-0}
+shift
+[ $# -gt 0 ] && shift
 
 if [ "$TARGET" = all ]; then
+    "$0" build
     for t in $TARGETS; do "$0" "$t" "$SECONDS_TO_RUN" "$@"; done
     exit 0
 fi
-case " $TARGETS " in
+case " $TARGETS build " in
     *" $TARGET "*) ;;
     *) echo "unknown fuzz target '$TARGET' (one of: $TARGETS)" >&2; exit 2 ;;
 esac
@@ -40,9 +45,17 @@ if command -v ccache >/dev/null 2>&1; then
     LAUNCHER="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 fi
 
+GENERATOR=""
+if command -v ninja >/dev/null 2>&1; then
+    GENERATOR="-G Ninja"
+fi
+
 # The generated assets the seeds come from.
 if [ ! -f "$BUILD_DIR/game/world.dat" ]; then
-    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+        # shellcheck disable=SC2086
+        cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo $GENERATOR $LAUNCHER >/dev/null
+    fi
     cmake --build "$BUILD_DIR" -j "$JOBS" --target game >/dev/null
 fi
 GAME="$BUILD_DIR/game"
@@ -51,7 +64,11 @@ if [ ! -f "$FUZZ_DIR/CMakeCache.txt" ]; then
     # shellcheck disable=SC2086
     cmake -S . -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DBLOCKSCAPE_FUZZING=ON $LAUNCHER >/dev/null
+        -DBLOCKSCAPE_FUZZING=ON $GENERATOR $LAUNCHER >/dev/null
+fi
+if [ "$TARGET" = build ]; then
+    cmake --build "$FUZZ_DIR" -j "$JOBS" >/dev/null
+    exit 0
 fi
 cmake --build "$FUZZ_DIR" -j "$JOBS" --target "fuzz_$TARGET" >/dev/null
 

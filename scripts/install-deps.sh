@@ -6,7 +6,7 @@
 # Works as root and through sudo.
 set -e
 
-PACKAGES="build-essential cmake pkg-config
+PACKAGES="build-essential cmake ninja-build pkg-config
 freeglut3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dri
 libopenal-dev libalut-dev
 libpng-dev libjpeg62-turbo-dev zlib1g-dev libxml2-dev liblua5.1-0-dev

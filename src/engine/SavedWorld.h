@@ -19,6 +19,7 @@
 #pragma once
 
 #include "BasicVector.h"
+#include "script/GameFileAccess.h"
 #include "world/CubeZone.h"
 #include "world/CustomObject.h"
 
@@ -61,7 +62,9 @@ public:
     static constexpr int64_t MAX_REGIONS = int64_t(1) << 21;
 
     // The companion file of a saved game.
-    static std::string companionName(const std::string& savedGame) { return savedGame + ".world"; }
+    static std::string companionName(const std::string& savedGame) {
+        return savedGame + GameFileAccess::kWorldChangesSuffix;
+    }
     // Size and FNV-1a hash of some bytes.
     static FileIdentity identify(const unsigned char* data, size_t size);
     // The identity of the world file as the world last loaded or saved it

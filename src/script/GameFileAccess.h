@@ -13,6 +13,10 @@
 
 class GameFileAccess {
 public:
+    // A saved game's world changes are kept beside it under its name with
+    // this added ("a.sav" keeps "a.sav.world").
+    static constexpr const char* kWorldChangesSuffix = ".world";
+
     // Why name is not a plain file name a script may use for a file of its
     // own in the game folder (empty when it is): empty, too long, holding
     // a folder part, a backslash or a control character, ".", "..", one of

@@ -97,10 +97,16 @@ int script_quitGame(lua_State* lua) {
 
 // The saved game's file name argument: a plain file name of the game
 // folder that is not one of the game's own files, nor a link or anything
-// but a regular file. The frame loop checks it again when it acts.
+// but a regular file, nor the world changes kept beside a saved game (a
+// save under such a name would replace another save's changes). The frame
+// loop checks it again when it acts.
 static std::string savedGameName(lua_State* lua) {
     const std::string name = argText(lua, 1);
-    const std::string problem = GameFileAccess::fileProblem(name);
+    std::string problem = GameFileAccess::fileProblem(name);
+    const std::string companion = GameFileAccess::kWorldChangesSuffix;
+    if (problem.empty() && name.size() >= companion.size() &&
+        name.compare(name.size() - companion.size(), companion.size(), companion) == 0)
+        problem = "it is the name of a saved game's world changes";
     SCRIPT_CHECK_AS(problem.empty(), "a plain file name in the game folder",
                     ("'" + name + "' cannot be a saved game: " + problem + ".").c_str());
     return name;

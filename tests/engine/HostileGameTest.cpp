@@ -142,6 +142,8 @@ TEST(HostileGame, SavedGameNamesOutsideTheRulesAreRefusedAtTheCall) {
         {"a sound's extension", "loadGame('sound/step.wav')", 1,
          refusedName("sound/step.wav", "it has a folder part")},
         {"an empty name", "saveGame('')", 1, refusedName("", "the file name is empty")},
+        {"another save's world changes", "saveGame('g.sav.world')", 1,
+         refusedName("g.sav.world", "it is the name of a saved game's world changes")},
         {"loading a system file", "loadGame('/etc/passwd')", 1,
          refusedName("/etc/passwd", "it is an absolute path")},
         {"loading the world", "loadGame('world.dat')", 1, refusedName("world.dat", own)},

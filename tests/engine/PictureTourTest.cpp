@@ -177,25 +177,33 @@ Tour tourFor(const Size& s, int fontHeight) {
 
 }  // namespace
 
-TEST(PictureTour, TheDemoAtThreeWindowSizes) {
-    const Size sizes[] = {{640, 480}, {800, 600}, {1920, 1080}};
-    for (const Size& s : sizes) {
-        const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
-        SCOPED_TRACE(size);
-        GameFolder dir(GameFolder::demo);
-        writeFile(dir.file("world.lua"), readFile(dir.file("world.lua")) + kGuide);
-        const int fontHeight = pngHeight(dir.file("default_font.png"));
-        ASSERT_GT(fontHeight, 0);
-        Tour tour = tourFor(s, fontHeight);
-        const RunResult r = tour.replay.play(dir.path(), 600);
-        ASSERT_EQ(r.exitStatus, 0) << r.err;
-        EXPECT_EQ(r.out.find("glmDraw() warning"), std::string::npos) << "the demo's models load quietly";
-        const std::vector<std::string> shots = screenshotsTaken(dir.path());
-        ASSERT_EQ(shots.size(), tour.places.size()) << r.out;
-        for (size_t i = 0; i < shots.size(); ++i) {
-            keepPicture(shots[i], "tour-" + size + "-" + tour.places[i] + ".png");
-            EXPECT_EQ(pngWidth(shots[i]), s.width) << tour.places[i];
-            EXPECT_EQ(pngHeight(shots[i]), s.height) << tour.places[i];
-        }
+// One test per window size, so that the three sizes run side by side on
+// displays of their own and each stays well within the suite's time limit.
+class PictureTour : public ::testing::TestWithParam<Size> {};
+
+TEST_P(PictureTour, TheDemoAtThisWindowSize) {
+    const Size s = GetParam();
+    const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+    GameFolder dir(GameFolder::demo);
+    writeFile(dir.file("world.lua"), readFile(dir.file("world.lua")) + kGuide);
+    const int fontHeight = pngHeight(dir.file("default_font.png"));
+    ASSERT_GT(fontHeight, 0);
+    Tour tour = tourFor(s, fontHeight);
+    const RunResult r = tour.replay.play(dir.path(), 600);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out.find("glmDraw() warning"), std::string::npos) << "the demo's models load quietly";
+    const std::vector<std::string> shots = screenshotsTaken(dir.path());
+    ASSERT_EQ(shots.size(), tour.places.size()) << r.out;
+    for (size_t i = 0; i < shots.size(); ++i) {
+        keepPicture(shots[i], "tour-" + size + "-" + tour.places[i] + ".png");
+        EXPECT_EQ(pngWidth(shots[i]), s.width) << tour.places[i];
+        EXPECT_EQ(pngHeight(shots[i]), s.height) << tour.places[i];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ThreeWindowSizes, PictureTour,
+                         ::testing::Values(Size{640, 480}, Size{800, 600}, Size{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });

@@ -90,12 +90,16 @@ GameScene& scene() { return *environment->scene; }
 // One frame of the script.
 void loop() { callScriptFunction(environment->script, "lua_loop"); }
 
-// A key held over one frame and let go over the next, as the script reads
-// keys (down on one frame, up on a later one).
+// A key typed in one frame and let go in the next, through the keyboard
+// record as the window's input fills it: typed this frame (so a panel can
+// use it up) and held, then released.
 void press(int code) {
-    GLManager::keyboard->keyDown[code] = true;
+    KeyboardManager& keyboard = *GLManager::keyboard;
+    keyboard.beginFrame();
+    keyboard.type(code, code);
     loop();
-    GLManager::keyboard->keyDown[code] = false;
+    keyboard.beginFrame();
+    keyboard.release(code, code);
     loop();
 }
 

@@ -121,6 +121,10 @@ void Editor3D::handleKey(int key, int nbScriptObjectTypes) {
         questionKey(key);
         return;
     }
+    if (namingPart) {
+        partNameKey(key);
+        return;
+    }
     // Page Up and Down over a long list scroll it.
     if (scrollBoxUnderPointer(key)) return;
     commandKey(key, nbScriptObjectTypes);

@@ -13,6 +13,10 @@
 // note after saving, loading, undoing, redoing, generating and computing
 // shadows, and the question series on a panel with each question's hint
 // (the texture questions list the files there are and Tab completes).
+// A selection box, marked by two corner keys, is copied, cut, pasted,
+// stacked, moved, hollowed, walled or emptied, and the clipboard turned
+// and mirrored (Editor3DBlocks.cpp); the selection is drawn in cyan with
+// its size in the readouts.
 // Outside editor mode the editor runs the cube creation that game scripts
 // drive.
 // Relies on IndexedWorld and the region grid, the cube type list, the 3D
@@ -23,6 +27,8 @@
 #include "BasicVector.h"
 #include "EditText.h"
 #include "KeyboardManager.h"
+#include "editor/BlockSelection.h"
+#include "editor/CubeBlock.h"
 #include "editor/CubeCreation.h"
 #include "editor/EditorNote.h"
 #include "editor/UndoHistory.h"
@@ -96,6 +102,47 @@ public:
     void undo();
     void redo();
 
+    // The selection and the clipboard (Editor3DBlocks.cpp). The operations
+    // that change the world are commands of the table (one undo step each);
+    // without a selection (or clipboard) they only show a note.
+    void markSelectionCorner(bool second);
+    void clearSelection();
+    // Moves the selection (grow: only its second corner) a cube along a
+    // cursor key's step.
+    void shiftSelection(int key, bool grow);
+    void copySelection();
+    void cutSelection();
+    // The clipboard with its lower corner at the cursor, replacing what
+    // the box held.
+    void pasteClipboard();
+    void turnClipboard();
+    // Along x (0) or z (2).
+    void mirrorClipboard(int axis);
+    // Copies of the selection side by side, times of them, toward where the
+    // camera faces.
+    void stackSelection(int times);
+    // The selection's cubes and objects moved a cube along a cursor key's
+    // step; the selection follows.
+    void moveSelectionContent(int key);
+    // The cubes of the type under the cursor become the current type.
+    void replaceInSelection();
+    // Takes out every cube with cubes on all six sides.
+    void hollowSelection();
+    // Fills the four sides of the selection with the current cube type.
+    void wallsOfSelection();
+    void deleteSelection();
+    // Parts (Editor3DParts.cpp): the panel naming the part the clipboard
+    // is saved as, and the part files themselves. False (with a console
+    // line and a note) when it failed.
+    void startPartNaming();
+    bool savePart(const std::string& name);
+    // Refused while a question series runs (it may add cube types).
+    bool loadPart(const std::string& name);
+    // The horizontal step toward where the camera faces.
+    Int3 facingStep() const;
+    // Blocks of more cells than this are put in place with the progress display.
+    static constexpr int64_t LARGE_BLOCK_CUBES = 100000;
+
     // Whether a key is held on the game's keyboard record.
     static bool keyHeld(int code);
 
@@ -129,6 +176,8 @@ public:
     std::string cursorReadout() const;
     std::string cubeTypeReadout() const;
     std::string scriptObjectReadout(int nbScriptObjectTypes) const;
+    // The selection's size in cubes, or how to mark one.
+    std::string selectionReadout() const;
     // The files of cube_textures/ as read when the question series began.
     const std::vector<std::string>& textureFiles() const { return textureFileNames; }
 
@@ -158,14 +207,27 @@ public:
     int configuredShadowThreads = 0;
     // The note shown after a command (see EditorNote).
     EditorNote note;
+    BlockSelection selection;
+    CubeBlock clipboard;
+    // The part name panel is open (keys go to its text).
+    bool namingPart = false;
 
 private:
     // Draws the readouts, the note and the question panel (Editor3DView).
     void drawReadouts(Font& font, int nbScriptObjectTypes, int W, int H);
     void drawQuestionPanel(Font& font, int W, int H);
     void showNote(const std::string& text);
+    // True with a selection of a size a block can hold; a note otherwise.
+    bool needSelection();
+    // Puts a block in place (with the progress display when large); false,
+    // with a note naming what was refused, when the grid cannot reach it.
+    bool placeBlock(const CubeBlock& block, const Int3& low, const std::string& what);
 
     std::vector<std::string> textureFileNames;
+    // The parts of parts/ as read when the name panel opened.
+    std::vector<std::string> partNames;
+    void partNameKey(int key);
+    void drawPartPanel(Font& font, int W);
     bool leftButtonHeld() const;
     void questionKey(int key);
     void advanceQuestion();

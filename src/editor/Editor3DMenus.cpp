@@ -9,6 +9,7 @@
 #include "Scene3D.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorMenuBox.h"
+#include "editor/PartFile.h"
 #include "worldgen/GenerationSettings.h"
 #include "world/CubeType.h"
 #include "world/IndexedWorld.h"
@@ -79,8 +80,17 @@ const std::vector<std::pair<std::string, std::vector<MenuEntry>>>& fixedBoxes() 
         {"Menu",
          {box("Help"), box("Cube aggregate types"), box("Script object types"),
           box("Generate landscapes"), box("Delete cubes and objects"),
-          box("Shadows calculation"), box("Save and load")}},
+          box("Shadows calculation"), box("Save and load"), box("Selections and parts")}},
         {"Help", {}},
+        {"Help: selections and parts", {}},
+        {"Selections and parts",
+         {box("Help: selections and parts"), command("mark first selection corner"),
+          command("mark second selection corner"), command("clear selection"), command("copy"),
+          command("cut"), command("paste"), command("turn clipboard"),
+          command("mirror clipboard along x"), command("mirror clipboard along z"),
+          command("stack selection"), command("replace in selection"),
+          command("hollow selection"), command("walls of selection"),
+          command("delete selection"), command("save part"), command("load part")}},
         {"Cube aggregate types",
          {box("Select a cube type"), command("previous cube type"), command("next cube type"),
           command("remove last cube type"), command("modify cube type"),
@@ -119,7 +129,7 @@ std::string labelOf(const MenuEntry& entry) {
     const EditorCommand* c = findEditorCommand(entry.target);
     CK_CHECK_MSG(c != nullptr && c->menuLabel != nullptr,
                  std::string("The menu names an unknown command: ") + entry.target);
-    return c->menuLabel;
+    return menuItemLabel(*c);
 }
 
 }  // namespace
@@ -136,12 +146,14 @@ EditorMenuBox* Editor3D::openMenu(const std::string& title, EditorMenuBox* paren
                                  cubeTexturesDir + indexedWorld->getCubeType(i)->textureFaceName[0]);
     } else if (const std::vector<MenuEntry>* entries = fixedBox(title)) {
         for (const MenuEntry& entry : *entries) box->addItem(labelOf(entry));
-        if (title == "Help") {
+        if (title == "Help" || title == "Help: selections and parts") {
             box->setImage("menus/editor_box.png");
-            box->setTextRows(editorHelpRows());
+            box->setTextRows(editorHelpRows(title != "Help"));
         }
     } else if (title == "Missing heightmap file!") {
         box->addItem("Ok");
+    } else if (title == "Load a part") {
+        for (const std::string& name : partfile::names()) box->addItem(name);
     }
     openMenus.push_back(std::move(box));
     return openMenus.back().get();
@@ -240,5 +252,9 @@ void Editor3D::menuAction(EditorMenuBox* box, int item, int nbScriptObjectTypes)
         if (item < nbCubeTypes()) currentCubeType = item;
     } else if (title == "Missing heightmap file!") {
         closeMenu(box);
+    } else if (title == "Load a part") {
+        if (item < 0 || item >= static_cast<int>(box->items.size())) return;
+        const std::string name = box->items[size_t(item)];
+        if (loadPart(name)) closeMenu(box);
     }
 }

@@ -1,6 +1,6 @@
 // What the editor shows: the orbit camera around the cursor, the red wire
-// boxes of the cursor and the selection with the cursor's cube as a
-// translucent box, and the 2D overlay (the "Menu" button, the open boxes,
+// boxes of the cursor and the box being filled with the cursor's cube as a
+// translucent box, the selection as a cyan one, and the 2D overlay (the "Menu" button, the open boxes,
 // the readouts and the note along the bottom, or the question series on
 // its panel).
 #include "editor/Editor3D.h"
@@ -97,6 +97,22 @@ void Editor3D::drawCursor() {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glColor4ub(255, 200, 60, 200);
     translucentCube(corner, corner + Vector3f(s, s, s));
+    if (selection.marked) {
+        // The selection: a cyan see-through box with its edges drawn
+        // brighter, a little larger than its cubes so its faces do not
+        // fight with theirs.
+        const Vector3f lo = worldPositionOf(selection.low()) - Vector3f(0.02f, 0.02f, 0.02f) * s;
+        const Vector3f hi = worldPositionOf(selection.low() + selection.size()) +
+                            Vector3f(0.02f, 0.02f, 0.02f) * s;
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glColor4ub(60, 200, 255, 40);
+        translucentCube(lo, hi);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glLineWidth(2.f);
+        glColor4ub(60, 220, 255, 255);
+        translucentCube(lo, hi);
+        glLineWidth(1.f);
+    }
     glPopAttrib();
 
     const Vector3f start = worldPositionOf(selectionStart);
@@ -153,6 +169,7 @@ void Editor3D::drawOverlay(Font& font, int nbScriptObjectTypes) {
             }
         }
         drawReadouts(font, nbScriptObjectTypes, W, H);
+        if (namingPart) drawPartPanel(font, W);
     } else {
         drawQuestionPanel(font, W, H);
     }
@@ -174,7 +191,8 @@ void Editor3D::drawReadouts(Font& font, int nbScriptObjectTypes, int W, int H) {
     const int line = lineOf(font, READOUT_SCALE);
     const int textWidth = W - 2 * MARGIN;
     const std::string lines[3] = {
-        font.shortenText(cursorReadout(), READOUT_SCALE, textWidth),
+        font.shortenText(cursorReadout() + (selection.marked ? "   " + selectionReadout() : ""),
+                         READOUT_SCALE, textWidth),
         font.shortenText(cubeTypeReadout(), READOUT_SCALE, textWidth),
         font.shortenText(scriptObjectReadout(nbScriptObjectTypes), READOUT_SCALE, textWidth),
     };

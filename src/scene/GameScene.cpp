@@ -313,7 +313,10 @@ bool GameScene::waterAboveCamera(Colour& tint) const {
     return true;
 }
 
-int GameScene::editorQuestionStep() const { return editor->questionStep; }
+int GameScene::editorQuestionStep() const {
+    // The part name panel takes typed keys as the questions do.
+    return editor->namingPart && editor->questionStep < 1 ? 1 : editor->questionStep;
+}
 
 void GameScene::startCubeCreation(const Vector3f& worldPosition) {
     if (!editorMode) editor->startCreation(worldPosition);

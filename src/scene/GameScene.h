@@ -92,8 +92,9 @@ public:
     // which start-up then presents).
     void drawLoadingScreen();
 
-    // Step of the editor's cube-type question series (0 when none runs);
-    // while it runs Escape does not open the main menu.
+    // Step of the editor's cube-type question series (0 when none runs; 1
+    // while the part name panel is open); while it runs Escape does not
+    // open the main menu and 'a' does not leave the editor.
     int editorQuestionStep() const;
 
     bool editorMode = false;

@@ -278,10 +278,56 @@ TEST_F(EditorCommandsTest, MenusReachEveryCommandWithAMenuLabel) {
     }
     for (const EditorCommand& c : editorCommands()) {
         if (c.menuLabel != nullptr)
-            EXPECT_EQ(labels.count(c.menuLabel), 1u) << c.name << " has no menu item";
+            EXPECT_EQ(labels.count(menuItemLabel(c)), 1u) << c.name << " has no menu item";
         else
             EXPECT_FALSE(c.keys.empty()) << c.name << " can be run neither by key nor by menu";
     }
+}
+
+// The code of a key as hints name it; -1 for none.
+int keyNamed(const std::string& name) {
+    for (int code = 1; code < KEY_CODE_COUNT; ++code)
+        if (editorKeyName(code) == name) return code;
+    return -1;
+}
+
+TEST_F(EditorCommandsTest, MenuHintsNameTheKeysThatRunTheirCommand) {
+    // The page keys once named the wrong way round by hand.
+    const struct {
+        const char* command;
+        const char* item;
+    } pageKeys[] = {
+        {"previous cube type", "Previous cube type [F3+PgDn]"},
+        {"next cube type", "Next cube type [F3+PgUp]"},
+        {"previous script object type", "Previous script object type [t+PgDn]"},
+        {"next script object type", "Next script object type [t+PgUp]"},
+    };
+    for (const auto& p : pageKeys)
+        EXPECT_EQ(menuItemLabel(*findEditorCommand(p.command)), p.item);
+
+    // Every item's hint, read back as keys and typed, runs the item's own
+    // command.
+    int checked = 0;
+    for (const EditorCommand& c : editorCommands()) {
+        if (c.menuLabel == nullptr || c.keys.empty()) continue;
+        const std::string item = menuItemLabel(c);
+        const size_t open = item.rfind(" ["), close = item.rfind(']');
+        ASSERT_TRUE(open != std::string::npos && close == item.size() - 1) << item;
+        std::string hint = item.substr(open + 2, close - open - 2);
+        hint = hint.substr(0, hint.find(" / "));  // the first of several keys
+        int held = -1, key = keyNamed(hint);
+        const size_t plus = hint.find('+');
+        if (key < 0 && plus != std::string::npos) {
+            held = keyNamed(hint.substr(0, plus));
+            key = keyNamed(hint.substr(plus + 1));
+        }
+        ASSERT_GE(key, 0) << item;
+        if (held >= 0) keyboard.keyDown[held] = true;
+        EXPECT_EQ(commandForKey(key, &Editor3D::keyHeld), &c) << item;
+        if (held >= 0) keyboard.keyDown[held] = false;
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
 }
 
 TEST_F(EditorCommandsTest, HelpRowsFitThePanelAndNameEveryKeyCommand) {
@@ -335,4 +381,26 @@ TEST_F(EditorCommandsTest, HelpRowsFitThePanelAndNameEveryKeyCommand) {
             if (p[0] > 200 && p[1] > 150 && p[2] < 150) gold = true;
         }
     EXPECT_TRUE(gold);
+}
+
+TEST_F(EditorCommandsTest, SelectionHelpPageFitsAndNamesItsKeys) {
+    const std::vector<std::pair<std::string, std::string>> rows = editorHelpRows(true);
+    std::string keys;
+    for (const auto& row : rows) keys += row.first + " | ";
+    for (const char* k : {"b / n / Ctrl+D", "Ctrl+C / Ctrl+X / Ctrl+V", "F4+Arrows/PgUp/PgDn",
+                          "F6+Arrows/PgUp/PgDn", "F7+Arrows/PgUp/PgDn",
+                          "Ctrl+R", "F2+Ctrl+F / Ctrl+F", "Ctrl+T", "Ctrl+E",
+                          "Ctrl+O / Ctrl+W / Backspace", "Ctrl+S / Ctrl+L"})
+        EXPECT_NE(keys.find(k), std::string::npos) << k << " in " << keys;
+    for (const auto& row : editorHelpRows(false))
+        EXPECT_EQ(row.first.find("Ctrl+C"), std::string::npos) << "only on the second page";
+
+    clickMenuItem("Selections and parts", 0);
+    ASSERT_EQ(editor->openMenus.back()->title, "Help: selections and parts");
+    EditorMenuBox& help = *editor->openMenus.back();
+    ASSERT_EQ(help.textRows, rows);
+    Font& font = editortest::testFont();
+    EXPECT_LE(EditorMenuBox::ROWS_TOP + EditorMenuBox::rowHeight(font) * int(rows.size()),
+              EditorMenuBox::ROWS_BOTTOM);
+    EXPECT_LE(help.rowsRightEdge(font), EditorMenuBox::ROWS_RIGHT) << "no row cut off";
 }

@@ -262,7 +262,7 @@ Part fromWorldBlock(const CubeBlock& block, IndexedWorld& world) {
 }
 
 bool toWorldBlock(const Part& part, IndexedWorld& world, CubeBlock& block, int& addedTypes,
-                  std::string& why) {
+                  std::string& why, bool mayAddTypes) {
     addedTypes = 0;
     // First: the world's type of each part type, and the textures of those
     // it lacks, before anything is added.
@@ -271,6 +271,10 @@ bool toWorldBlock(const Part& part, IndexedWorld& world, CubeBlock& block, int& 
         for (int32_t w = 0; w < world.getNbCubeType() && worldIndex[i] < 0; ++w)
             if (world.getCubeType(w)->textureFaceName == part.types[i].faces) worldIndex[i] = w;
         if (worldIndex[i] >= 0) continue;
+        if (!mayAddTypes)
+            return fail(why, "the world has no cube type of the textures " +
+                                 part.types[i].faces[0] + " (top) to " +
+                                 part.types[i].faces[5] + " (right)");
         for (const std::string& n : part.types[i].faces)
             if (!platform::isRegularFile(std::string(cubeTexturesDir) + n))
                 return fail(why, "missing file : " + n);

@@ -76,8 +76,9 @@ Part fromWorldBlock(const CubeBlock& block, IndexedWorld& world);
 // The block in the world's type indices: each part type becomes the
 // world's first type of the same textures, or a new type when it has none
 // (addedTypes counts them). Refused (false, with why, nothing added) when
-// a texture the world lacks is not a file of cube_textures/.
+// a texture the world lacks is not a file of cube_textures/, or, with
+// mayAddTypes false, when the world lacks any of the part's types.
 bool toWorldBlock(const Part& part, IndexedWorld& world, CubeBlock& block, int& addedTypes,
-                  std::string& why);
+                  std::string& why, bool mayAddTypes = true);
 
 }  // namespace partfile

@@ -77,6 +77,7 @@ static const ScriptFunctionEntry kScriptFunctions[] = {
     {"removeCurrentObject", script_removeCurrentObject, "removeCurrentObject()", "", 0, 0},
     {"keyPressed", script_keyPressed, "keyPressed(key)", "1 or 0", 1, 1},
     {"takeKey", script_takeKey, "takeKey(key)", "1 or 0", 1, 1},
+    {"placePart", script_placePart, "placePart(name, x, y, z, quarterTurns)", "1 or 0", 5, 5},
 };
 
 int scriptFunctionCount() {

@@ -103,6 +103,8 @@ int script_isPlayingSound(lua_State* lua);
 int script_startCubeCreation(lua_State* lua);
 int script_manageCubeCreation(lua_State* lua);
 int script_createCube(lua_State* lua);
+// Building parts
+int script_placePart(lua_State* lua);
 int script_isCollidingPoint(lua_State* lua);
 // World changes: single cubes, objects made and removed, key presses
 int script_getCube(lua_State* lua);

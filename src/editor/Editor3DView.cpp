@@ -128,7 +128,11 @@ void Editor3D::drawOverlay(Font& font, int nbScriptObjectTypes) {
     glColor4ub(255, 255, 255, 255);
     font.drawText(1.f, 1.f, "Menu", W - 100 + (100 - font.textWidth(-1, "Menu", 1.f)) / 2, 0);
 
-    if (questionStep == 0) {
+    if (questionStep == 0 && namingPart) {
+        // The name panel takes the place of the type preview.
+        drawReadouts(font, nbScriptObjectTypes, W, H);
+        drawPartPanel(font, W);
+    } else if (questionStep == 0) {
         const int32_t count = nbCubeTypes();
         if (count > 0) {
             CK_CHECK(currentCubeType >= 0 && currentCubeType < indexedWorld->getNbCubeType());
@@ -169,7 +173,6 @@ void Editor3D::drawOverlay(Font& font, int nbScriptObjectTypes) {
             }
         }
         drawReadouts(font, nbScriptObjectTypes, W, H);
-        if (namingPart) drawPartPanel(font, W);
     } else {
         drawQuestionPanel(font, W, H);
     }

@@ -3,7 +3,9 @@
 // is copied, turned, mirrored, pasted and stacked, and saved as a part.
 // Loaded into a new world whose type list differs, the part pastes with
 // the same textures. Every cube of the results is compared with the house
-// the keys should have built.
+// the keys should have built. Pictures of the stacked copies, the name
+// panel and the pasted part are kept under the build folder
+// (test-artefacts/).
 #include "ReplayScript.h"
 #include "TestSupport.h"
 #include "editor/CubeBlock.h"
@@ -64,13 +66,18 @@ TEST(EditorPartsReplay, AHouseIsCopiedTurnedMirroredStackedAndPastedIntoANewWorl
     build.keys("Left Left Left Left Left Left Left Down Down Down Next Next Next ctrl+v");
     build.keys("b Left Left Left Up Up Up Prior Prior Prior n");       // the pasted copy
     build.down("2").keys("ctrl+t").up("2");                            // two more, along z
-    build.keys("ctrl+s h o u s e Return s");
+    build.wheel(400, 300, 6, false).wait(30).keys("F12");              // zoomed out, a picture
+    build.keys("ctrl+s h o u s e").wait(4).keys("F12 Return s");      // the name panel too
     GameFolder first;
     const RunResult built = build.play(first.path());
     ASSERT_EQ(built.exitStatus, 0) << built.err;
     ASSERT_NE(built.out.find("Part saved to parts/house.part"), std::string::npos) << built.out;
     const std::string part = readFile(first.file("parts/house.part"));
     ASSERT_FALSE(part.empty());
+    const std::vector<std::string> shots = screenshotsTaken(first.path());
+    ASSERT_EQ(shots.size(), 2u) << built.out;
+    keepPicture(shots[0], "editor-selection-stacked.png");
+    keepPicture(shots[1], "editor-part-name-panel.png");
 
     CubeBlock turned;
     std::vector<std::string> turnedTextures;
@@ -110,10 +117,14 @@ TEST(EditorPartsReplay, AHouseIsCopiedTurnedMirroredStackedAndPastedIntoANewWorl
     // first item.
     paste.keys("a Left Left Left Left Left Up Up Up Up Up Prior Prior Prior Prior Prior ctrl+l");
     paste.click(120, 50 + 30 + 20).wait(2).keys("ctrl+v s");
+    paste.wheel(400, 300, 6, false).wait(30).keys("F12");
     const RunResult pasted = paste.play(second.path());
     ASSERT_EQ(pasted.exitStatus, 0) << pasted.err;
     EXPECT_NE(pasted.out.find("Part house loaded into the clipboard"), std::string::npos)
         << pasted.out;
+    const std::vector<std::string> pastedShots = screenshotsTaken(second.path());
+    ASSERT_EQ(pastedShots.size(), 1u) << pasted.out;
+    keepPicture(pastedShots[0], "editor-part-pasted.png");
     IndexedWorld world(10.f, 16);
     world.loadWorldFrom(second.file("world.dat"));
     ASSERT_EQ(world.getNbCubeType(), 3) << "the missing type added";

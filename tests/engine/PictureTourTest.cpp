@@ -78,11 +78,8 @@ int boxesBottom(int h, int fontHeight) {
     const int line = static_cast<int>(std::ceil(fontHeight * 0.6f));
     return h - 3 * line - 10 - 5 - 10;
 }
-// A box of that many items scrolls when they do not all fit.
 int fittedY(int wanted, int items, int h, int fontHeight) {
-    const int bottom = boxesBottom(h, fontHeight);
-    const int shown = std::clamp((bottom - 30) / 50, 1, std::max(items, 1));
-    return std::clamp(wanted, 0, std::max(0, bottom - 30 - 50 * shown));
+    return std::clamp(wanted, 0, std::max(0, boxesBottom(h, fontHeight) - 30 - 50 * items));
 }
 
 struct Tour {
@@ -151,9 +148,7 @@ Tour tourFor(const Size& s, int fontHeight) {
         t.replay.keys("s t o n e period p n g", 1);  // each series starts empty
         t.replay.keys("Return Return Return Return Return Return y y y y", 1);
     }
-    // The main box's first seven items (its eighth, the selections, may be
-    // scrolled out of a small window).
-    const int menuY = fittedY(50, 8, s.height, fontHeight);
+    const int menuY = fittedY(50, 7, s.height, fontHeight);
     const char* boxes[7] = {"help", "cube-types", "script-objects", "landscapes",
                             "delete", "shadows", "save-and-load"};
     for (int i = 0; i < 7; ++i) {

@@ -403,4 +403,26 @@ TEST_F(EditorCommandsTest, SelectionHelpPageFitsAndNamesItsKeys) {
     EXPECT_LE(EditorMenuBox::ROWS_TOP + EditorMenuBox::rowHeight(font) * int(rows.size()),
               EditorMenuBox::ROWS_BOTTOM);
     EXPECT_LE(help.rowsRightEdge(font), EditorMenuBox::ROWS_RIGHT) << "no row cut off";
+
+    // The box over a plain background, kept for a look.
+    glClearColor(0.35f, 0.55f, 0.75f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLManager::scene2D->apply();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glCullFace(GL_FRONT);
+    editor->drawOverlay(font, 3);
+    glFinish();
+    const int w = 800, h = 600;
+    Bytes pixels(size_t(w) * h * 3), flipped(pixels.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    for (int y = 0; y < h; ++y)
+        std::copy(pixels.begin() + ptrdiff_t(y) * w * 3, pixels.begin() + ptrdiff_t(y + 1) * w * 3,
+                  flipped.begin() + ptrdiff_t(h - 1 - y) * w * 3);
+    mkdir(BLOCKSCAPE_ARTEFACT_DIR, 0755);
+    writePng(std::string(BLOCKSCAPE_ARTEFACT_DIR) + "/editor_help_selections.png", w, h,
+             PNG_COLOR_TYPE_RGB, 8, flipped);
 }

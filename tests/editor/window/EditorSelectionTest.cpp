@@ -220,6 +220,34 @@ TEST_F(EditorSelectionTest, TurnedAndMirroredPasteInTheWorld) {
               (std::vector<int32_t>{-1, 1, -1, 0, 2, 0}));
 }
 
+TEST_F(EditorSelectionTest, ALargePasteAcrossRegionsIsOneStepUndoneWhole) {
+    // 64 x 32 x 64 cubes of columns two types high, over 2 x 1 x 2 regions
+    // and more where it lands: more cells than the progress display's
+    // threshold.
+    editor->fillBoxWithCubes(Int3(0, 0, 0), Int3(64, 20, 64), 0);
+    editor->fillBoxWithCubes(Int3(0, 20, 0), Int3(64, 32, 64), 1);
+    editor->fillBoxWithCubes(Int3(10, 5, 10), Int3(20, 25, 20), 2);
+    select(Int3(0, 0, 0), Int3(63, 31, 63));
+    ASSERT_GT(editor->selection.cubes(), Editor3D::LARGE_BLOCK_CUBES);
+    press({KEY_CTRL_C, KEY_CTRL_R});
+    editor->fillBoxWithCubes(Int3(100, 10, -40), Int3(160, 14, 10), 2);  // partly in the way
+    const std::string before = worldBytes();
+    editor->cursor = Int3(90, 3, -50);
+    press({KEY_CTRL_V});
+    EXPECT_EQ(editor->note.last(), "Pasted 64 x 32 x 64 cubes at the cursor");
+    // The turned block: x of the copy runs down z from the far end.
+    for (const Int3& c : {Int3(0, 0, 0), Int3(15, 21, 10), Int3(63, 31, 63), Int3(12, 6, 18)}) {
+        const Int3 turned(c.z(), c.y(), 63 - c.x());
+        EXPECT_EQ(cubeAt(Int3(90, 3, -50) + turned), cubeAt(c)) << c.x() << " " << c.y();
+    }
+    EXPECT_EQ(cubesOfType(Int3(90, 3, -50), Int3(64, 32, 64), -1), 0) << "nothing left over";
+    EXPECT_EQ(cubeAt(Int3(153, 12, 0)), cubeAt(Int3(63 - 50, 9, 63))) << "the paste's edge";
+    EXPECT_EQ(cubeAt(Int3(154, 12, 0)), 2) << "the box beyond the paste stays";
+    EXPECT_EQ(cubeAt(Int3(154, 2, 0)), -1) << "nothing below the paste";
+    press({KEY_CTRL_Z});
+    EXPECT_EQ(worldBytes(), before) << "one undo step";
+}
+
 TEST_F(EditorSelectionTest, RandomOperationsUndoBackToTheStart) {
     editor->fillBoxWithCubes(Int3(0, 0, 0), Int3(24, 2, 24), 0);
     editor->fillBoxWithCubes(Int3(3, 2, 3), Int3(8, 7, 6), 1);

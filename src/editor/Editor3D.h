@@ -138,6 +138,8 @@ public:
     bool savePart(const std::string& name);
     // Refused while a question series runs (it may add cube types).
     bool loadPart(const std::string& name);
+    // The box listing the parts of parts/ (a note when there is none).
+    void openPartList();
     // The horizontal step toward where the camera faces.
     Int3 facingStep() const;
     // Blocks of more cells than this are put in place with the progress display.

@@ -91,6 +91,14 @@ bool Editor3D::loadPart(const std::string& name) {
     return true;
 }
 
+void Editor3D::openPartList() {
+    if (partfile::names().empty()) {
+        showNote("No part to load: parts/ holds none yet (Ctrl+S saves the clipboard as one)");
+        return;
+    }
+    openMenu("Load a part", nullptr);
+}
+
 void Editor3D::drawPartPanel(Font& font, int W) {
     const int margin = 10, left = margin, right = W - 100 - margin;
     const int line = static_cast<int>(std::ceil(static_cast<float>(font.lineHeight()) * PANEL_SCALE));

@@ -197,7 +197,7 @@ bool stackSelection(Editor3D& e, const CommandCall&) {
 }
 
 bool openPartList(Editor3D& e, const CommandCall&) {
-    e.openMenu("Load a part", nullptr);
+    e.openPartList();
     return true;
 }
 

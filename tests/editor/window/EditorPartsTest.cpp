@@ -67,6 +67,10 @@ protected:
 }  // namespace
 
 TEST_F(EditorPartsTest, APartPastesIntoAnotherWorldByItsTextures) {
+    // No part yet: a note, no empty list.
+    press({KEY_CTRL_L});
+    EXPECT_TRUE(editor->openMenus.empty());
+    EXPECT_EQ(editor->note.last().rfind("No part to load", 0), 0u) << editor->note.last();
     editor->fillBoxWithCubes(Int3(0, 0, 0), Int3(4, 1, 3), 0);   // stone floor
     editor->fillBoxWithCubes(Int3(0, 1, 0), Int3(1, 3, 3), 2);   // sand wall
     editor->fillBoxWithCubes(Int3(3, 1, 2), Int3(4, 2, 3), 1);   // a dirt cube

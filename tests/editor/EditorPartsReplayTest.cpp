@@ -31,7 +31,8 @@ std::vector<std::string> textures(const CubeBlock& block, IndexedWorld& world) {
     return names;
 }
 
-// The house the first replay builds, in world type indices: walls of type
+// The house the first replay builds (in the demo game, above its hills),
+// in world type indices: walls of type
 // 0 around 4 x 3 x 4 cubes with a door two high at x = 1 of the front
 // (z = 0), a roof of type 1 above, and the wall cube (3, 0, 1) of type 2.
 CubeBlock expectedHouse() {
@@ -54,13 +55,14 @@ TEST(EditorPartsReplay, AHouseIsCopiedTurnedMirroredStackedAndPastedIntoANewWorl
     // In the first view quadrant Left is x + 1, Up is z + 1, Prior is y + 1;
     // F2 with Prior jumps half a region (8 cubes here).
     ReplayScript build;
-    build.keys("a").down("F2").keys("Prior Prior Prior Prior Prior").up("F2");  // (0, 40, 0)
+    build.keys("a").down("F2").keys("Prior Prior Prior Prior Prior Prior Prior Prior").up("F2");
+    // (0, 64, 0), above the demo's hills
     build.keys("b Left Left Left Up Up Up Prior Prior n ctrl+w");      // walls to (3, 42, 3)
     build.keys("Right Right Down Down Down Next Next b Prior n BackSpace");  // the door
     build.down("F3").keys("Prior").up("F3");                           // cube type 1
     build.keys("Right Prior Prior space Left Left Left Left Up Up Up Up Prior space");  // roof
     build.down("F3").keys("Prior").up("F3");                           // cube type 2
-    build.keys("Right Down Down Down Next Next Next Next b n ctrl+e");  // marker at (3, 40, 1)
+    build.keys("Right Down Down Down Next Next Next Next b n ctrl+e");  // marker at (3, 64, 1)
     build.keys("Right Right Right Down b Left Left Left Up Up Up Prior Prior Prior n");
     build.keys("ctrl+c ctrl+r ctrl+f");                               // copy, turn, mirror
     build.keys("Left Left Left Left Left Left Left Down Down Down Next Next Next ctrl+v");
@@ -68,7 +70,7 @@ TEST(EditorPartsReplay, AHouseIsCopiedTurnedMirroredStackedAndPastedIntoANewWorl
     build.down("2").keys("ctrl+t").up("2");                            // two more, along z
     build.wheel(400, 300, 6, false).wait(30).keys("F12");              // zoomed out, a picture
     build.keys("ctrl+s h o u s e").wait(4).keys("F12 Return s");      // the name panel too
-    GameFolder first;
+    GameFolder first(GameFolder::demo);
     const RunResult built = build.play(first.path());
     ASSERT_EQ(built.exitStatus, 0) << built.err;
     ASSERT_NE(built.out.find("Part saved to parts/house.part"), std::string::npos) << built.out;
@@ -85,18 +87,19 @@ TEST(EditorPartsReplay, AHouseIsCopiedTurnedMirroredStackedAndPastedIntoANewWorl
         IndexedWorld world(10.f, 16);
         world.loadWorldFrom(first.file("world.dat"));
         WorldBlocks blocks(world);
-        const CubeBlock house = blocks.read(Int3(0, 40, 0), Int3(4, 4, 4));
+        const CubeBlock house = blocks.read(Int3(0, 64, 0), Int3(4, 4, 4));
         EXPECT_EQ(house.cells, expectedHouse().cells) << "the house the keys built";
         turned = expectedHouse().turned().mirrored(0);
         for (int copy = 0; copy < 3; ++copy)
-            EXPECT_EQ(blocks.read(Int3(10, 40, 4 * copy), Int3(4, 4, 4)).cells, turned.cells)
+            EXPECT_EQ(blocks.read(Int3(10, 64, 4 * copy), Int3(4, 4, 4)).cells, turned.cells)
                 << "copy " << copy << ": turned, mirrored, stacked along z";
-        EXPECT_EQ(blocks.read(Int3(10, 40, 12), Int3(4, 4, 4)).cubeCount(), 0)
+        EXPECT_EQ(blocks.read(Int3(10, 64, 12), Int3(4, 4, 4)).cubeCount(), 0)
             << "two copies stacked, no more";
         turnedTextures = textures(turned, world);
     }
 
-    // A new world: the first world's type 2, then its type 0, and no type 1.
+    // A new world of the tests' starter game: the first world's type 2,
+    // then its type 0, and no type 1.
     GameFolder second;
     std::vector<CubeFaceNames> kept;
     {

@@ -17,7 +17,10 @@
 //      hitches, draw calls, the picture's completeness), with mesh workers
 //      and with every mesh built on the frame thread.
 // Usage: bench_SpeedReport [--tiny] [--small-cubes] [--regions N] [--no-flight]
-//                          [--keep-world FILE]
+//                          [--keep-world FILE] [--before PROGRAM]
+// --before: also flies every flight with the mesh worker in another build of
+// the game program (the code before a change), each pair in turn, and
+// prints both side by side.
 // --small-cubes: cubes of 4 units (regions of 64 units), 64 x 64 regions
 // unless --regions says otherwise.
 // (--keep-world also copies the terrain's world file to FILE, for flying it
@@ -233,6 +236,11 @@ struct LogFigures {
     long meshed = 0;
     double meanQuads = 0;
     double meanDrawn = 0, medianDrawCalls = 0, maxDrawCalls = 0, meanInView = 0;
+    // The frame log's gl_us (absent in logs of programs before it) and the
+    // engine's own part, cpu_us less gl_us.
+    bool hasGl = false;
+    double medianGl = 0, medianOwn = 0, maxOwn = 0;
+    int ownHitches = 0;
 };
 
 LogFigures readFrameLog(const std::string& path, int skipFrames) {
@@ -240,16 +248,28 @@ LogFigures readFrameLog(const std::string& path, int skipFrames) {
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
-    std::vector<double> cpu, swap, calls;
+    std::vector<double> cpu, swap, calls, gl, own;
     double quads = 0, drawn = 0, inView = 0;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        long v[11];
+        long v[12];
         for (long& x : v) fields >> x;
-        if (fields.fail()) continue;
+        if (fields.fail() && !fields.eof()) continue;
+        int read = 0;
+        {
+            std::istringstream count(line);
+            long x;
+            while (count >> x) ++read;
+        }
+        if (read < 11) continue;
+        f.hasGl = read >= 12;
         f.meshed += v[5];
         if (v[0] < skipFrames) continue;
         cpu.push_back(double(v[1]));
+        if (f.hasGl) {
+            gl.push_back(double(v[11]));
+            own.push_back(double(v[1] - v[11]));
+        }
         swap.push_back(double(v[3]));
         quads += double(v[7]);
         drawn += double(v[6]);
@@ -275,13 +295,26 @@ LogFigures readFrameLog(const std::string& path, int skipFrames) {
     std::sort(calls.begin(), calls.end());
     f.medianDrawCalls = calls[calls.size() / 2];
     f.maxDrawCalls = calls.back();
+    if (f.hasGl && gl.size() == cpu.size()) {
+        std::vector<double> ownSorted = own;
+        std::sort(ownSorted.begin(), ownSorted.end());
+        f.medianOwn = ownSorted[ownSorted.size() / 2];
+        f.maxOwn = ownSorted.back();
+        for (double o : own) f.ownHitches += o > 2.0 * f.medianOwn;
+        std::sort(gl.begin(), gl.end());
+        f.medianGl = gl[gl.size() / 2];
+    } else {
+        f.hasGl = false;
+    }
     return f;
 }
 
 // Runs the real program over the saved world in a copy of the game folder:
 // a straight flight across the terrain, logged frame by frame.
+// program: the game program to fly (empty: this build's).
 bool flight(const std::string& worldFile, const std::string& threads, int frames, float span,
-            int viewDistance, float cubeSize, const std::string& logPath) {
+            int viewDistance, float cubeSize, const std::string& logPath,
+            const std::string& programPath = "") {
     char dirTemplate[] = "/tmp/blockscape-flight-XXXXXX";
     std::string dir = mkdtemp(dirTemplate);
     std::string copy = "cp -r '" + std::string(BLOCKSCAPE_GAME_DIR) + "/.' '" + dir + "/' && cp '" +
@@ -329,7 +362,9 @@ bool flight(const std::string& worldFile, const std::string& threads, int frames
         if (std::getenv("ALSOFT_DRIVERS") == nullptr) setenv("ALSOFT_DRIVERS", "null", 1);
         FILE* quiet = std::freopen("/dev/null", "w", stdout);
         (void)quiet;
-        std::string program = std::string(BLOCKSCAPE_GAME_DIR) + "/../blockscape";
+        std::string program = programPath.empty()
+                                  ? std::string(BLOCKSCAPE_GAME_DIR) + "/../blockscape"
+                                  : programPath;
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -355,13 +390,14 @@ int main(int argc, char** argv) {
     Terrain terrain{32};
     bool tiny = false, fly = true, smallCubes = false;
     int regions = 0;
-    std::string keepWorld;
+    std::string keepWorld, before;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--tiny") tiny = true;
         if (a == "--small-cubes") smallCubes = true;
         if (a == "--no-flight") fly = false;
         if (a == "--keep-world" && i + 1 < argc) keepWorld = argv[++i];
+        if (a == "--before" && i + 1 < argc) before = argv[++i];
         if (a == "--regions" && i + 1 < argc) regions = std::atoi(argv[++i]);
     }
     if (smallCubes) {
@@ -515,6 +551,35 @@ int main(int argc, char** argv) {
                 return 1;
             }
             const std::string at = " at view distance " + std::to_string(view);
+            if (f[0].hasGl)
+                row(("engine's own part per frame (cpu_us - gl_us)" + at + ", mesh worker").c_str(),
+                    fmt("%.2f ms median (gl_us %.2f ms median), worst %.1f x the median, %.0f frames",
+                        f[0].medianOwn / 1000, f[0].medianGl / 1000,
+                        f[0].maxOwn / std::max(1.0, f[0].medianOwn), double(f[0].ownHitches)) +
+                        fmt(" over 2 x; %.2f us per region with content within the distance",
+                            f[0].medianOwn / std::max(1.0, f[0].meanInView)),
+                    view == 1500 ? "<= 1 ms median" : "<= 2 ms median");
+            if (!before.empty()) {
+                // The same flight in the other program, beside one more of this one's.
+                const std::string logBefore = dir + "/frames-before.tsv",
+                                  logAfter = dir + "/frames-after.tsv";
+                const bool okBefore =
+                    flight(file, "1", frames, span, view, terrain.cubeSize, logBefore, before);
+                const bool okAfter = flight(file, "1", frames, span, view, terrain.cubeSize, logAfter);
+                const LogFigures b = readFrameLog(logBefore, 5), a = readFrameLog(logAfter, 5);
+                if (okBefore && okAfter && b.frames > 0 && a.frames > 0)
+                    row(("before / after, engine CPU per frame" + at + ", mesh worker").c_str(),
+                        fmt("before %.2f ms, after %.2f ms median (after / before %.2f); ",
+                            b.medianCpu / 1000, a.medianCpu / 1000, a.medianCpu / std::max(1.0, b.medianCpu)) +
+                            fmt("per region with content within the distance: %.2f us before, %.2f us after; ",
+                                b.medianCpu / std::max(1.0, b.meanInView),
+                                a.medianCpu / std::max(1.0, a.meanInView)) +
+                            fmt("frames over 2 x the median: %.0f before, %.0f after; ", b.hitches, a.hitches) +
+                            fmt("regions drawn %.0f before, %.0f after", b.meanDrawn, a.meanDrawn),
+                        "");
+                else
+                    std::printf("| before / after | a program did not run | |\n");
+            }
             row(("engine CPU per frame" + at + " (flight, median)").c_str(),
                 fmt("%.2f ms median, p99 %.1f ms, mean %.2f ms (frame-thread meshing: %.2f ms median",
                     f[0].medianCpu / 1000, f[0].p99Cpu / 1000, f[0].meanCpu / 1000,

@@ -2,6 +2,7 @@
 
 #include "Camera.h"
 #include "FrameClock.h"
+#include "GLTime.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -127,6 +128,7 @@ void Scene3D::dragRotate(const Int2& mouse, bool held) {
 
 void drawBox(const unsigned* textures, bool inverted, const Vector3f& size,
              const Vector3f& repeat) {
+    GLTime::Span span;  // immediate-mode geometry: the driver works inside
     const float hx = size.x() * 0.5f, hy = size.y() * 0.5f, hz = size.z() * 0.5f;
     const float ru = repeat.x(), rv = repeat.y(), rw = repeat.z();
     const float s = inverted ? -1.f : 1.f;
@@ -206,6 +208,7 @@ void drawBox(const unsigned* textures, bool inverted, const Vector3f& size,
 
 void drawFlatQuad(float width, float depth, int texture, float rotation, const Vector2f& repeat,
                   bool facingDown, int cells) {
+    GLTime::Span span;  // immediate-mode geometry: the driver works inside
     (void)rotation;  // the caller positions the quad with the matrix
     if (texture != -1) glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     const float w = width / 2.f, d = depth / 2.f;
@@ -240,6 +243,7 @@ void drawFlatQuad(float width, float depth, int texture, float rotation, const V
 
 void drawQuad(int texture, const Vector3f& c0, const Vector3f& c1, const Vector3f& c2,
               const Vector3f& c3, const Vector2f& repeat) {
+    GLTime::Span span;  // immediate-mode geometry: the driver works inside
     if (texture != -1) glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     glBegin(GL_QUADS);
     glNormal3f(0.f, -1.f, 0.f);

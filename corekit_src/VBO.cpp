@@ -2,6 +2,7 @@
 
 #include "FailCheck.h"
 #include "GLManager.h"
+#include "GLTime.h"
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
@@ -79,12 +80,14 @@ VBO::VBO(int32_t parVertexCount, unsigned int parTexture, bool parQuads,
     texture = parTexture;
     quads = parQuads;
     if (!GLManager::vboSupported) return;
+    GLTime::Span span;
     vertexBuffer = uploadBuffer(positions, size_t(vertexCount) * 12);
     texCoordBuffer = uploadBuffer(texCoords, size_t(vertexCount) * 8);
 }
 
 VBO::~VBO() {
     if (!GLManager::vboSupported) return;
+    GLTime::Span span;
     deleteBuffer(vertexBuffer);
     deleteBuffer(texCoordBuffer);
 }
@@ -103,6 +106,7 @@ void VBO::draw() {
 
 void VBO::drawInRun() {
     if (!GLManager::vboSupported) return;
+    GLTime::Span span;
     vboBindBuffer(GL_ARRAY_BUFFER_ARB, vertexBuffer);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
     vboBindBuffer(GL_ARRAY_BUFFER_ARB, texCoordBuffer);

@@ -2,6 +2,7 @@
 
 #include "FailCheck.h"
 #include "GLManager.h"
+#include "GLTime.h"
 
 #include <GL/glew.h>
 
@@ -13,6 +14,7 @@ VertexPool::VertexPool(int32_t parPageVertices) : pageVertices(parPageVertices) 
 
 VertexPool::~VertexPool() {
     if (!supported()) return;
+    GLTime::Span span;
     for (Page& p : pages) {
         GLuint names[2] = {p.positions, p.texCoords};
         glDeleteBuffersARB(2, names);
@@ -31,6 +33,7 @@ int32_t VertexPool::newPage(unsigned int texture, bool quads, bool last, int32_t
     p.last = last;
     p.capacity = capacity;
     p.freeRanges[0] = capacity;
+    GLTime::Span span;
     GLuint names[2] = {0, 0};
     glGenBuffersARB(2, names);
     p.positions = names[0];
@@ -83,6 +86,7 @@ VertexPool::Range VertexPool::add(unsigned int texture, bool quads, bool drawLas
     }
     r.count = count;
     const Page& p = pages[size_t(r.page)];
+    GLTime::Span span;
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, p.positions);
     glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, GLintptrARB(r.first) * 12, GLsizeiptrARB(count) * 12,
                        positions);
@@ -130,6 +134,7 @@ void VertexPool::want(const Range& r) {
 }
 
 int VertexPool::drawWanted() {
+    GLTime::Span span;
     int calls = 0;
     bool begun = false;
     for (int32_t index : drawOrder) {

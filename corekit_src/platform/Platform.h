@@ -24,6 +24,10 @@ int64_t monotonicMicros();
 // Microseconds of processor time used by the calling thread.
 int64_t threadCpuMicros();
 
+// Nanoseconds of processor time used by the calling thread (for summing
+// many short spans without losing each one's fraction of a microsecond).
+int64_t threadCpuNanos();
+
 // Sleeps for whole milliseconds; does nothing for ms <= 0.
 void sleepMilliseconds(int ms);
 

@@ -5,7 +5,9 @@
 // swap), the time spent in the swap, the frame period, and what the region
 // grid did (regions meshed, regions drawn, quads drawn, the draw calls and
 // triangles of its meshes, regions with content within the view
-// distance). For players who
+// distance), and the processor time of the frame's code spent inside the
+// GL uploads and draw calls of geometry (a software driver's vertex
+// work runs there, on the frame thread). For players who
 // want to see where time goes, and for the benchmarks. Relies on the C
 // standard library for the file.
 #pragma once
@@ -26,6 +28,7 @@ struct FrameLogLine {
     int64_t drawCalls = 0;
     int64_t triangles = 0;
     int regionsInView = 0;
+    int64_t glMicros = 0;
 };
 
 class FrameLog {

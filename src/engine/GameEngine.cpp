@@ -18,6 +18,7 @@
 #include "Font.h"
 #include "ObjMesh.h"
 #include "FrameClock.h"
+#include "GLTime.h"
 #include "KeyboardManager.h"
 #include "player/Player.h"
 #include "Scene2D.h"
@@ -382,6 +383,7 @@ void GameEngine::frame() {
     beginScriptFrame(script);
     const int64_t workStart = platform::monotonicMicros();
     const int64_t cpuStart = platform::threadCpuMicros();
+    GLTime::reset();
 
     // Keys. A key may change the menu state for the keys after it.
     for (int32_t k : GLManager::keyboard->typedKeys) handleKey(k);
@@ -429,6 +431,7 @@ void GameEngine::frame() {
         line.cpuMicros = platform::threadCpuMicros() - cpuStart;
         line.workMicros = platform::monotonicMicros() - workStart;
         line.swapMicros = lastSwapMicros;
+        line.glMicros = GLTime::nanos() / 1000;
         line.periodMicros = framePeriodMicros;
         if (worldIndexator) {
             line.regionsMeshed = worldIndexator->lastFrame.regionsMeshed;

@@ -358,6 +358,7 @@ void WorldIndexator::discardAllMeshes() {
 }
 
 void WorldIndexator::outdateMeshes(int32_t type) {
+    ++meshOutdates;
     auto uses = [type](const WorldRegion* wr) {
         return type < 0 || std::find(wr->meshTypes.begin(), wr->meshTypes.end(), type) !=
                                wr->meshTypes.end();

@@ -5,7 +5,9 @@
 // collision point test, the per-frame update and drawing of the regions
 // around the camera, and the region table of the world file. The update
 // and the drawing walk a list of the regions with content near the camera,
-// made again when the camera enters another region or the regions change.
+// made again when the camera enters another region or the regions change,
+// in blocks of regions tested and drawn as a whole where nothing in them
+// changed.
 // Drawing first makes the meshes it needs (regions within the view
 // distance, a sphere, and those one region further ahead; changed regions
 // and their neighbours at once, the rest by the mesh workers, uploaded
@@ -164,6 +166,8 @@ public:
         int64_t drawCalls = 0;
         // Regions with content within the view distance.
         int regionsInView = 0;
+        // Blocks of regions drawn as a whole (settled; see RegionBlock).
+        int settledBlocks = 0;
     };
     FrameStats lastFrame;
 
@@ -184,8 +188,74 @@ private:
     };
     Neighbourhood neighbourhood(const Vector3f& cameraPosition) const;
     // The regions with content of n, made again only when n or the grid
-    // changed since the last call.
+    // changed since the last call (and with them the blocks).
     const std::vector<NearRegion>& regionsWithContent(const Neighbourhood& n);
+    // The regions with content in blocks of BLOCK_EDGE^3 table cells, so
+    // that the per-frame walks test a block against the view distance and
+    // the view once. A block whose regions all lie within the view distance
+    // and all have up-to-date meshes is settled: its meshes' pool ranges
+    // are kept, sorted and joined, and named together (those of each region
+    // apart when the block is only partly in view), and nothing is asked of
+    // its regions until a mesh, a zone, an object list or the grid changes.
+    static constexpr int32_t BLOCK_EDGE = 4;
+    // The view volume of the camera (WorldIndexatorFrame.cpp).
+    struct ViewVolume;
+    struct BlockRegion {
+        WorldRegion* region;
+        Int3 local;
+        // Its ranges in the block's perRegionRanges, and what drawing it adds.
+        uint32_t firstRange, rangeCount;
+        int64_t quads, triangles, drawCalls;
+        bool geometry;
+    };
+    struct RegionBlock {
+        uint64_t key = 0;  // its place in the table, in blocks
+        Int3 lo, hi;  // table cells it spans
+        std::vector<uint32_t> near;  // its regions in nearRegions
+        std::vector<WorldRegion*> members;  // the same regions
+        // The cube types of its zones and its regions with objects, kept
+        // for the per-frame update while contentEpoch() stays the same.
+        uint64_t contentAt = ~uint64_t(0);
+        std::vector<int32_t> types;
+        std::vector<uint32_t> withObjects;  // places in near
+        // Kept while settled (settledAt == meshEpoch()).
+        uint64_t settledAt = ~uint64_t(0);
+        bool settledUnderWater = false;
+        std::vector<BlockRegion> drawn;
+        std::vector<VertexPool::Range> perRegionRanges, joinedRanges;
+        int64_t quads = 0, triangles = 0, drawCalls = 0;
+        int withGeometry = 0;
+        // Drawn regions that had objects when it settled (a region that
+        // gets its first object unsettles every block).
+        std::vector<WorldRegion*> drawnWithObjects;
+    };
+    void makeBlocks();
+    // Changes whenever a zone, a region's objects or the grid change.
+    uint64_t contentEpoch() const;
+    // Changes with contentEpoch and whenever a mesh is dropped or outdated.
+    uint64_t meshEpoch() const;
+    void refreshBlockContent(RegionBlock& block);
+    // Settles the block when every region of it that is drawn has an
+    // up-to-date mesh in the pool and nothing pending.
+    void trySettle(RegionBlock& block, uint64_t epoch, bool renderUnderWater);
+    // Names a settled block's ranges to the pool; adds its figures.
+    void drawSettledBlock(const RegionBlock& block, const ViewVolume& volume);
+    std::vector<RegionBlock> blocks;
+    // The block of each of nearRegions.
+    std::vector<uint32_t> nearBlock;
+    // Per block in this frame: 0 beyond the view distance, 1 walked region
+    // by region, 2 settled and drawn as a whole.
+    std::vector<uint8_t> blockWalk;
+    // Blocks walked region by region in this frame that lie wholly within
+    // the view distance (settled after the frame's drawing if they can be),
+    // and the settled ones.
+    std::vector<uint32_t> unsettledBlocks, settledBlocks;
+    // The regions with objects stepped by this frame's update (in nearRegions).
+    std::vector<uint32_t> objectSteps;
+    uint64_t meshOutdates = 0;
+    // Of WorldRegion::meshDiscards, those of regions outside the
+    // neighbourhood (dropped by discardMeshesOutside).
+    uint64_t discardsOutside = 0;
     // Changes with every change of the table and whenever a region without
     // content gets some.
     uint64_t gridVersion() const;
@@ -210,8 +280,6 @@ private:
         bool drawn;
         bool inView;
     };
-    // The view volume of the camera (WorldIndexatorFrame.cpp).
-    struct ViewVolume;
     float distanceToRegion(const Vector3f& p, const Int3& local) const;
     // The largest zone stamp of the region and its 26 neighbours.
     uint64_t neighbourStamp(const Int3& local) const;

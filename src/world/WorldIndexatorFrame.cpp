@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <unordered_map>
 
 namespace {
 
@@ -90,10 +91,81 @@ const std::vector<WorldIndexator::NearRegion>& WorldIndexator::regionsWithConten
             }
     nearFor = n;
     nearVersion = version;
+    makeBlocks();
     return nearRegions;
 }
 
+void WorldIndexator::makeBlocks() {
+    // Blocks of the last list that come back with the same regions keep
+    // what they hold (the camera moved on by a region: most blocks stay).
+    std::vector<RegionBlock> previous;
+    previous.swap(blocks);
+    std::unordered_map<uint64_t, size_t> previousAt;
+    for (size_t i = 0; i < previous.size(); ++i) previousAt[previous[i].key] = i;
+    nearBlock.assign(nearRegions.size(), 0);
+    if (nearRegions.empty()) return;
+    const Int3 first(nearFor.lo.x() / BLOCK_EDGE, nearFor.lo.y() / BLOCK_EDGE,
+                     nearFor.lo.z() / BLOCK_EDGE);
+    const Int3 size(nearFor.hi.x() / BLOCK_EDGE - first.x() + 1,
+                    nearFor.hi.y() / BLOCK_EDGE - first.y() + 1,
+                    nearFor.hi.z() / BLOCK_EDGE - first.z() + 1);
+    std::vector<int32_t> index(size_t(size.x()) * size_t(size.y()) * size_t(size.z()), -1);
+    for (size_t i = 0; i < nearRegions.size(); ++i) {
+        const Int3& l = nearRegions[i].local;
+        const Int3 b(l.x() / BLOCK_EDGE, l.y() / BLOCK_EDGE, l.z() / BLOCK_EDGE);
+        const Int3 d = b - first;
+        int32_t& at = index[size_t(d.x()) + size_t(size.x()) * (size_t(d.y()) + size_t(size.y()) * size_t(d.z()))];
+        if (at < 0) {
+            at = int32_t(blocks.size());
+            blocks.emplace_back();
+            RegionBlock& block = blocks.back();
+            block.key = uint64_t(b.x()) | (uint64_t(b.y()) << 21) | (uint64_t(b.z()) << 42);
+            for (int a = 0; a < 3; ++a) {
+                block.lo[a] = std::max(b[a] * BLOCK_EDGE, nearFor.lo[a]);
+                block.hi[a] = std::min(b[a] * BLOCK_EDGE + BLOCK_EDGE - 1, nearFor.hi[a]);
+            }
+        }
+        blocks[size_t(at)].near.push_back(uint32_t(i));
+        blocks[size_t(at)].members.push_back(nearRegions[i].region);
+        nearBlock[i] = uint32_t(at);
+    }
+    for (RegionBlock& block : blocks) {
+        auto found = previousAt.find(block.key);
+        if (found == previousAt.end()) continue;
+        RegionBlock& old = previous[found->second];
+        if (old.lo != block.lo || old.hi != block.hi || old.members != block.members) continue;
+        old.near.swap(block.near);
+        block = std::move(old);
+    }
+}
+
+uint64_t WorldIndexator::contentEpoch() const {
+    return gridVersion() + WorldRegion::zoneChanges + WorldRegion::objectListsGrown;
+}
+
+uint64_t WorldIndexator::meshEpoch() const {
+    // Meshes dropped outside the neighbourhood belong to no block of it.
+    return contentEpoch() + (WorldRegion::meshDiscards - discardsOutside) + meshOutdates;
+}
+
+void WorldIndexator::refreshBlockContent(RegionBlock& block) {
+    const uint64_t now = contentEpoch();
+    if (block.contentAt == now) return;
+    block.types.clear();
+    block.withObjects.clear();
+    for (uint32_t k = 0; k < block.near.size(); ++k) {
+        WorldRegion* wr = block.members[k];
+        for (const CubeZone& zone : wr->zones)
+            if (zone.hasValidType() &&
+                std::find(block.types.begin(), block.types.end(), zone.id) == block.types.end())
+                block.types.push_back(zone.id);
+        if (!wr->customObjects.empty()) block.withObjects.push_back(k);
+    }
+    block.contentAt = now;
+}
+
 int WorldIndexator::discardMeshesOutside(const Neighbourhood& n) {
+    const uint64_t discardsBefore = WorldRegion::meshDiscards;
     int removed = 0;
     for (int32_t z = 0; z < tableRegionSize.z(); ++z)
         for (int32_t y = 0; y < tableRegionSize.y(); ++y)
@@ -104,6 +176,7 @@ int WorldIndexator::discardMeshesOutside(const Neighbourhood& n) {
                 if (wr->mesh->totalVertexCount > 0) ++removed;
                 wr->discardMesh();
             }
+    discardsOutside += WorldRegion::meshDiscards - discardsBefore;
     return removed;
 }
 
@@ -111,14 +184,26 @@ void WorldIndexator::updateRegions(const Vector3f& cameraPosition) {
     const Neighbourhood n = neighbourhood(cameraPosition);
     beginRegionDrawing();
 
-    // Only regions with content have anything to step or mark. The list
-    // holds region pointers: should an object's step ever replace the
-    // table's regions, the walk stops there.
+    // Only regions with content have anything to step or mark, and the walk
+    // goes by blocks: the cube types of a block's zones are kept with it,
+    // and only the regions with objects are stepped, in the order of the
+    // list of regions with content. The list holds region pointers: should
+    // an object's step ever replace the table's regions, the walk stops.
     std::vector<MovedObject> movedObjects;
     const uint64_t table = tableVersion;
-    for (const NearRegion& near : regionsWithContent(n)) {
+    regionsWithContent(n);
+    const size_t nbTypes = cubeTypeManager ? cubeTypeManager->cubeTypes.size() : 0;
+    objectSteps.clear();
+    for (RegionBlock& block : blocks) {
+        refreshBlockContent(block);
+        for (int32_t type : block.types)
+            if (size_t(type) < nbTypes) cubeTypeManager->cubeTypes[size_t(type)]->inUse = true;
+        for (uint32_t k : block.withObjects) objectSteps.push_back(block.near[k]);
+    }
+    std::sort(objectSteps.begin(), objectSteps.end());
+    for (uint32_t i : objectSteps) {
         if (tableVersion != table) break;
-        near.region->update(movedObjects);
+        nearRegions[i].region->update(movedObjects);
     }
 
     // Objects that moved are filed again only now, so none is stepped twice.
@@ -188,6 +273,17 @@ struct WorldIndexator::ViewVolume {
             if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0.f) return true;
         }
         return false;
+    }
+    // Wholly inside every plane (always without a view).
+    bool contains(const Vector3f& lo, const Vector3f& hi) const {
+        if (!valid) return true;
+        for (const auto& p : planes) {
+            float x = p[0] >= 0.f ? lo.x() : hi.x();
+            float y = p[1] >= 0.f ? lo.y() : hi.y();
+            float z = p[2] >= 0.f ? lo.z() : hi.z();
+            if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0.f) return false;
+        }
+        return true;
     }
 };
 
@@ -463,9 +559,44 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
     }
 
     // The regions with content within the view distance (a sphere) are
-    // drawn; those within one region more are meshed ahead.
+    // drawn; those within one region more are meshed ahead. Blocks are
+    // tested first: one wholly beyond is passed over, a settled one wholly
+    // within is drawn as a whole.
+    const std::vector<NearRegion>& nears = regionsWithContent(n);
+    const uint64_t epoch = meshEpoch();
+    blockWalk.assign(blocks.size(), 0);
+    unsettledBlocks.clear();
+    settledBlocks.clear();
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const RegionBlock& block = blocks[b];
+        float nearest = 0.f, farthest = 0.f;
+        for (int a = 0; a < 3; ++a) {
+            const float lo = float(block.lo[a] + tableRegionOrigin[a]) * sizeOneRegion;
+            const float hi = float(block.hi[a] + 1 + tableRegionOrigin[a]) * sizeOneRegion;
+            const float p = cameraPosition[a];
+            const float dn = p < lo ? lo - p : (p > hi ? p - hi : 0.f);
+            const float df = std::max(std::fabs(p - lo), std::fabs(p - hi));
+            nearest += dn * dn;
+            farthest += df * df;
+        }
+        const float reach = activeDistance + sizeOneRegion;
+        if (!(nearest <= reach * reach)) continue;
+        const bool within = farthest <= activeDistance * activeDistance;
+        if (within && vertexPool && block.settledAt == epoch &&
+            block.settledUnderWater == pass.renderUnderWater) {
+            blockWalk[b] = 2;
+            settledBlocks.push_back(uint32_t(b));
+            ++lastFrame.settledBlocks;
+            lastFrame.regionsInView += int(block.drawn.size());
+            continue;
+        }
+        blockWalk[b] = 1;
+        if (within) unsettledBlocks.push_back(uint32_t(b));
+    }
     frameRegions.clear();
-    for (const NearRegion& near : regionsWithContent(n)) {
+    for (size_t i = 0; i < nears.size(); ++i) {
+        if (blockWalk[nearBlock[i]] != 1) continue;
+        const NearRegion& near = nears[i];
         const float d = distanceToRegion(cameraPosition, near.local);
         if (d > activeDistance + sizeOneRegion) continue;
         const bool drawn = d <= activeDistance;
@@ -482,6 +613,8 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
         if (tableVersion != table) break;
         if (f.drawn) drawRegion(f, volume);
     }
+    if (tableVersion == table)
+        for (uint32_t b : settledBlocks) drawSettledBlock(blocks[b], volume);
     if (vertexPool) {
         GLManager::scene3D->setLighting(false);
         lastFrame.drawCalls += vertexPool->drawWanted();
@@ -496,12 +629,113 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
             for (int32_t y = n.lo.y(); y <= n.hi.y(); ++y)
                 for (int32_t z = n.lo.z(); z <= n.hi.z(); ++z) drawRegionBox(Int3(x, y, z));
     }
+    // Settled with what holds now: a change during the frame after the
+    // meshing shows in the regions' own stamps, which trySettle checks.
+    if (vertexPool && tableVersion == table && nearVersion == gridVersion()) {
+        const uint64_t settledEpoch = meshEpoch();
+        for (uint32_t b : unsettledBlocks) trySettle(blocks[b], settledEpoch, pass.renderUnderWater);
+    }
     giveEmptyMeshes(n, pass.renderUnderWater);
     if (!sameNeighbourhood(n.centre, n.radius, keptFor.centre, keptFor.radius)) meshesOutsideKept = true;
 
     if (pass.loaded >= 1)
         std::cout << "Loaded " << pass.loaded << " regions (" << pass.buffers << " VBO, "
                   << pass.vertices << " vertices)" << std::endl;
+}
+
+void WorldIndexator::trySettle(RegionBlock& block, uint64_t epoch, bool renderUnderWater) {
+    block.settledAt = ~uint64_t(0);
+    block.drawn.clear();
+    block.perRegionRanges.clear();
+    block.joinedRanges.clear();
+    block.quads = block.triangles = block.drawCalls = 0;
+    block.withGeometry = 0;
+    block.drawnWithObjects.clear();
+    for (uint32_t i : block.near) {
+        const NearRegion& near = nearRegions[i];
+        WorldRegion* wr = near.region;
+        if (!renderUnderWater && near.local.y() + tableRegionOrigin.y() < 0) continue;
+        // Only meshes in the pool, up to date and with nothing pending (a
+        // region without zones has an empty mesh, always up to date).
+        if (wr->mesh == nullptr || wr->meshStale || wr->meshNow || wr->pendingMesh ||
+            !wr->mesh->buffers.empty() || (wr->mesh->totalVertexCount > 0 && wr->mesh->pool != vertexPool.get()) ||
+            (!wr->zones.empty() && meshStampNow(near.local) > wr->meshMadeAt))
+            return;
+        BlockRegion r;
+        r.region = wr;
+        r.local = near.local;
+        r.firstRange = uint32_t(block.perRegionRanges.size());
+        for (const VertexPool::Range& range : wr->mesh->ranges)
+            if (range.page >= 0 && range.count > 0) block.perRegionRanges.push_back(range);
+        r.rangeCount = uint32_t(block.perRegionRanges.size()) - r.firstRange;
+        r.quads = wr->mesh->quadVertexCount / 4;
+        r.triangles = wr->mesh->quadVertexCount / 2 +
+                      (wr->mesh->totalVertexCount - wr->mesh->quadVertexCount) / 3;
+        r.drawCalls = int64_t(wr->mesh->buffers.size());
+        r.geometry = wr->mesh->totalVertexCount > 0;
+        if (r.geometry) {
+            ++block.withGeometry;
+            block.quads += r.quads;
+            block.triangles += r.triangles;
+            block.drawCalls += r.drawCalls;
+        }
+        block.drawn.push_back(r);
+        if (!wr->customObjects.empty()) block.drawnWithObjects.push_back(wr);
+    }
+    // Ranges that lie side by side in a page become one.
+    std::vector<VertexPool::Range> sorted = block.perRegionRanges;
+    std::sort(sorted.begin(), sorted.end(), [](const VertexPool::Range& a, const VertexPool::Range& b) {
+        return a.page != b.page ? a.page < b.page : a.first < b.first;
+    });
+    for (const VertexPool::Range& range : sorted) {
+        if (!block.joinedRanges.empty()) {
+            VertexPool::Range& last = block.joinedRanges.back();
+            if (last.page == range.page && last.first + last.count == range.first) {
+                last.count += range.count;
+                continue;
+            }
+        }
+        block.joinedRanges.push_back(range);
+    }
+    block.settledAt = epoch;
+    block.settledUnderWater = renderUnderWater;
+}
+
+void WorldIndexator::drawSettledBlock(const RegionBlock& block, const ViewVolume& volume) {
+    // Custom objects may reach out of their region: the test box is
+    // widened by half a region.
+    const float margin = sizeOneRegion * 0.5f;
+    Vector3f lo, hi;
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = float(block.lo[a] + tableRegionOrigin[a]) * sizeOneRegion - margin;
+        hi[a] = float(block.hi[a] + 1 + tableRegionOrigin[a]) * sizeOneRegion + margin;
+    }
+    if (volume.outside(lo, hi)) return;
+    if (volume.contains(lo, hi)) {
+        for (const VertexPool::Range& range : block.joinedRanges) vertexPool->want(range);
+        lastFrame.regionsDrawn += block.withGeometry;
+        lastFrame.quads += block.quads;
+        lastFrame.triangles += block.triangles;
+        lastFrame.drawCalls += block.drawCalls;
+        objectRegions.insert(objectRegions.end(), block.drawnWithObjects.begin(),
+                             block.drawnWithObjects.end());
+        return;
+    }
+    for (const BlockRegion& r : block.drawn) {
+        const Int3 a = r.local + tableRegionOrigin;
+        const Vector3f rlo(float(a.x()) * sizeOneRegion - margin, float(a.y()) * sizeOneRegion - margin,
+                           float(a.z()) * sizeOneRegion - margin);
+        const float edge = sizeOneRegion + 2.f * margin;
+        if (volume.outside(rlo, rlo + Vector3f(edge, edge, edge))) continue;
+        for (uint32_t k = 0; k < r.rangeCount; ++k)
+            vertexPool->want(block.perRegionRanges[r.firstRange + k]);
+        if (!r.region->customObjects.empty()) objectRegions.push_back(r.region);
+        if (!r.geometry) continue;
+        ++lastFrame.regionsDrawn;
+        lastFrame.quads += r.quads;
+        lastFrame.triangles += r.triangles;
+        lastFrame.drawCalls += r.drawCalls;
+    }
 }
 
 VertexPool* WorldIndexator::drawingPool() {

@@ -9,6 +9,8 @@
 
 uint64_t WorldRegion::contentVersion = 0;
 uint64_t WorldRegion::zoneChanges = 0;
+uint64_t WorldRegion::objectListsGrown = 0;
+uint64_t WorldRegion::meshDiscards = 0;
 
 WorldRegion::~WorldRegion() {
     forgetAllObjects();
@@ -16,6 +18,7 @@ WorldRegion::~WorldRegion() {
 }
 
 void WorldRegion::discardMesh() {
+    if (mesh != nullptr || pendingMesh) ++meshDiscards;
     delete mesh;
     mesh = nullptr;
     meshTypes.clear();
@@ -73,6 +76,7 @@ void WorldRegion::forgetAllObjects() {
 
 CustomObject& WorldRegion::appendObject(const CustomObject& object) {
     if (!hasContent()) contentChanged();
+    if (customObjects.empty()) ++objectListsGrown;
     objectsEdited = true;
     if (customObjects.size() == customObjects.capacity()) {
         // The list moves to new memory: its records are copied there first,
@@ -133,6 +137,7 @@ void WorldRegion::replaceContent(const std::vector<CubeZone>& newZones,
 void WorldRegion::replaceObjects(const std::vector<CustomObject>& newObjects) {
     forgetAllObjects();
     if (!hasContent()) contentChanged();
+    if (customObjects.empty() && !newObjects.empty()) ++objectListsGrown;
     objectsEdited = true;
     customObjects = newObjects;
 }

@@ -103,6 +103,12 @@ public:
     // thread only.
     static uint64_t contentVersion;
     static void contentChanged() { ++contentVersion; }
+    // Counts the times a region without objects got some, so that lists of
+    // the regions with objects know when to look again.
+    static uint64_t objectListsGrown;
+    // Counts the meshes (and mesh jobs) dropped by discardMesh, so that
+    // what is kept about a set of meshes knows when one of them went.
+    static uint64_t meshDiscards;
     // Appends a copy of an object and returns it. When the list moves to
     // other memory, every record's new place is reported through
     // customObjectHooks().moved.

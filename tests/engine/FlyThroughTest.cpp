@@ -122,22 +122,27 @@ TEST(FlyThrough, WorkerMeshedFlightEndsOnTheSamePictureAndLogsItsFrames) {
     std::string header, line;
     ASSERT_TRUE(std::getline(lines, header));
     EXPECT_EQ(header, "frame\tcpu_us\twork_us\tswap_us\tperiod_us\tregions_meshed\tregions_drawn\tquads\t"
-                      "draw_calls\ttriangles\tregions_in_view");
+                      "draw_calls\ttriangles\tregions_in_view\tgl_us");
     int rows = 0;
-    long meshed = 0, maxDrawn = 0;
+    long meshed = 0, maxDrawn = 0, glTotal = 0;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
-        long v[8];
+        long v[12];
         for (long& f : v) fields >> f;
         ASSERT_FALSE(fields.fail()) << line;
         EXPECT_EQ(v[0], rows) << "frames are numbered from 0";
         meshed += v[5];
         maxDrawn = std::max(maxDrawn, v[6]);
+        // The time inside the GL calls is part of the frame's processor time.
+        EXPECT_GE(v[11], 0) << line;
+        EXPECT_LE(v[11], v[1] + 1) << line;
+        glTotal += v[11];
         ++rows;
     }
     EXPECT_GE(rows, 260);
     EXPECT_GT(meshed, 0);
     EXPECT_GT(maxDrawn, 0);
+    EXPECT_GT(glTotal, 0) << "the uploads and draw calls take some processor time";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The starter world drawn with covered and merged region meshes against the
 // same view drawn with one quad per visible face, and drawn from the shared
 // vertex pool against each region drawing its own buffers: the pictures
-// must match within a few stray pixels along edges. The pictures are kept
-// under the build folder (test-artefacts/).
+// must match within a few stray pixels along edges; and a view drawn from
+// blocks of regions kept from the frame before (settled) against the same
+// view drawn region by region, before and after an edit. The pictures are
+// kept under the build folder (test-artefacts/).
 #include "WorldTestSupport.h"
 
 #include "Camera.h"
@@ -76,15 +78,37 @@ protected:
         EXPECT_LE(differing, w * h / 500) << nameA << " against " << nameB << ": pixels that differ";
     }
 
-    // Draws the loaded world from eye toward angles and reads the window.
-    Bytes picture(const Vector3f& eye, const Vector3f& angles) {
+    // Half-transparent texels (glass, the leaves' edges) blend with
+    // whatever was drawn before them, which depends on the drawing order in
+    // every way of drawing (region by region, page by page, block by
+    // block); they are made opaque so that the pictures compare everything
+    // else.
+    static void makeHalfTransparentTexturesOpaque() {
+        for (CubeType* type : cubeTypeManager->cubeTypes) {
+            CubeFaceNames names = type->textureFaceName;
+            bool glass = false;
+            for (std::string& n : names)
+                if (n == "glass.png" || n == "leaves.png") {
+                    n = "planks.png";
+                    glass = true;
+                }
+            if (!glass) continue;
+            testing::internal::CaptureStdout();
+            type->redefine(names, {type->repeatTexture, type->keepTextureScale, true}, type->collidable);
+            testing::internal::GetCapturedStdout();
+        }
+    }
+
+    // Draws the loaded world from eye toward angles and reads the window;
+    // fresh: from new meshes, each region on its own.
+    Bytes picture(const Vector3f& eye, const Vector3f& angles, bool fresh = true) {
         Scene3D* scene = GLManager::scene3D;
         scene->camera->position = eye;
         scene->camera->setRotation(angles);
         glClearColor(0.2f, 0.3f, 0.9f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene->setupView();
-        worldIndexator->discardAllMeshes();
+        if (fresh) worldIndexator->discardAllMeshes();
         testing::internal::CaptureStdout();
         worldIndexator->drawRegions(eye, false);
         testing::internal::GetCapturedStdout();
@@ -126,23 +150,7 @@ TEST_F(MeshPicture, MergedMeshesDrawTheSamePicture) {
 
 TEST_F(MeshPicture, SharedPoolDrawsTheSamePictureInFewerCalls) {
     loadWorldUnshifted();
-    // Half-transparent texels (glass, the leaves' edges) blend with
-    // whatever was drawn before them, which depends on the drawing order in
-    // either way of drawing (region by region, or page by page); they are
-    // made opaque here so that the pictures compare everything else.
-    for (CubeType* type : cubeTypeManager->cubeTypes) {
-        CubeFaceNames names = type->textureFaceName;
-        bool glass = false;
-        for (std::string& n : names)
-            if (n == "glass.png" || n == "leaves.png") {
-                n = "planks.png";
-                glass = true;
-            }
-        if (!glass) continue;
-        testing::internal::CaptureStdout();
-        type->redefine(names, {type->repeatTexture, type->keepTextureScale, true}, type->collidable);
-        testing::internal::GetCapturedStdout();
-    }
+    makeHalfTransparentTexturesOpaque();
     for (const View& v : views) {
         worldIndexator->setPooledDrawing(false);
         Bytes own = picture(v.eye, v.angles);
@@ -155,6 +163,65 @@ TEST_F(MeshPicture, SharedPoolDrawsTheSamePictureInFewerCalls) {
         EXPECT_LT(pooledCalls, ownCalls) << v.name;
         EXPECT_GT(pooledCalls, 0) << v.name;
     }
+}
+
+TEST_F(MeshPicture, SettledBlocksDrawWhatRegionByRegionDrawsAlsoAfterAnEdit) {
+    loadWorldUnshifted();
+    makeHalfTransparentTexturesOpaque();
+    struct Figures {
+        int drawn;
+        int64_t quads, triangles;
+    };
+    auto figures = [] {
+        const WorldIndexator::FrameStats& f = worldIndexator->lastFrame;
+        return Figures{f.regionsDrawn, f.quads, f.triangles};
+    };
+    auto expectSameFigures = [](const Figures& a, const Figures& b, const std::string& what) {
+        EXPECT_EQ(a.drawn, b.drawn) << what;
+        EXPECT_EQ(a.quads, b.quads) << what;
+        EXPECT_EQ(a.triangles, b.triangles) << what;
+    };
+    for (const View& v : views) {
+        const std::string name = std::string("mesh-") + v.name;
+        Bytes fresh = picture(v.eye, v.angles);
+        const Figures freshFigures = figures();
+        EXPECT_EQ(worldIndexator->lastFrame.settledBlocks, 0) << v.name;
+        Bytes settled = picture(v.eye, v.angles, false);
+        EXPECT_GT(worldIndexator->lastFrame.settledBlocks, 0) << v.name << ": blocks were kept";
+        expectSameFigures(freshFigures, figures(), v.name);
+        expectSamePicture(fresh, settled, name + "-by-regions", name + "-by-blocks");
+    }
+    // The regions under the view from above are emptied: the
+    // next frame shows it without waiting, and the blocks settle again.
+    const View& above = views[2];
+    picture(above.eye, above.angles, false);
+    Bytes before = picture(above.eye, above.angles, false);
+    ASSERT_GT(worldIndexator->lastFrame.settledBlocks, 0);
+    testing::internal::CaptureStdout();
+    WorldIndexator& grid = *worldIndexator;
+    for (int32_t x = 0; x < grid.tableRegionSize.x(); ++x)
+        for (int32_t y = 0; y < grid.tableRegionSize.y(); ++y)
+            for (int32_t z = 0; z < grid.tableRegionSize.z(); ++z) {
+                const Int3 a = Int3(x, y, z) + grid.tableRegionOrigin;
+                const Vector3f centre((float(a.x()) + 0.5f) * grid.sizeOneRegion,
+                                      (float(a.y()) + 0.5f) * grid.sizeOneRegion,
+                                      (float(a.z()) + 0.5f) * grid.sizeOneRegion);
+                if (std::fabs(centre.x()) < 64.f && std::fabs(centre.z()) < 64.f) grid.clearRegionAt(centre);
+            }
+    testing::internal::GetCapturedStdout();
+    Bytes edited = picture(above.eye, above.angles, false);
+    const Figures editedFigures = figures();
+    Bytes settledAgain = picture(above.eye, above.angles, false);
+    EXPECT_GT(worldIndexator->lastFrame.settledBlocks, 0);
+    expectSameFigures(editedFigures, figures(), "after the edit");
+    Bytes fresh = picture(above.eye, above.angles);
+    expectSameFigures(editedFigures, figures(), "after the edit, fresh meshes");
+    expectSamePicture(fresh, edited, "mesh-edited-by-regions", "mesh-edited-next-frame");
+    expectSamePicture(fresh, settledAgain, "mesh-edited-by-regions", "mesh-edited-by-blocks");
+    int changed = 0;
+    for (size_t p = 0; p + 2 < before.size(); p += 3)
+        changed += before[p] != edited[p] || before[p + 1] != edited[p + 1] || before[p + 2] != edited[p + 2];
+    EXPECT_GT(changed, 320 * 240 / 20) << "the emptied columns show";
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ LogFigures readFrameLog(const std::string& path, int skipFrames) {
 // program: the game program to fly (empty: this build's).
 bool flight(const std::string& worldFile, const std::string& threads, int frames, float span,
             int viewDistance, float cubeSize, const std::string& logPath,
-            const std::string& programPath = "") {
+            const std::string& programPath = "", bool regionBlocks = true) {
     char dirTemplate[] = "/tmp/blockscape-flight-XXXXXX";
     std::string dir = mkdtemp(dirTemplate);
     std::string copy = "cp -r '" + std::string(BLOCKSCAPE_GAME_DIR) + "/.' '" + dir + "/' && cp '" +
@@ -358,6 +358,7 @@ bool flight(const std::string& worldFile, const std::string& threads, int frames
         if (chdir(dir.c_str()) != 0) _exit(127);
         setenv("BLOCKSCAPE_MESH_THREADS", threads.c_str(), 1);
         setenv("BLOCKSCAPE_FRAME_LOG", logPath.c_str(), 1);
+        if (!regionBlocks) setenv("BLOCKSCAPE_REGION_BLOCKS", "0", 1);
         setenv("BLOCKSCAPE_NO_DIALOG", "1", 1);
         if (std::getenv("ALSOFT_DRIVERS") == nullptr) setenv("ALSOFT_DRIVERS", "null", 1);
         FILE* quiet = std::freopen("/dev/null", "w", stdout);
@@ -559,6 +560,26 @@ int main(int argc, char** argv) {
                         fmt(" over 2 x; %.2f us per region with content within the distance",
                             f[0].medianOwn / std::max(1.0, f[0].meanInView)),
                     view == 1500 ? "<= 1 ms median" : "<= 2 ms median");
+            {
+                // The same flight with every region walked one by one each
+                // frame, beside one more with the blocks.
+                const std::string logOne = dir + "/frames-one-by-one.tsv",
+                                  logBlocks = dir + "/frames-blocks.tsv";
+                const bool okOne = flight(file, "1", frames, span, view, terrain.cubeSize, logOne, "", false);
+                const bool okBlocks = flight(file, "1", frames, span, view, terrain.cubeSize, logBlocks);
+                const LogFigures o = readFrameLog(logOne, 5), k = readFrameLog(logBlocks, 5);
+                if (okOne && okBlocks && o.frames > 0 && k.frames > 0 && o.hasGl && k.hasGl)
+                    row(("engine's own part, regions one by one / in blocks" + at + ", mesh worker").c_str(),
+                        fmt("%.2f ms / %.2f ms median (%.2f x); cpu_us %.2f ms / ", o.medianOwn / 1000,
+                            k.medianOwn / 1000, k.medianOwn / std::max(1.0, o.medianOwn), o.medianCpu / 1000) +
+                            fmt("%.2f ms; own part per region with content within the distance %.2f / %.2f us; ",
+                                k.medianCpu / 1000, o.medianOwn / std::max(1.0, o.meanInView),
+                                k.medianOwn / std::max(1.0, k.meanInView)) +
+                            fmt("frames over 2 x the median own part %.0f / %.0f", o.ownHitches, k.ownHitches),
+                        view == 1500 ? "<= 1 ms" : "<= 2 ms");
+                else
+                    std::printf("| one by one / blocks | a flight did not run | |\n");
+            }
             if (!before.empty()) {
                 // The same flight in the other program, beside one more of this one's.
                 const std::string logBefore = dir + "/frames-before.tsv",

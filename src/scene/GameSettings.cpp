@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -108,7 +109,11 @@ GameSettings GameSettings::read(XMLSimple& config) {
     if (memory > 0) s.scriptMemoryMb = memory;
 
     s.shadowThreads = std::max(0, config.getInt("shadow_threads"));
-    s.meshThreads = threadsFrom(std::getenv("BLOCKSCAPE_MESH_THREADS"), 0, MAX_MESH_THREADS, 1);
+    // Unset: a worker per processor beside the frame thread's, one to four.
+    const int processors = int(std::thread::hardware_concurrency());
+    const int workers = std::max(1, std::min(4, processors - 1));
+    s.meshThreads = threadsFrom(std::getenv("BLOCKSCAPE_MESH_THREADS"), 0, MAX_MESH_THREADS, workers);
     if (const char* log = std::getenv("BLOCKSCAPE_FRAME_LOG")) s.frameLogFile = log;
+    if (const char* blocks = std::getenv("BLOCKSCAPE_REGION_BLOCKS")) s.regionBlocks = std::string(blocks) != "0";
     return s;
 }

@@ -50,7 +50,8 @@ struct GameSettings {
     // per processor; BLOCKSCAPE_SHADOW_THREADS overrides it when the
     // computation runs).
     int shadowThreads = 0;
-    // Region meshing workers (BLOCKSCAPE_MESH_THREADS, 0..8; 1 when unset).
+    // Region meshing workers (BLOCKSCAPE_MESH_THREADS, 0..8; when unset, one
+    // per processor besides the frame thread's, at least one and at most 4).
     int meshThreads = 1;
     // The Lua libraries the game script gets ("script_libraries": names
     // among math, string and table, separated by spaces or commas; absent:
@@ -60,6 +61,9 @@ struct GameSettings {
     int scriptMemoryMb = 512;
     // File of the per-frame log (BLOCKSCAPE_FRAME_LOG; empty: no log).
     std::string frameLogFile;
+    // BLOCKSCAPE_REGION_BLOCKS=0: the regions are walked one by one each
+    // frame instead of in settled blocks (to measure what the blocks save).
+    bool regionBlocks = true;
 
     // The settings of a configuration and the process environment. A
     // missing key reads as zero or false, as the configuration's own rule.

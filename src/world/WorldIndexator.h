@@ -154,6 +154,10 @@ public:
     // Regions outside the camera's view are not drawn (their meshes are
     // still built); drawRegions(showBoxes) follows this switch.
     bool frustumCulling = true;
+    // Blocks of regions settle and are drawn as a whole (see RegionBlock);
+    // off, every block is walked region by region each frame (to measure
+    // what the blocks save).
+    bool settleBlocks = true;
 
     // What the last drawRegions did.
     struct FrameStats {
@@ -192,11 +196,13 @@ private:
     const std::vector<NearRegion>& regionsWithContent(const Neighbourhood& n);
     // The regions with content in blocks of BLOCK_EDGE^3 table cells, so
     // that the per-frame walks test a block against the view distance and
-    // the view once. A block whose regions all lie within the view distance
-    // and all have up-to-date meshes is settled: its meshes' pool ranges
-    // are kept, sorted and joined, and named together (those of each region
-    // apart when the block is only partly in view), and nothing is asked of
-    // its regions until a mesh, a zone, an object list or the grid changes.
+    // the view once. A block whose regions all have up-to-date meshes (or
+    // lie out of reach without one) is settled: its meshes' pool ranges are
+    // kept, joined where they follow each other, and named together when the block lies
+    // wholly within the view distance and the view (those of each region
+    // apart otherwise), and nothing is asked of its regions until a mesh, a
+    // zone, an object list or the grid changes or a region without a mesh
+    // comes within reach.
     static constexpr int32_t BLOCK_EDGE = 4;
     // The view volume of the camera (WorldIndexatorFrame.cpp).
     struct ViewVolume;
@@ -228,6 +234,11 @@ private:
         // Drawn regions that had objects when it settled (a region that
         // gets its first object unsettles every block).
         std::vector<WorldRegion*> drawnWithObjects;
+        // Its regions out of reach without a mesh when it settled: it stays
+        // settled while they stay out of reach.
+        std::vector<Int3> unmeshed;
+        // Wholly within the view distance in this frame.
+        bool within = false;
     };
     void makeBlocks();
     // Changes whenever a zone, a region's objects or the grid change.
@@ -237,18 +248,21 @@ private:
     void refreshBlockContent(RegionBlock& block);
     // Settles the block when every region of it that is drawn has an
     // up-to-date mesh in the pool and nothing pending.
-    void trySettle(RegionBlock& block, uint64_t epoch, bool renderUnderWater);
-    // Names a settled block's ranges to the pool; adds its figures.
-    void drawSettledBlock(const RegionBlock& block, const ViewVolume& volume);
+    void trySettle(RegionBlock& block, uint64_t epoch, bool renderUnderWater,
+                   const Vector3f& cameraPosition);
+    // Names a settled block's ranges to the pool (of its regions within the
+    // view distance when it lies partly beyond); adds its figures.
+    void drawSettledBlock(const RegionBlock& block, const ViewVolume& volume,
+                          const Vector3f& cameraPosition);
+    void drawBlockRegion(const RegionBlock& block, const BlockRegion& r, const ViewVolume& volume);
     std::vector<RegionBlock> blocks;
     // The block of each of nearRegions.
     std::vector<uint32_t> nearBlock;
-    // Per block in this frame: 0 beyond the view distance, 1 walked region
-    // by region, 2 settled and drawn as a whole.
+    // Per block in this frame: 0 out of reach, 1 walked region by region,
+    // 2 settled.
     std::vector<uint8_t> blockWalk;
-    // Blocks walked region by region in this frame that lie wholly within
-    // the view distance (settled after the frame's drawing if they can be),
-    // and the settled ones.
+    // Blocks walked region by region in this frame (settled after the
+    // frame's drawing if they can be), and the settled ones.
     std::vector<uint32_t> unsettledBlocks, settledBlocks;
     // The regions with objects stepped by this frame's update (in nearRegions).
     std::vector<uint32_t> objectSteps;
@@ -281,6 +295,9 @@ private:
         bool inView;
     };
     float distanceToRegion(const Vector3f& p, const Int3& local) const;
+    // Regions this far from the camera are meshed: one region beyond the
+    // view distance with progressive loading, the view distance without.
+    float meshedReach() const;
     // The largest zone stamp of the region and its 26 neighbours.
     uint64_t neighbourStamp(const Int3& local) const;
     // Whether a zone of the region comes within a unit of its border (only

@@ -309,6 +309,10 @@ void WorldIndexator::giveEmptyMeshes(const Neighbourhood& n, bool renderUnderWat
     emptyMeshesRule = rule;
 }
 
+float WorldIndexator::meshedReach() const {
+    return progressiveLoading ? activeDistance + sizeOneRegion : activeDistance;
+}
+
 float WorldIndexator::distanceToRegion(const Vector3f& p, const Int3& local) const {
     const Int3 a = local + tableRegionOrigin;
     float squared = 0.f;
@@ -568,7 +572,7 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
     unsettledBlocks.clear();
     settledBlocks.clear();
     for (size_t b = 0; b < blocks.size(); ++b) {
-        const RegionBlock& block = blocks[b];
+        RegionBlock& block = blocks[b];
         float nearest = 0.f, farthest = 0.f;
         for (int a = 0; a < 3; ++a) {
             const float lo = float(block.lo[a] + tableRegionOrigin[a]) * sizeOneRegion;
@@ -582,16 +586,22 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
         const float reach = activeDistance + sizeOneRegion;
         if (!(nearest <= reach * reach)) continue;
         const bool within = farthest <= activeDistance * activeDistance;
-        if (within && vertexPool && block.settledAt == epoch &&
-            block.settledUnderWater == pass.renderUnderWater) {
+        // A settled block stays so while the regions it holds no mesh for
+        // stay beyond what is meshed.
+        bool settled = settleBlocks && vertexPool && block.settledAt == epoch &&
+                       block.settledUnderWater == pass.renderUnderWater;
+        for (size_t k = 0; settled && k < block.unmeshed.size(); ++k)
+            settled = distanceToRegion(cameraPosition, block.unmeshed[k]) > meshedReach();
+        if (settled) {
             blockWalk[b] = 2;
             settledBlocks.push_back(uint32_t(b));
             ++lastFrame.settledBlocks;
-            lastFrame.regionsInView += int(block.drawn.size());
+            if (within) lastFrame.regionsInView += int(block.drawn.size());
+            block.within = within;
             continue;
         }
         blockWalk[b] = 1;
-        if (within) unsettledBlocks.push_back(uint32_t(b));
+        unsettledBlocks.push_back(uint32_t(b));
     }
     frameRegions.clear();
     for (size_t i = 0; i < nears.size(); ++i) {
@@ -614,7 +624,7 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
         if (f.drawn) drawRegion(f, volume);
     }
     if (tableVersion == table)
-        for (uint32_t b : settledBlocks) drawSettledBlock(blocks[b], volume);
+        for (uint32_t b : settledBlocks) drawSettledBlock(blocks[b], volume, cameraPosition);
     if (vertexPool) {
         GLManager::scene3D->setLighting(false);
         lastFrame.drawCalls += vertexPool->drawWanted();
@@ -633,7 +643,8 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
     // meshing shows in the regions' own stamps, which trySettle checks.
     if (vertexPool && tableVersion == table && nearVersion == gridVersion()) {
         const uint64_t settledEpoch = meshEpoch();
-        for (uint32_t b : unsettledBlocks) trySettle(blocks[b], settledEpoch, pass.renderUnderWater);
+        for (uint32_t b : unsettledBlocks)
+            trySettle(blocks[b], settledEpoch, pass.renderUnderWater, cameraPosition);
     }
     giveEmptyMeshes(n, pass.renderUnderWater);
     if (!sameNeighbourhood(n.centre, n.radius, keptFor.centre, keptFor.radius)) meshesOutsideKept = true;
@@ -643,8 +654,10 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
                   << pass.vertices << " vertices)" << std::endl;
 }
 
-void WorldIndexator::trySettle(RegionBlock& block, uint64_t epoch, bool renderUnderWater) {
+void WorldIndexator::trySettle(RegionBlock& block, uint64_t epoch, bool renderUnderWater,
+                               const Vector3f& cameraPosition) {
     block.settledAt = ~uint64_t(0);
+    block.unmeshed.clear();
     block.drawn.clear();
     block.perRegionRanges.clear();
     block.joinedRanges.clear();
@@ -655,6 +668,12 @@ void WorldIndexator::trySettle(RegionBlock& block, uint64_t epoch, bool renderUn
         const NearRegion& near = nearRegions[i];
         WorldRegion* wr = near.region;
         if (!renderUnderWater && near.local.y() + tableRegionOrigin.y() < 0) continue;
+        // A region beyond what is meshed, without a mesh, is not meshed.
+        if (wr->mesh == nullptr && !wr->pendingMesh &&
+            distanceToRegion(cameraPosition, near.local) > meshedReach()) {
+            block.unmeshed.push_back(near.local);
+            continue;
+        }
         // Only meshes in the pool, up to date and with nothing pending (a
         // region without zones has an empty mesh, always up to date).
         if (wr->mesh == nullptr || wr->meshStale || wr->meshNow || wr->pendingMesh ||
@@ -682,12 +701,11 @@ void WorldIndexator::trySettle(RegionBlock& block, uint64_t epoch, bool renderUn
         block.drawn.push_back(r);
         if (!wr->customObjects.empty()) block.drawnWithObjects.push_back(wr);
     }
-    // Ranges that lie side by side in a page become one.
-    std::vector<VertexPool::Range> sorted = block.perRegionRanges;
-    std::sort(sorted.begin(), sorted.end(), [](const VertexPool::Range& a, const VertexPool::Range& b) {
-        return a.page != b.page ? a.page < b.page : a.first < b.first;
-    });
-    for (const VertexPool::Range& range : sorted) {
+    // Ranges that follow each other in a page become one. They keep the
+    // order of the walk: half-transparent texels blend with what was drawn
+    // before them, so the order must not follow where meshes landed in the
+    // pages (which differs with the order meshes were uploaded in).
+    for (const VertexPool::Range& range : block.perRegionRanges) {
         if (!block.joinedRanges.empty()) {
             VertexPool::Range& last = block.joinedRanges.back();
             if (last.page == range.page && last.first + last.count == range.first) {
@@ -701,7 +719,8 @@ void WorldIndexator::trySettle(RegionBlock& block, uint64_t epoch, bool renderUn
     block.settledUnderWater = renderUnderWater;
 }
 
-void WorldIndexator::drawSettledBlock(const RegionBlock& block, const ViewVolume& volume) {
+void WorldIndexator::drawSettledBlock(const RegionBlock& block, const ViewVolume& volume,
+                                      const Vector3f& cameraPosition) {
     // Custom objects may reach out of their region: the test box is
     // widened by half a region.
     const float margin = sizeOneRegion * 0.5f;
@@ -710,7 +729,17 @@ void WorldIndexator::drawSettledBlock(const RegionBlock& block, const ViewVolume
         lo[a] = float(block.lo[a] + tableRegionOrigin[a]) * sizeOneRegion - margin;
         hi[a] = float(block.hi[a] + 1 + tableRegionOrigin[a]) * sizeOneRegion + margin;
     }
-    if (volume.outside(lo, hi)) return;
+    const bool outside = volume.outside(lo, hi);
+    if (!block.within) {
+        // Partly beyond the view distance: the regions within are drawn.
+        for (const BlockRegion& r : block.drawn) {
+            if (distanceToRegion(cameraPosition, r.local) > activeDistance) continue;
+            ++lastFrame.regionsInView;
+            if (!outside) drawBlockRegion(block, r, volume);
+        }
+        return;
+    }
+    if (outside) return;
     if (volume.contains(lo, hi)) {
         for (const VertexPool::Range& range : block.joinedRanges) vertexPool->want(range);
         lastFrame.regionsDrawn += block.withGeometry;
@@ -721,21 +750,25 @@ void WorldIndexator::drawSettledBlock(const RegionBlock& block, const ViewVolume
                              block.drawnWithObjects.end());
         return;
     }
-    for (const BlockRegion& r : block.drawn) {
-        const Int3 a = r.local + tableRegionOrigin;
-        const Vector3f rlo(float(a.x()) * sizeOneRegion - margin, float(a.y()) * sizeOneRegion - margin,
-                           float(a.z()) * sizeOneRegion - margin);
-        const float edge = sizeOneRegion + 2.f * margin;
-        if (volume.outside(rlo, rlo + Vector3f(edge, edge, edge))) continue;
-        for (uint32_t k = 0; k < r.rangeCount; ++k)
-            vertexPool->want(block.perRegionRanges[r.firstRange + k]);
-        if (!r.region->customObjects.empty()) objectRegions.push_back(r.region);
-        if (!r.geometry) continue;
-        ++lastFrame.regionsDrawn;
-        lastFrame.quads += r.quads;
-        lastFrame.triangles += r.triangles;
-        lastFrame.drawCalls += r.drawCalls;
-    }
+    for (const BlockRegion& r : block.drawn) drawBlockRegion(block, r, volume);
+}
+
+void WorldIndexator::drawBlockRegion(const RegionBlock& block, const BlockRegion& r,
+                                     const ViewVolume& volume) {
+    // The test box is widened by half a region for the objects, as in drawRegion.
+    const float margin = sizeOneRegion * 0.5f;
+    const Int3 a = r.local + tableRegionOrigin;
+    const Vector3f lo(float(a.x()) * sizeOneRegion - margin, float(a.y()) * sizeOneRegion - margin,
+                      float(a.z()) * sizeOneRegion - margin);
+    const float edge = sizeOneRegion + 2.f * margin;
+    if (volume.outside(lo, lo + Vector3f(edge, edge, edge))) return;
+    for (uint32_t k = 0; k < r.rangeCount; ++k) vertexPool->want(block.perRegionRanges[r.firstRange + k]);
+    if (!r.region->customObjects.empty()) objectRegions.push_back(r.region);
+    if (!r.geometry) return;
+    ++lastFrame.regionsDrawn;
+    lastFrame.quads += r.quads;
+    lastFrame.triangles += r.triangles;
+    lastFrame.drawCalls += r.drawCalls;
 }
 
 VertexPool* WorldIndexator::drawingPool() {

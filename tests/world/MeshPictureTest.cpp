@@ -169,28 +169,36 @@ TEST_F(MeshPicture, SettledBlocksDrawWhatRegionByRegionDrawsAlsoAfterAnEdit) {
     loadWorldUnshifted();
     makeHalfTransparentTexturesOpaque();
     struct Figures {
-        int drawn;
+        int drawn, inView;
         int64_t quads, triangles;
     };
     auto figures = [] {
         const WorldIndexator::FrameStats& f = worldIndexator->lastFrame;
-        return Figures{f.regionsDrawn, f.quads, f.triangles};
+        return Figures{f.regionsDrawn, f.regionsInView, f.quads, f.triangles};
     };
     auto expectSameFigures = [](const Figures& a, const Figures& b, const std::string& what) {
         EXPECT_EQ(a.drawn, b.drawn) << what;
+        EXPECT_EQ(a.inView, b.inView) << what;
         EXPECT_EQ(a.quads, b.quads) << what;
         EXPECT_EQ(a.triangles, b.triangles) << what;
     };
-    for (const View& v : views) {
-        const std::string name = std::string("mesh-") + v.name;
-        Bytes fresh = picture(v.eye, v.angles);
-        const Figures freshFigures = figures();
-        EXPECT_EQ(worldIndexator->lastFrame.settledBlocks, 0) << v.name;
-        Bytes settled = picture(v.eye, v.angles, false);
-        EXPECT_GT(worldIndexator->lastFrame.settledBlocks, 0) << v.name << ": blocks were kept";
-        expectSameFigures(freshFigures, figures(), v.name);
-        expectSamePicture(fresh, settled, name + "-by-regions", name + "-by-blocks");
+    // At 1500 every block lies wholly within the view distance; at 300 the
+    // blocks near the camera lie partly beyond it.
+    for (float distance : {1500.f, 300.f}) {
+        worldIndexator->activeDistance = distance;
+        for (const View& v : views) {
+            const std::string name = std::string("mesh-") + v.name + (distance < 1000.f ? "-near" : "");
+            Bytes fresh = picture(v.eye, v.angles);
+            const Figures freshFigures = figures();
+            EXPECT_EQ(worldIndexator->lastFrame.settledBlocks, 0) << name;
+            if (freshFigures.drawn == 0) continue;  // nothing within reach
+            Bytes settled = picture(v.eye, v.angles, false);
+            EXPECT_GT(worldIndexator->lastFrame.settledBlocks, 0) << name << ": blocks were kept";
+            expectSameFigures(freshFigures, figures(), name);
+            expectSamePicture(fresh, settled, name + "-by-regions", name + "-by-blocks");
+        }
     }
+    worldIndexator->activeDistance = 1500.f;
     // The regions under the view from above are emptied: the
     // next frame shows it without waiting, and the blocks settle again.
     const View& above = views[2];

@@ -147,6 +147,7 @@ GameEngine::GameEngine(const std::string& programPath, bool fullscreen, bool rep
     scriptOptions.libraries = scriptLibraryNames(settings.scriptLibraries);
     scriptOptions.memoryLimitBytes = size_t(settings.scriptMemoryMb) << 20;
     scene = new GameScene(*font, *sound, settings);
+    worldIndexator->settleBlocks = settings.regionBlocks;
     frameLog.reset(new FrameLog(settings.frameLogFile));
     keptOptions = currentOptions();
     reloadScript();

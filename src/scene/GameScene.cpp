@@ -39,7 +39,6 @@ GameScene::GameScene(Font& parFont, SoundCache& sound, const GameSettings& parSe
     worldSettings().renderUnderWater = settings.renderUnderWater;
     indexedWorld = new IndexedWorld(settings.sizeOneCube, settings.cubesPerRegion, settings.water);
     worldIndexator->setMeshThreads(settings.meshThreads);
-    worldIndexator->settleBlocks = settings.regionBlocks;
     worldSettings().staticShadows = settings.staticShadows;
     worldIndexator->progressiveLoading = settings.progressiveLoading;
     editor = new Editor3D(&parFont, indexedWorld);

@@ -6,9 +6,9 @@
 // to mesh again. Each figure is the median of several runs, printed side
 // by side so the ratios come from one run.
 #include "BenchSupport.h"
-#include "editor/CubeBlock.h"
-#include "editor/UndoHistory.h"
-#include "editor/WorldBlocks.h"
+#include "world/CubeBlock.h"
+#include "world/UndoHistory.h"
+#include "worldgen/WorldBlocks.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"

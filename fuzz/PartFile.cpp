@@ -2,7 +2,7 @@
 // only cells of its own types and objects inside the block, and must come
 // back the same when written and read again.
 #include "FuzzInput.h"
-#include "editor/PartFile.h"
+#include "world/PartFile.h"
 
 #include <cmath>
 

@@ -28,10 +28,10 @@
 #include "EditText.h"
 #include "KeyboardManager.h"
 #include "editor/BlockSelection.h"
-#include "editor/CubeBlock.h"
+#include "world/CubeBlock.h"
 #include "editor/CubeCreation.h"
 #include "editor/EditorNote.h"
-#include "editor/UndoHistory.h"
+#include "world/UndoHistory.h"
 #include "world/CubeType.h"
 
 #include <array>

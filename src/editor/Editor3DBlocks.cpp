@@ -8,7 +8,7 @@
 #include "editor/Editor3D.h"
 
 #include "editor/ProgressDisplay.h"
-#include "editor/WorldBlocks.h"
+#include "worldgen/WorldBlocks.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldCubes.h"
 #include "world/WorldIndexator.h"

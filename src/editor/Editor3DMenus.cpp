@@ -9,7 +9,7 @@
 #include "Scene3D.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorMenuBox.h"
-#include "editor/PartFile.h"
+#include "world/PartFile.h"
 #include "worldgen/GenerationSettings.h"
 #include "world/CubeType.h"
 #include "world/IndexedWorld.h"

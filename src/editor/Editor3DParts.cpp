@@ -8,7 +8,7 @@
 #include "GLManager.h"
 #include "Scene2D.h"
 #include "editor/NameCompletion.h"
-#include "editor/PartFile.h"
+#include "world/PartFile.h"
 #include "world/IndexedWorld.h"
 
 #include <GL/gl.h>

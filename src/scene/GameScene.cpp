@@ -14,10 +14,12 @@
 #include "Sprite.h"
 #include "SpriteManager.h"
 #include "world/CustomObject.h"
+#include "world/PartFile.h"
 #include "world/Water.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
 #include "world/WorldSettings.h"
+#include "worldgen/WorldBlocks.h"
 
 #include <GL/glew.h>
 
@@ -331,4 +333,18 @@ bool GameScene::fillBox(const Int3& cornerA, const Int3& cornerB, int32_t cubeTy
     if (cornerA.x() == cornerB.x() || cornerA.y() == cornerB.y() || cornerA.z() == cornerB.z())
         return false;
     return editor->fillBoxWithCubes(cornerA, cornerB, cubeType);
+}
+
+bool GameScene::placePart(const std::string& name, const Int3& at, int quarterTurns,
+                          std::string& why) {
+    if (indexedWorld == nullptr) {
+        why = "there is no world";
+        return false;
+    }
+    Part part;
+    CubeBlock block;
+    int added = 0;
+    return partfile::load(name, part, why) &&
+           partfile::toWorldBlock(part, *indexedWorld, block, added, why, false) &&
+           WorldBlocks(*indexedWorld).write(block.turned(quarterTurns), at, why);
 }

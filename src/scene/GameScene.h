@@ -87,6 +87,12 @@ public:
     void startCubeCreation(const Vector3f& worldPosition);
     bool pollCubeCreation(Int3& start, Int3& end);
     bool fillBox(const Int3& cornerA, const Int3& cornerB, int32_t cubeType);
+    // The script's part placement: parts/<name>.part turned by quarterTurns
+    // about the vertical axis, its lower corner at the grid point `at`. The
+    // world's cube types stay as they are (a saved game's changes must fit
+    // the world file's types), so a part naming a texture the world lacks
+    // is refused. False, with the reason in `why`, when nothing was placed.
+    bool placePart(const std::string& name, const Int3& at, int quarterTurns, std::string& why);
 
     // Draws "loading.png" centred in the 2D space (the loading screen,
     // which start-up then presents).

@@ -1,12 +1,10 @@
 // Script functions: building parts (blocks of cubes kept in parts/ by the
 // editor) put into the world while the game runs.
-#include "editor/PartFile.h"
-#include "editor/WorldBlocks.h"
+#include "world/PartFile.h"
 #include "scene/GameScene.h"
 #include "script/LuaArgs.h"
 #include "script/LuaFuncs.h"
 #include "script/ScriptContext.h"
-#include "world/IndexedWorld.h"
 
 #include <iostream>
 #include <string>
@@ -27,16 +25,8 @@ int script_placePart(lua_State* lua) {
         pushNumber(lua, 0);
         return 1;
     }
-    IndexedWorld& world = *scene->indexedWorld;
-    Part part;
-    CubeBlock block;
-    int added = 0;
     std::string why;
-    // The world's cube types stay as they are: a saved game's changes must
-    // fit the world file's types.
-    bool placed = partfile::load(name, part, why) &&
-                  partfile::toWorldBlock(part, world, block, added, why, false);
-    if (placed) placed = WorldBlocks(world).write(block.turned(turns), at, why);
+    const bool placed = scene->placePart(name, at, turns, why);
     if (!placed) std::cout << "placePart(\"" << name << "\"): not placed: " << why << std::endl;
     pushNumber(lua, placed ? 1 : 0);
     return 1;

@@ -8,8 +8,8 @@
 // (test-artefacts/).
 #include "ReplayScript.h"
 #include "TestSupport.h"
-#include "editor/CubeBlock.h"
-#include "editor/WorldBlocks.h"
+#include "world/CubeBlock.h"
+#include "worldgen/WorldBlocks.h"
 #include "world/IndexedWorld.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // each with its console line; and what was built comes back with the saved
 // game after a restart.
 #include "TestSupport.h"
-#include "editor/PartFile.h"
+#include "world/PartFile.h"
 #include "world/IndexedWorld.h"
 
 #include <gtest/gtest.h>

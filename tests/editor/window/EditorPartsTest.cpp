@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorMenuBox.h"
-#include "editor/PartFile.h"
+#include "world/PartFile.h"
 #include "world/WorldCubes.h"
 
 #include <gtest/gtest.h>

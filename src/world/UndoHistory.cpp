@@ -1,4 +1,4 @@
-#include "editor/UndoHistory.h"
+#include "world/UndoHistory.h"
 
 #include "world/WorldRegion.h"
 

@@ -2,7 +2,7 @@
 // random edit brings back the very same world file, redoing them all the
 // final one; the history stays within its step and byte bounds.
 #include "worldgen/CubeBoxFill.h"
-#include "editor/UndoHistory.h"
+#include "world/UndoHistory.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"

@@ -1,7 +1,7 @@
 // Blocks of cubes turned and mirrored: a table of operations on an
 // asymmetric shape with the cells and object place each must give, and the
 // greedy runs that cover a block's cubes each once with few boxes.
-#include "editor/CubeBlock.h"
+#include "world/CubeBlock.h"
 
 #include <gtest/gtest.h>
 

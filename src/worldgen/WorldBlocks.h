@@ -9,7 +9,7 @@
 #pragma once
 
 #include "BasicVector.h"
-#include "editor/CubeBlock.h"
+#include "world/CubeBlock.h"
 #include "worldgen/ProgressCallback.h"
 
 #include <cstdint>

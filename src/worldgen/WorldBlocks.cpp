@@ -1,4 +1,4 @@
-#include "editor/WorldBlocks.h"
+#include "worldgen/WorldBlocks.h"
 
 #include "world/CubeZone.h"
 #include "world/IndexedWorld.h"

@@ -1,4 +1,4 @@
-#include "editor/CubeBlock.h"
+#include "world/CubeBlock.h"
 
 #include <algorithm>
 

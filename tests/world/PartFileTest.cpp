@@ -1,7 +1,7 @@
 // Part files: a part survives encoding as it was; every damaged or
 // truncated file is refused with a reason and nothing allocated beyond
 // its bounds; names that could leave parts/ are refused.
-#include "editor/PartFile.h"
+#include "world/PartFile.h"
 
 #include <gtest/gtest.h>
 

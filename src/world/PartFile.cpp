@@ -1,4 +1,4 @@
-#include "editor/PartFile.h"
+#include "world/PartFile.h"
 
 #include "ByteReader.h"
 #include "ByteWriter.h"

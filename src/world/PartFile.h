@@ -15,7 +15,7 @@
 // reading and the world file writer's safe replacement.
 #pragma once
 
-#include "editor/CubeBlock.h"
+#include "world/CubeBlock.h"
 #include "world/CubeType.h"
 
 #include <cstddef>

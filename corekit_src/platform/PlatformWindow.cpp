@@ -170,6 +170,12 @@ void takeInputEvents(std::vector<InputEvent>& events) {
     events.swap(queue);
 }
 
+bool isSoftwareRenderer(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
 void openWindow(const std::string& programPath, const std::string& title, int width, int height) {
     programName.assign(programPath.begin(), programPath.end());
     programName.push_back('\0');
@@ -177,9 +183,19 @@ void openWindow(const std::string& programPath, const std::string& title, int wi
     argc = 1;
     glutInit(&argc, argv);
 
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH | GLUT_MULTISAMPLE);
+    const unsigned int mode = GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH;
+    glutInitDisplayMode(mode | GLUT_MULTISAMPLE);
     glutInitWindowSize(width, height);
-    glutCreateWindow(title.c_str());
+    int window = glutCreateWindow(title.c_str());
+    // A renderer without a graphics processor shades every sample: four
+    // samples a pixel make each frame about three times as costly. There
+    // the window is opened again without them.
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    if (isSoftwareRenderer(renderer ? reinterpret_cast<const char*>(renderer) : "")) {
+        glutDestroyWindow(window);
+        glutInitDisplayMode(mode);
+        window = glutCreateWindow(title.c_str());
+    }
     opened = true;
     glutDisplayFunc(emptyDisplay);
     tagCurrentWindowWithProcess();

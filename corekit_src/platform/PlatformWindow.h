@@ -62,10 +62,15 @@ void pushInputEvent(const InputEvent& event);
 // and leaves the queue empty.
 void takeInputEvents(std::vector<InputEvent>& events);
 
+// Whether a GL renderer name (GL_RENDERER) is one that rasterizes on the
+// processor (Mesa's llvmpipe, softpipe and the classic swrast).
+bool isSoftwareRenderer(const std::string& renderer);
+
 // Opens the window: double-buffered RGBA with alpha, depth and multisampling
-// at width x height, its GL context current, marked with the process id,
-// its callbacks feeding the input queue. programPath is the program's name
-// as given to the window system.
+// (none on a software renderer, where it triples the cost of a frame) at
+// width x height, its GL context current, marked with the process id, its
+// callbacks feeding the input queue. programPath is the program's name as
+// given to the window system.
 void openWindow(const std::string& programPath, const std::string& title, int width, int height);
 
 // Hands the window system's pending events to the queue without waiting

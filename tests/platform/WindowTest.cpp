@@ -56,6 +56,30 @@ TEST(Window, OpensAt800x600AndWritesExtensions) {
     EXPECT_EQ(framePeriodMicros, 200000) << "first period after a long set-up is capped";
 }
 
+// Multisampling only where a graphics processor pays for it: the suite's
+// software renderer gets a window without samples.
+TEST(Window, MultisamplesOnlyOnAGraphicsProcessor) {
+    pumpUntil([] { return true; });
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    GLint sampleBuffers = -1;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    if (platform::isSoftwareRenderer(renderer))
+        EXPECT_EQ(sampleBuffers, 0) << renderer;
+    else
+        EXPECT_EQ(sampleBuffers, 1) << renderer;
+    struct Case {
+        const char* name;
+        bool software;
+    };
+    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                          Case{"softpipe", true},
+                          Case{"Mesa DRI Intel(R) HD Graphics 620 (KBL GT2)", false},
+                          Case{"Software Rasterizer", true},
+                          Case{"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+                          Case{"", false}})
+        EXPECT_EQ(platform::isSoftwareRenderer(c.name), c.software) << c.name;
+}
+
 TEST(Window, ReceivesKeysWithTheirCodes) {
     pumpUntil([] { return true; });
     const std::string win = windowId();

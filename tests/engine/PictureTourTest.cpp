@@ -111,12 +111,17 @@ Tour tourFor(const Size& s, int fontHeight) {
     t.replay.move(cx, cy + 180);
     t.shoot("terrace-looking-down");
     t.replay.move(cx, cy - 140);
-    // O and P held to their limits.
-    for (int i = 0; i < 8; ++i) t.replay.keys("o", 1);
+    // O and P pressed to their limits.
+    const auto presses = [](const char* key, int n) {
+        std::string names;
+        for (int i = 0; i < n; ++i) names += std::string(i ? " " : "") + key;
+        return names;
+    };
+    t.replay.together(presses("o", 8));
     t.shoot("camera-nearest");
-    for (int i = 0; i < 20; ++i) t.replay.keys("p", 1);
+    t.replay.together(presses("p", 20));
     t.shoot("camera-farthest");
-    for (int i = 0; i < 12; ++i) t.replay.keys("o", 1);
+    t.replay.together(presses("o", 12));
     // The menus and the help over the game.
     t.replay.keys("Escape");
     t.shoot("main-menu");
@@ -145,8 +150,8 @@ Tour tourFor(const Size& s, int fontHeight) {
     // Eight more cube types through the questions (F3+Q): 20 in all.
     for (int i = 0; i < 8; ++i) {
         t.replay.down("F3").keys("q", 1).up("F3");
-        t.replay.keys("s t o n e period p n g", 1);  // each series starts empty
-        t.replay.keys("Return Return Return Return Return Return y y y y", 1);
+        // Typed fast: each series starts empty.
+        t.replay.together("s t o n e period p n g Return Return Return Return Return Return y y y y");
     }
     const int menuY = fittedY(50, 7, s.height, fontHeight);
     const char* boxes[7] = {"help", "cube-types", "script-objects", "landscapes",

@@ -131,6 +131,15 @@ ReplayScript& ReplayScript::tap(const std::string& name) {
     return *this;
 }
 
+ReplayScript& ReplayScript::together(const std::string& names) {
+    std::vector<Event>& frame = nextFrame();
+    for (const std::string& name : words(names)) {
+        keyEvent(name, true, frame);
+        keyEvent(name, false, frame);
+    }
+    return *this;
+}
+
 ReplayScript& ReplayScript::resize(int width, int height) {
     Event e;
     e.type = InputType::resize;

@@ -33,6 +33,10 @@ public:
     // The key goes down and comes up again within the next frame (a tap
     // shorter than a frame).
     ReplayScript& tap(const std::string& name);
+    // Every key of names (as keys() takes them) goes down and comes up
+    // within the next frame, in order: a burst of typing, as the game takes
+    // a frame's key events one after the other.
+    ReplayScript& together(const std::string& names);
     // The key goes down (or up) at the next frame; nothing else happens.
     ReplayScript& down(const std::string& name);
     ReplayScript& up(const std::string& name);

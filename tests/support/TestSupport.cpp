@@ -3,6 +3,7 @@
 #include "DeviceManager.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -290,22 +292,68 @@ bool windowScreenshot(unsigned long windowId, const std::string& pngPath) {
                       "' 2>/dev/null") == 0;
 }
 
-static Pixel parsePixel(const std::string& text) {
-    Pixel p{-1, -1, -1};
-    // "r,g,b" from ImageMagick's %[fx:...] output
-    std::sscanf(text.c_str(), "%d,%d,%d", &p.r, &p.g, &p.b);
-    return p;
+namespace {
+
+// The last pictures read, decoded to 8-bit RGB, so that a test measuring
+// many strips of one screenshot decodes it once. A file is read again when
+// its size or time of change differs.
+struct DecodedPicture {
+    std::uintmax_t size = 0;
+    fs::file_time_type changed;
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+const DecodedPicture* decodedPicture(const std::string& pngPath) {
+    static std::mutex lock;
+    static std::map<std::string, DecodedPicture> pictures;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(pngPath, error);
+    if (error) return nullptr;
+    const fs::file_time_type changed = fs::last_write_time(pngPath, error);
+    if (error) return nullptr;
+    std::lock_guard<std::mutex> held(lock);
+    auto found = pictures.find(pngPath);
+    if (found != pictures.end() && found->second.size == size && found->second.changed == changed)
+        return &found->second;
+    if (pictures.size() >= 8) pictures.clear();  // a few screenshots at a time are enough
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, pngPath.c_str())) return nullptr;
+    image.format = PNG_FORMAT_RGB;
+    DecodedPicture picture;
+    picture.size = size;
+    picture.changed = changed;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    // A picture with transparency is laid on black, as it would show.
+    const png_color black{0, 0, 0};
+    if (!png_image_finish_read(&image, &black, picture.rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    return &(pictures[pngPath] = std::move(picture));
 }
 
+}  // namespace
+
 Pixel averageColour(const std::string& pngPath, int x, int y, int width, int height) {
-    std::string out;
-    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "+" +
-                                 std::to_string(x) + "+" + std::to_string(y);
-    runCommand("convert '" + pngPath + "' -crop " + geometry +
-                   " +repage -scale 1x1! -format "
-                   "'%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:",
-               &out);
-    return parsePixel(out);
+    const DecodedPicture* picture = decodedPicture(pngPath);
+    // The part of the rectangle inside the picture, as a crop takes it.
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = picture ? std::min(x + width, picture->width) : 0;
+    const int bottom = picture ? std::min(y + height, picture->height) : 0;
+    if (!picture || left >= right || top >= bottom) return Pixel{-1, -1, -1};
+    uint64_t sum[3] = {0, 0, 0};
+    for (int row = top; row < bottom; ++row) {
+        const unsigned char* p = &picture->rgb[(size_t(row) * size_t(picture->width) + size_t(left)) * 3];
+        for (int column = left; column < right; ++column, p += 3)
+            for (int c = 0; c < 3; ++c) sum[c] += p[c];
+    }
+    const uint64_t count = uint64_t(right - left) * uint64_t(bottom - top);
+    auto mean = [&](int c) { return static_cast<int>((2 * sum[c] + count) / (2 * count)); };
+    return Pixel{mean(0), mean(1), mean(2)};
 }
 
 int sendToWindow(unsigned long windowId, const std::string& commands) {

@@ -132,7 +132,8 @@ struct Pixel {
 };
 // Screenshot of one window (its own pixels, window coordinates).
 bool windowScreenshot(unsigned long windowId, const std::string& pngPath);
-// Average colour of a rectangle of a PNG file, read through ImageMagick.
+// Average colour of a rectangle of a PNG file (the part of it inside the
+// picture), rounded to the nearest level; {-1, -1, -1} when unreadable.
 Pixel averageColour(const std::string& pngPath, int x, int y, int width, int height);
 // Sends xdotool commands to a window after pointing at it and focusing it
 // (without a window manager keys go to the window under the pointer).

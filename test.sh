@@ -98,6 +98,14 @@ if [ -z "$DISPLAY" ]; then
     CTEST_ARGS="--resource-spec-file $RESOURCES"
 fi
 
+ROOT=$(pwd)
 cd "$BUILD_DIR"
+# ctest starts the tests that took longest last time first, so that no long
+# test is left running alone at the end. A new build folder has no times
+# yet: it starts from the ones kept in the repository.
+if [ ! -f Testing/Temporary/CTestCostData.txt ]; then
+    mkdir -p Testing/Temporary
+    cp "$ROOT/tests/test-times.txt" Testing/Temporary/CTestCostData.txt
+fi
 # shellcheck disable=SC2086
 ctest --output-on-failure -j "$JOBS" --timeout 600 $CTEST_ARGS "$@"

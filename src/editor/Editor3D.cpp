@@ -145,10 +145,12 @@ bool Editor3D::runCommand(const EditorCommand& command, const CommandCall& call,
         return false;
     }
     const bool step = command.has(EditorCommand::UNDO_STEP);
-    if (step) history.beginStep(command.name);
+    // Commands that change the clipboard keep it in their step.
+    const CubeBlock* kept = command.has(EditorCommand::CLIPBOARD) ? &clipboard : nullptr;
+    if (step) history.beginStep(command.name, kept);
     const bool done = command.action(*this, call);
     if (command.has(EditorCommand::SHRINKS_GRID)) worldIndexator->shrinkToUsedRegions();
-    if (step) history.endStep();
+    if (step) history.endStep(kept);
 
     if (!done && command.failureBox != nullptr) {
         openMenu(command.failureBox, fromBox);
@@ -300,12 +302,12 @@ void Editor3D::computeShadows(bool allRegions) {
 
 void Editor3D::undo() {
     const std::string name = history.nextUndoName();
-    showNote(history.undo() ? "Undone: " + name : std::string("Nothing to undo"));
+    showNote(history.undo(&clipboard) ? "Undone: " + name : std::string("Nothing to undo"));
 }
 
 void Editor3D::redo() {
     const std::string name = history.nextRedoName();
-    showNote(history.redo() ? "Redone: " + name : std::string("Nothing to redo"));
+    showNote(history.redo(&clipboard) ? "Redone: " + name : std::string("Nothing to redo"));
 }
 
 std::string Editor3D::cursorReadout() const {

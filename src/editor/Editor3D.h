@@ -6,8 +6,8 @@
 // cube type. Keys and menu items run the commands of one table
 // (EditorCommands), so both behave alike. The mouse turns and zooms the
 // orbit camera and works the menu boxes. Every command that changes the
-// world is one step of the undo history (Ctrl+Z undoes, Ctrl+Y or
-// Ctrl+Shift+Z redoes). Commands that change the cube type list or load a
+// world or the clipboard is one step of the undo history (Ctrl+Z undoes,
+// Ctrl+Y or Ctrl+Shift+Z redoes; a step brings the clipboard back too). Commands that change the cube type list or load a
 // world are refused while a question series runs. On the screen it shows
 // where the cursor is, the current cube type by its texture names, a short
 // note after saving, loading, undoing, redoing, generating and computing
@@ -42,6 +42,7 @@
 
 class EditorMenuBox;
 class Font;
+class ProgressDisplay;
 struct CommandCall;
 struct EditorCommand;
 class IndexedWorld;
@@ -103,7 +104,8 @@ public:
     void redo();
 
     // The selection and the clipboard (Editor3DBlocks.cpp). The operations
-    // that change the world are commands of the table (one undo step each);
+    // that change the world or the clipboard are commands of the table (one
+    // undo step each);
     // without a selection (or clipboard) they only show a note.
     void markSelectionCorner(bool second);
     void clearSelection();
@@ -142,7 +144,8 @@ public:
     void openPartList();
     // The horizontal step toward where the camera faces.
     Int3 facingStep() const;
-    // Blocks of more cells than this are put in place with the progress display.
+    // Pastes and stacks of more cells than this run with the progress
+    // display over the view.
     static constexpr int64_t LARGE_BLOCK_CUBES = 100000;
 
     // Whether a key is held on the game's keyboard record.
@@ -221,9 +224,11 @@ private:
     void showNote(const std::string& text);
     // True with a selection of a size a block can hold; a note otherwise.
     bool needSelection();
-    // Puts a block in place (with the progress display when large); false,
-    // with a note naming what was refused, when the grid cannot reach it.
-    bool placeBlock(const CubeBlock& block, const Int3& low, const std::string& what);
+    // Puts a block in place (with the progress display when large, or with
+    // the one given); false, with a note naming what was refused, when the
+    // grid cannot reach it.
+    bool placeBlock(const CubeBlock& block, const Int3& low, const std::string& what,
+                    ProgressDisplay* display = nullptr);
 
     std::vector<std::string> textureFileNames;
     // The parts of parts/ as read when the name panel opened.

@@ -4,7 +4,7 @@
 // type, hollowing, walls, deleting). Each operation that changes the world
 // runs as one command of the table, so it is one undo step; the world work
 // itself is WorldBlocks'. A paste or stack of many cubes shows the progress
-// display while it runs.
+// display over the view while it runs.
 #include "editor/Editor3D.h"
 
 #include "editor/ProgressDisplay.h"
@@ -66,16 +66,19 @@ bool Editor3D::needSelection() {
     return true;
 }
 
-bool Editor3D::placeBlock(const CubeBlock& block, const Int3& low, const std::string& what) {
+bool Editor3D::placeBlock(const CubeBlock& block, const Int3& low, const std::string& what,
+                          ProgressDisplay* display) {
     WorldBlocks blocks(*indexedWorld);
     std::string why;
-    // Many cubes: the window shows the progress meanwhile.
-    std::unique_ptr<ProgressDisplay> display;
-    ProgressCallback progress;
-    if (block.cellCount() > LARGE_BLOCK_CUBES) {
-        display.reset(new ProgressDisplay(what + ": " + sizeText(block.size()) + " cubes"));
-        progress = display->callback();
+    // Many cubes: the window shows the progress over the view meanwhile.
+    std::unique_ptr<ProgressDisplay> own;
+    if (display == nullptr && block.cellCount() > LARGE_BLOCK_CUBES) {
+        own.reset(new ProgressDisplay(what + ": " + sizeText(block.size()) + " cubes",
+                                      ProgressDisplay::Backdrop::OVER_VIEW));
+        display = own.get();
+        display->show(0, 1);
     }
+    const ProgressCallback progress = own ? own->callback() : ProgressCallback();
     if (blocks.write(block, low, why, progress)) return true;
     showNote(what + " refused: " + why);
     return false;
@@ -132,10 +135,19 @@ void Editor3D::stackSelection(int times) {
     const Int3 shift(dir.x() * size.x(), dir.y() * size.y(), dir.z() * size.z());
     Int3 at = selection.low();
     int done = 0;
+    // Many cubes in all: one progress display over the view, copy by copy.
+    std::unique_ptr<ProgressDisplay> display;
+    if (block.cellCount() * times > LARGE_BLOCK_CUBES) {
+        display.reset(new ProgressDisplay("Stack: " + std::to_string(times) + " copies of " +
+                                              sizeText(size) + " cubes",
+                                          ProgressDisplay::Backdrop::OVER_VIEW));
+        display->show(0, times);
+    }
     for (int i = 0; i < times; ++i) {
         at = at + shift;
-        if (!placeBlock(block, at, "Stack")) break;
+        if (!placeBlock(block, at, "Stack", display.get())) break;
         ++done;
+        if (display) display->show(done, times);
     }
     if (done == times)
         showNote("Stacked " + std::to_string(done) + (done == 1 ? " copy" : " copies") +

@@ -28,6 +28,11 @@ void Editor3D::startPartNaming() {
         showNote("Nothing to save: copy a selection first");
         return;
     }
+    // A part file holds at least one cube or object.
+    if (clipboard.cubeCount() == 0 && clipboard.objects.empty()) {
+        showNote("Nothing to save: the clipboard holds no cube and no object");
+        return;
+    }
     partNames = partfile::names();
     textEntry.text.clear();
     textEntry.caret = 0;

@@ -34,6 +34,8 @@ struct EditorCommand {
     static constexpr unsigned CLOSES_BOX = 8;      // its menu box closes once it ran
     static constexpr unsigned BLOCKS = 16;         // works on the selection, the clipboard or
                                                    // parts: on the help's second page
+    static constexpr unsigned CLIPBOARD = 32;      // changes the clipboard: its undo step
+                                                   // keeps the clipboard too
 
     const char* name;
     // Typed keys, lower case (empty: menu only).

@@ -28,11 +28,41 @@ void copyButtonsAndPointer(const MouseState& from, MouseState& to) {
 
 }  // namespace
 
-ProgressDisplay::ProgressDisplay(std::string parCaption) : caption(std::move(parCaption)) {
+ProgressDisplay::ProgressDisplay(std::string parCaption, Backdrop parBackdrop)
+    : caption(std::move(parCaption)), backdrop(parBackdrop) {
     active = GLManager::scene2D != nullptr && KeyboardManager::current != nullptr &&
              platform::hasCurrentWindow();
     if (!active) return;
     lastPicture = platform::monotonicMicros();
+    if (backdrop == Backdrop::OVER_VIEW) {
+        keepShownPicture();
+        lastPicture -= PICTURE_INTERVAL_MICROS + 1;  // the first picture at once
+    }
+}
+
+void ProgressDisplay::keepShownPicture() {
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, box);
+    if (box[2] <= 0 || box[3] <= 0) return;
+    viewWidth = box[2];
+    viewHeight = box[3];
+    view.assign(size_t(viewWidth) * size_t(viewHeight) * 3, 0);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLint readBuffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    // The front buffer holds the frame last shown. Some window systems
+    // give nothing back from it (all black); the frame's commands run just
+    // after the swap, so the back buffer, where the swap keeps it, holds
+    // the same frame.
+    glReadBuffer(GL_FRONT);
+    glReadPixels(0, 0, viewWidth, viewHeight, GL_RGB, GL_UNSIGNED_BYTE, view.data());
+    if (std::all_of(view.begin(), view.end(), [](unsigned char c) { return c == 0; })) {
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, viewWidth, viewHeight, GL_RGB, GL_UNSIGNED_BYTE, view.data());
+    }
+    glReadBuffer(GLenum(readBuffer));
+    glPopClientAttrib();
 }
 
 ProgressDisplay::~ProgressDisplay() {
@@ -60,7 +90,9 @@ ProgressDisplay::~ProgressDisplay() {
 void ProgressDisplay::show(int64_t done, int64_t total) {
     if (!active) return;
     int64_t now = platform::monotonicMicros();
-    if (now - lastPicture <= PICTURE_INTERVAL_MICROS) return;
+    // Over the view, the finished bar is shown too, however soon it comes.
+    const bool finished = backdrop == Backdrop::OVER_VIEW && total > 0 && done >= total;
+    if (now - lastPicture <= PICTURE_INTERVAL_MICROS && !finished) return;
     lastPicture = now;
     draw(done, total);
     GLManager::pumpEvents();
@@ -85,6 +117,26 @@ void ProgressDisplay::draw(int64_t done, int64_t total) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     int64_t W = scene->spaceSize.x(), H = scene->spaceSize.y();
+    if (!view.empty()) {
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glDisable(GL_TEXTURE_2D);
+        glWindowPos2i(0, 0);
+        glDrawPixels(viewWidth, viewHeight, GL_RGB, GL_UNSIGNED_BYTE, view.data());
+        glPopClientAttrib();
+        // A dark band under the caption and the bar, so both read over any
+        // world.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(0.f, 0.f, 0.f, 0.75f);
+        glBegin(GL_QUADS);
+        glVertex2f(0.f, float(H - 80));
+        glVertex2f(float(W), float(H - 80));
+        glVertex2f(float(W), float(H - 20));
+        glVertex2f(0.f, float(H - 20));
+        glEnd();
+        glDisable(GL_BLEND);
+    }
     int64_t share = total > 0 ? std::min(std::max<int64_t>(done, 0), total) : 0;
     int64_t end = total > 0 ? share * (W - 20) / total + 10 : 10;
     glColor3f(1.f, 1.f, 1.f);

@@ -9,6 +9,15 @@ CubeBlock::CubeBlock(const Int3& size) {
     cells.assign(size_t(n), NONE);
 }
 
+bool CubeBlock::operator==(const CubeBlock& other) const {
+    if (extent != other.extent || cells != other.cells) return false;
+    if (objects.size() != other.objects.size()) return false;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].offset != other.objects[i].offset || objects[i].id != other.objects[i].id)
+            return false;
+    return true;
+}
+
 int64_t CubeBlock::cubeCount() const {
     return int64_t(std::count_if(cells.begin(), cells.end(), [](int32_t t) { return t != NONE; }));
 }

@@ -51,6 +51,12 @@ public:
     // The mirror image along x (axis 0) or z (axis 2).
     CubeBlock mirrored(int axis) const;
 
+    // Same size, cells and objects (in the same order).
+    bool operator==(const CubeBlock& other) const;
+    bool operator!=(const CubeBlock& other) const { return !(*this == other); }
+    // Bytes the cells and objects take.
+    size_t bytes() const { return cells.size() * sizeof(int32_t) + objects.size() * sizeof(Object); }
+
     // Cells in x-fastest order: x + (y + z * size.y) * size.x.
     std::vector<int32_t> cells;
     std::vector<Object> objects;

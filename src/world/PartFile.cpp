@@ -131,12 +131,18 @@ bool decode(const unsigned char* data, size_t size, Part& part, std::string& why
         t.collidable = flag == 1;
     }
 
-    CubeBlock block(s);
-    if (block.empty()) return fail(why, "the block holds too many cubes");
+    // Runs and objects are read and checked before the block's cells are
+    // made, so only a whole file holding something can ask for them: a
+    // file of a few bytes cannot make a large block of nothing.
+    if (int64_t(s.x()) * s.y() * s.z() > CubeBlock::MAX_CELLS)
+        return fail(why, "the block holds too many cubes");
+    const int64_t cellCount = int64_t(s.x()) * s.y() * s.z();
     uint32_t runCount = 0;
     if (!in.u32(runCount, "the run count")) return fail(why, in.why);
-    if (uint64_t(runCount) * 28 > in.left() || int64_t(runCount) > block.cellCount())
+    if (uint64_t(runCount) * 28 > in.left() || int64_t(runCount) > cellCount)
         return fail(why, "it counts " + std::to_string(runCount) + " runs, more than it can hold");
+    std::vector<CubeRun> runs;
+    runs.reserve(runCount);
     for (uint32_t i = 0; i < runCount; ++i) {
         int32_t v[6];
         uint32_t type = 0;
@@ -146,19 +152,14 @@ bool decode(const unsigned char* data, size_t size, Part& part, std::string& why
         for (int a = 0; a < 3; ++a)
             if (v[a] < 0 || v[a + 3] < 1 || int64_t(v[a]) + v[a + 3] > s[a])
                 return fail(why, "a run lies outside the block");
-        for (int32_t z = v[2]; z < v[2] + v[5]; ++z)
-            for (int32_t y = v[1]; y < v[1] + v[4]; ++y)
-                for (int32_t x = v[0]; x < v[0] + v[3]; ++x) {
-                    const Int3 c(x, y, z);
-                    if (block.at(c) != CubeBlock::NONE)
-                        return fail(why, "two runs share a cube");
-                    block.set(c, int32_t(type));
-                }
+        runs.push_back(CubeRun{Int3(v[0], v[1], v[2]), Int3(v[3], v[4], v[5]), int32_t(type)});
     }
     uint32_t objectCount = 0;
     if (!in.u32(objectCount, "the object count")) return fail(why, in.why);
     if (objectCount > MAX_OBJECTS || uint64_t(objectCount) * 16 != in.left())
         return fail(why, "its object list does not fill the rest of the file");
+    std::vector<CubeBlock::Object> objects;
+    objects.reserve(objectCount);
     for (uint32_t i = 0; i < objectCount; ++i) {
         CubeBlock::Object o;
         for (int a = 0; a < 3; ++a) {
@@ -171,8 +172,21 @@ bool decode(const unsigned char* data, size_t size, Part& part, std::string& why
         in.i32(o.id, "an object");
         if (o.id < 0 || o.id >= MAX_CUSTOM_OBJECT_TYPE)
             return fail(why, "an object's type " + std::to_string(o.id) + " is out of range");
-        block.objects.push_back(o);
+        objects.push_back(o);
     }
+    if (runs.empty() && objects.empty()) return fail(why, "the part holds no cube and no object");
+
+    CubeBlock block(s);
+    if (block.empty()) return fail(why, "the block holds too many cubes");
+    for (const CubeRun& r : runs)
+        for (int32_t z = r.low.z(); z < r.low.z() + r.size.z(); ++z)
+            for (int32_t y = r.low.y(); y < r.low.y() + r.size.y(); ++y)
+                for (int32_t x = r.low.x(); x < r.low.x() + r.size.x(); ++x) {
+                    const Int3 c(x, y, z);
+                    if (block.at(c) != CubeBlock::NONE) return fail(why, "two runs share a cube");
+                    block.set(c, r.type);
+                }
+    block.objects = std::move(objects);
     part.block = std::move(block);
     part.types = std::move(types);
     return true;

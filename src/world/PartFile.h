@@ -11,6 +11,9 @@
 // is checked against its bound and against the bytes left before anything
 // is allocated, every run must lie in the block without touching another,
 // and a damaged file ends in a report naming what is wrong, never a crash.
+// The block's cells are made only once the whole file has been read and
+// checked and it holds at least one cube or object, so a file of a few
+// bytes cannot ask for a block of millions of empty cells.
 // Relies on CubeBlock, the byte reader and writer, the platform's file
 // reading and the world file writer's safe replacement.
 #pragma once

@@ -60,22 +60,31 @@ void UndoHistory::allRegionsWillChange() {
             }
 }
 
-void UndoHistory::beginStep(const std::string& name) {
+void UndoHistory::beginStep(const std::string& name, const CubeBlock* clipboard) {
     if (recording) return;
     recording = true;
     current = Step();
     current.name = name;
+    if (clipboard != nullptr) current.clipboardBefore = *clipboard;
     current.before = Bounds{grid.tableRegionOrigin, grid.tableRegionSize};
 }
 
-void UndoHistory::endStep() {
+void UndoHistory::endStep(const CubeBlock* clipboard) {
     if (!recording) return;
     recording = false;
     current.after = Bounds{grid.tableRegionOrigin, grid.tableRegionSize};
     const bool boundsChanged = current.after.origin != current.before.origin ||
                                current.after.size != current.before.size;
-    if (current.regionsBefore.empty() && !boundsChanged) return;
-    size_t bytes = sizeof(Step);
+    current.clipboardChanged = clipboard != nullptr && *clipboard != current.clipboardBefore;
+    if (current.clipboardChanged)
+        current.clipboardAfter = *clipboard;
+    else
+        current.clipboardBefore = CubeBlock();
+    if (current.regionsBefore.empty() && !boundsChanged && !current.clipboardChanged) {
+        current = Step();
+        return;
+    }
+    size_t bytes = sizeof(Step) + current.clipboardBefore.bytes() + current.clipboardAfter.bytes();
     for (const auto& entry : current.regionsBefore) {
         Content after = contentAt(indexOf(entry.first));
         bytes += bytesOf(entry.second) + bytesOf(after);
@@ -127,7 +136,7 @@ void UndoHistory::apply(const std::map<Key, Content>& regions, const Bounds& bou
     applying = false;
 }
 
-bool UndoHistory::undo() {
+bool UndoHistory::undo(CubeBlock* clipboard) {
     if (undoSteps.empty()) {
         std::cout << "Nothing to undo" << std::endl;
         return false;
@@ -135,12 +144,13 @@ bool UndoHistory::undo() {
     Step s = std::move(undoSteps.back());
     undoSteps.pop_back();
     apply(s.regionsBefore, s.before);
+    if (s.clipboardChanged && clipboard != nullptr) *clipboard = s.clipboardBefore;
     std::cout << "Undo: " << s.name << std::endl;
     redoSteps.push_back(std::move(s));
     return true;
 }
 
-bool UndoHistory::redo() {
+bool UndoHistory::redo(CubeBlock* clipboard) {
     if (redoSteps.empty()) {
         std::cout << "Nothing to redo" << std::endl;
         return false;
@@ -148,6 +158,7 @@ bool UndoHistory::redo() {
     Step s = std::move(redoSteps.back());
     redoSteps.pop_back();
     apply(s.regionsAfter, s.after);
+    if (s.clipboardChanged && clipboard != nullptr) *clipboard = s.clipboardAfter;
     std::cout << "Redo: " << s.name << std::endl;
     undoSteps.push_back(std::move(s));
     return true;

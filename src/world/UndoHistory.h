@@ -5,11 +5,16 @@
 // the step it copies the same regions again as they became. Undo puts the
 // first copies and bounds back, redo the second ones; a step never holds
 // more than the regions it touched. The history is bounded in steps and in
-// bytes, dropping the oldest steps first. Relies on WorldIndexator and
-// WorldRegion; knows nothing of the commands themselves.
+// bytes, dropping the oldest steps first. A step may also carry a
+// clipboard block: given at beginStep and endStep, it is kept as it was
+// and as it became when the step changed it, and undo and redo hand it
+// back, so copying, turning or mirroring the clipboard is a step too.
+// Relies on WorldIndexator, WorldRegion and CubeBlock; knows nothing of the
+// commands themselves.
 #pragma once
 
 #include "BasicVector.h"
+#include "world/CubeBlock.h"
 #include "world/CubeZone.h"
 #include "world/CustomObject.h"
 #include "world/WorldIndexator.h"
@@ -37,15 +42,19 @@ public:
 
     // A step named for the console ("fill", "clear region"...). Steps do
     // not nest: a begin inside a step is ignored, and so is its end.
-    void beginStep(const std::string& name);
-    // Ends the step; a step that changed nothing is not kept. Keeping one
-    // drops everything that could be redone.
-    void endStep();
+    // clipboard, when given, is the block the step may change; the same
+    // block is given to endStep.
+    void beginStep(const std::string& name, const CubeBlock* clipboard = nullptr);
+    // Ends the step; a step that changed neither the world nor the
+    // clipboard is not kept. Keeping one drops everything that could be
+    // redone.
+    void endStep(const CubeBlock* clipboard = nullptr);
 
     // Undo or redo one step, with a console line; false (and a console
-    // line) when there is nothing to do.
-    bool undo();
-    bool redo();
+    // line) when there is nothing to do. A step that changed the clipboard
+    // puts it back into clipboard (left as it is when null).
+    bool undo(CubeBlock* clipboard = nullptr);
+    bool redo(CubeBlock* clipboard = nullptr);
     // Forgets every step, with a console line naming the reason.
     void clear(const std::string& reason);
 
@@ -75,6 +84,9 @@ private:
         std::string name;
         Bounds before, after;
         std::map<Key, Content> regionsBefore, regionsAfter;
+        // The clipboard before and after, kept when the step changed it.
+        bool clipboardChanged = false;
+        CubeBlock clipboardBefore, clipboardAfter;
         size_t bytes = 0;
     };
 

@@ -137,6 +137,17 @@ TEST(PartFileTest, DamagedFilesAreRefusedNamingWhy) {
               return b.u8(2).u8(1).u8(1).u8(1).u32(0).u32(0); },
          "neither 0 nor 1"},
         {"more runs than cells", [] { return soundStart().u32(9); }, "9 runs"},
+        {"a large block of nothing",
+         [] { Builder b; return b.magic().u32(1).u32(256).u32(256).u32(256).u32(0).u32(0).u32(0); },
+         "holds no cube and no object"},
+        {"a large block of nothing but types",
+         [] { Builder b; b.magic().u32(1).u32(256).u32(256).u32(256).u32(1).typeNamed("a.png");
+              return b.u32(0).u32(0); },
+         "holds no cube and no object"},
+        {"a large block ending inside its runs",
+         [] { Builder b; b.magic().u32(1).u32(256).u32(256).u32(256).u32(1).typeNamed("a.png");
+              return b.u32(1).run(0, 0, 0, 1, 1, 1, 0); },
+         "ends inside the object count"},
         {"a run outside the block",
          [] { return soundStart().u32(1).run(1, 0, 0, 2, 1, 1, 0).u32(0); }, "outside the block"},
         {"a run of no size", [] { return soundStart().u32(1).run(0, 0, 0, 0, 1, 1, 0).u32(0); },

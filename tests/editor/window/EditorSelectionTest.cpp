@@ -3,14 +3,23 @@
 // every world-changing operation is one undo step named in the note, and
 // undoing it gives back the world file; hollow, walls, replace, stack and
 // move change exactly the cubes they should; a random run of them undoes
-// back to the start.
+// back to the start; copy, turn and mirror are steps that give the
+// clipboard back; a stack of many cubes shows the progress display over
+// the view (test-artefacts/editor_stack_progress.png).
 #include "EditorFixture.h"
 
+#include "GLManager.h"
+#include "Scene2D.h"
 #include "TestSupport.h"
 #include "editor/EditorCommands.h"
+#include "platform/Platform.h"
 #include "world/WorldCubes.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include <functional>
 #include <random>
@@ -139,12 +148,59 @@ TEST_F(EditorSelectionTest, EachOperationIsOneNamedUndoStep) {
         EXPECT_EQ(editor->note.last(), std::string("Undone: ") + c.name);
         EXPECT_EQ(worldBytes(), before) << c.name;
     }
-    // Clipboard and selection commands change no world: no undo step.
+    // Selection commands change neither the world nor the clipboard: no step.
     const size_t steps = editor->history.undoCount();
-    press({KEY_CTRL_C, KEY_CTRL_R, KEY_CTRL_F, 'b', 'n', KEY_CTRL_D});
-    press({KEY_CTRL_F}, {F2});
+    press({'b', 'n', KEY_CTRL_D});
     EXPECT_EQ(editor->history.undoCount(), steps);
     EXPECT_FALSE(editor->selection.marked);
+}
+
+TEST_F(EditorSelectionTest, ClipboardOperationsAreStepsThatGiveTheClipboardBack) {
+    // An asymmetric shape, so every turn and mirror changes the clipboard.
+    buildShape(Int3(0, 0, 0));
+    select(Int3(0, 0, 0), Int3(2, 1, 1));
+    const CubeBlock empty = editor->clipboard;
+    press({KEY_CTRL_C});
+    EXPECT_EQ(editor->history.nextUndoName(), "copy");
+    const CubeBlock copied = editor->clipboard;
+    const struct {
+        const char* name;
+        std::vector<int> held;
+        int key;
+    } cases[] = {
+        {"turn clipboard", {}, KEY_CTRL_R},
+        {"mirror clipboard along x", {}, KEY_CTRL_F},
+        {"mirror clipboard along z", {KEY_F2}, KEY_CTRL_F},
+        {"copy", {}, KEY_CTRL_C},
+    };
+    editor->cursor = Int3(20, 0, 20);
+    for (const auto& c : cases) {
+        // Another selection, so a copy changes the clipboard too.
+        if (c.key == KEY_CTRL_C) select(Int3(0, 0, 0), Int3(1, 1, 1));
+        const CubeBlock before = editor->clipboard;
+        const size_t steps = editor->history.undoCount();
+        pressHeld(c.key, c.held);
+        const CubeBlock after = editor->clipboard;
+        ASSERT_NE(after, before) << c.name;
+        EXPECT_EQ(editor->history.undoCount(), steps + 1) << c.name;
+        // Pasted, then undone: the paste goes, the clipboard stays.
+        press({KEY_CTRL_V, KEY_CTRL_Z});
+        EXPECT_EQ(editor->clipboard, after) << c.name;
+        press({KEY_CTRL_Z});
+        EXPECT_EQ(editor->note.last(), std::string("Undone: ") + c.name);
+        EXPECT_EQ(editor->clipboard, before) << c.name;
+        press({KEY_CTRL_Y});
+        EXPECT_EQ(editor->note.last(), std::string("Redone: ") + c.name);
+        EXPECT_EQ(editor->clipboard, after) << c.name;
+    }
+    // Undone back to the start, the clipboard is empty again; the same copy
+    // twice is one step.
+    while (editor->history.undoCount() > 0) press({KEY_CTRL_Z});
+    EXPECT_EQ(editor->clipboard, empty);
+    select(Int3(0, 0, 0), Int3(2, 1, 1));
+    press({KEY_CTRL_C, KEY_CTRL_C});
+    EXPECT_EQ(editor->clipboard, copied);
+    EXPECT_EQ(editor->history.undoCount(), 1u);
 }
 
 TEST_F(EditorSelectionTest, OperationsChangeTheCubesTheyShould) {
@@ -273,4 +329,43 @@ TEST_F(EditorSelectionTest, RandomOperationsUndoBackToTheStart) {
     EXPECT_EQ(worldBytes(), start);
     while (editor->history.redoCount() > 0) press({KEY_CTRL_Y});
     EXPECT_EQ(worldBytes(), end);
+}
+
+TEST_F(EditorSelectionTest, AStackOfManyCubesShowsItsProgressOverTheView) {
+    // A 32 x 16 x 32 box stacked nine times: 147 456 cubes in all.
+    const Int3 size(32, 16, 32);
+    editor->fillBoxWithCubes(Int3(0, 0, 0), size, 1);
+    select(Int3(0, 0, 0), size - Int3(1, 1, 1));
+    const Int3 step = editor->facingStep();
+    // The view last shown: a sky of one colour.
+    glClearColor(0.35f, 0.55f, 0.75f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLManager::swapBuffers();
+    glFinish();
+    const size_t steps = editor->history.undoCount();
+    pressHeld(KEY_CTRL_T, {'9'});
+    glFinish();
+
+    mkdir(BLOCKSCAPE_ARTEFACT_DIR, 0755);
+    const std::string shot = std::string(BLOCKSCAPE_ARTEFACT_DIR) + "/editor_stack_progress.png";
+    ASSERT_TRUE(testsupport::windowScreenshot(platform::currentWindowId(), shot));
+    const int W = GLManager::scene2D->spaceSize.x(), H = GLManager::scene2D->spaceSize.y();
+    const testsupport::Pixel sky = testsupport::averageColour(shot, W / 2 - 2, H / 3 - 2, 4, 4);
+    EXPECT_NEAR(sky.r, 89, 6) << "the view stays under the display";
+    EXPECT_NEAR(sky.b, 191, 6);
+    const testsupport::Pixel bar = testsupport::averageColour(shot, W * 3 / 4, H - 42, 4, 4);
+    EXPECT_GT(bar.r + bar.g + bar.b, 600) << "the finished bar";
+    const testsupport::Pixel band = testsupport::averageColour(shot, W - 6, H - 72, 4, 4);
+    EXPECT_LT(band.r + band.g + band.b, 150) << "the dark band under the caption";
+
+    // Nine copies side by side toward the view, as one undo step.
+    const Int3 shift(step.x() * size.x(), 0, step.z() * size.z());
+    for (int i = 1; i <= 9; ++i) {
+        const Int3 low = shift * i;
+        EXPECT_EQ(cubesOfType(low, size, 1), size.x() * size.y() * size.z()) << "copy " << i;
+    }
+    EXPECT_EQ(cubeAt(shift * 10), -1) << "no tenth copy";
+    EXPECT_EQ(editor->history.undoCount(), steps + 1);
+    press({KEY_CTRL_Z});
+    EXPECT_EQ(cubesOfType(shift * 9, size, -1), size.x() * size.y() * size.z());
 }

@@ -326,7 +326,8 @@ TEST(ImageObjectDeathTest, BadFilesEndTheProgramWithAClearMessage) {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitized build instruments the game's code, not the tests'.
+#if defined(__SANITIZE_ADDRESS__) || defined(BLOCKSCAPE_GAME_SANITIZED)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -20,18 +20,6 @@ const char* kReadBack =
     "' ' .. getCube(101, 50, 102) .. ' ' .. getCube(100, 51, 102) .. ' ' .. "
     "getCube(101, 50, 100)";
 
-std::string printed(const std::string& out) {
-    std::string s;
-    size_t at = 0;
-    const std::string prefix = "lua print: ";
-    while ((at = out.find(prefix, at)) != std::string::npos) {
-        const size_t end = out.find('\n', at);
-        s += (s.empty() ? "" : " | ") + out.substr(at + prefix.size(), end - at - prefix.size());
-        at = end;
-    }
-    return s;
-}
-
 void writePart(const std::string& path, const Part& part) {
     const std::vector<unsigned char> bytes = partfile::encode(part);
     writeFile(path, std::string(bytes.begin(), bytes.end()));

@@ -55,18 +55,6 @@ function lua_loop()
 end
 )";
 
-std::string printed(const std::string& out) {
-    std::string s;
-    size_t at = 0;
-    const std::string prefix = "lua print: ";
-    while ((at = out.find(prefix, at)) != std::string::npos) {
-        const size_t end = out.find('\n', at);
-        s += (s.empty() ? "" : " | ") + out.substr(at + prefix.size(), end - at - prefix.size());
-        at = end;
-    }
-    return s;
-}
-
 }  // namespace
 
 TEST(SavedWorldGame, WhatTheGameBuiltComesBackAfterARestart) {

@@ -114,6 +114,18 @@ void writeFile(const std::string& path, const std::string& bytes) {
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string printed(const std::string& out) {
+    std::string s;
+    size_t at = 0;
+    const std::string prefix = "lua print: ";
+    while ((at = out.find(prefix, at)) != std::string::npos) {
+        const size_t end = out.find('\n', at);
+        s += (s.empty() ? "" : " | ") + out.substr(at + prefix.size(), end - at - prefix.size());
+        at = end;
+    }
+    return s;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;

@@ -47,6 +47,9 @@ std::string wavOfSilence();
 
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
+// What the script printed in a console output ("lua print: " lines), the
+// lines joined by " | ".
+std::string printed(const std::string& out);
 bool fileExists(const std::string& path);
 
 // The console line the program prints once its window shows the first frame.

@@ -7,7 +7,7 @@
 
 const char* const FrameLog::header =
     "frame\tcpu_us\twork_us\tswap_us\tperiod_us\tregions_meshed\tregions_drawn\tquads\t"
-    "draw_calls\ttriangles\tregions_in_view\tgl_us\n";
+    "draw_calls\ttriangles\tregions_in_view\tgl_us\tfar_regions\n";
 
 FrameLog::FrameLog(const std::string& name) {
     if (name.empty()) return;
@@ -30,8 +30,8 @@ FrameLog::~FrameLog() {
 void FrameLog::write(const FrameLogLine& l) {
     if (file == nullptr) return;
     std::fprintf(file, "%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%" PRId64 "\t%d\t%d\t%" PRId64
-                 "\t%" PRId64 "\t%" PRId64 "\t%d\t%" PRId64 "\n",
+                 "\t%" PRId64 "\t%" PRId64 "\t%d\t%" PRId64 "\t%d\n",
                  l.frame, l.cpuMicros, l.workMicros, l.swapMicros, l.periodMicros,
                  l.regionsMeshed, l.regionsDrawn, l.quads, l.drawCalls, l.triangles,
-                 l.regionsInView, l.glMicros);
+                 l.regionsInView, l.glMicros, l.farRegions);
 }

@@ -7,7 +7,8 @@
 // triangles of its meshes, regions with content within the view
 // distance), and the processor time of the frame's code spent inside the
 // GL uploads and draw calls of geometry (a software driver's vertex
-// work runs there, on the frame thread). For players who
+// work runs there, on the frame thread), and the regions drawn as coarse
+// meshes beyond the view distance. For players who
 // want to see where time goes, and for the benchmarks. Relies on the C
 // standard library for the file.
 #pragma once
@@ -29,6 +30,7 @@ struct FrameLogLine {
     int64_t triangles = 0;
     int regionsInView = 0;
     int64_t glMicros = 0;
+    int farRegions = 0;
 };
 
 class FrameLog {

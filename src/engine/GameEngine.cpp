@@ -441,6 +441,7 @@ void GameEngine::frame() {
             line.drawCalls = worldIndexator->lastFrame.drawCalls;
             line.triangles = worldIndexator->lastFrame.triangles;
             line.regionsInView = worldIndexator->lastFrame.regionsInView;
+            line.farRegions = worldIndexator->lastFrame.farRegions;
         }
         frameLog->write(line);
     }

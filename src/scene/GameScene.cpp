@@ -134,8 +134,13 @@ void GameScene::update() {
 
 void GameScene::setViewDistance(float distance) {
     settings.viewDistance = distance;
-    GLManager::scene3D->farDistance = distance * 2.f;
     worldIndexator->activeDistance = distance;
+    worldIndexator->farDistance = settings.farViewDistance;
+    GLManager::scene3D->farDistance = fogDistance() * 2.f;
+}
+
+float GameScene::fogDistance() const {
+    return worldIndexator->farViewOn() ? settings.farViewDistance : settings.viewDistance;
 }
 
 void GameScene::updateRegions() {
@@ -218,11 +223,12 @@ void GameScene::draw() {
     player->draw();
     scene.setLighting(false);
 
-    // The fog closes at the view distance, where the regions end, so land
-    // and sea fade into the fog colour (the sky's horizon) before either
-    // stops; it starts at three quarters of it, leaving the land near the
-    // viewer clear from the ground and from the air.
-    scene.setFog(sceneFogColour, settings.viewDistance);
+    // The fog closes where the regions end (the far view distance when
+    // coarse meshes are drawn beyond the view distance), so land and sea
+    // fade into the fog colour (the sky's horizon) before either stops; it
+    // starts at three quarters of it, leaving the land near the viewer
+    // clear from the ground and from the air.
+    scene.setFog(sceneFogColour, fogDistance());
 
     customObjectHooks().drawMarker = editorMode;
     worldIndexator->drawRegions(editorMode);
@@ -230,7 +236,7 @@ void GameScene::draw() {
     if (editorMode) editor->drawCursor();
     else editor->drawCreation();
 
-    indexedWorld->drawWater(0.f, settings.viewDistance * 2.f);
+    indexedWorld->drawWater(0.f, fogDistance() * 2.f);
     glDisable(GL_FOG);
 }
 

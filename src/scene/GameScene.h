@@ -78,6 +78,9 @@ public:
     // update already works at the new distance.
     void setViewDistance(float distance);
     float viewDistance() const { return settings.viewDistance; }
+    // Where the fog closes: the far view distance when the far view is on,
+    // else the view distance.
+    float fogDistance() const;
 
     // The script-driven cube creation (outside editor mode only): the
     // player marks a box from a start point with the keys; poll gives its

@@ -22,6 +22,7 @@ const SettingLimits kLimits[] = {
     {false, "size_one_cube", 0.01, 1000},
     {true, "size_one_region", 1, 256},
     {false, "view_distance", 50, GameSettings::FARTHEST_VIEW_DISTANCE},
+    {false, "far_view_distance", 0, GameSettings::FARTHEST_VIEW_DISTANCE},
     {false, "water_deep_amplitude", 0, 1000},
     {false, "water_waves_amplitude", 0, 1000},
     {false, "mouse_sensitivity", 0.01, 10},
@@ -83,6 +84,8 @@ GameSettings GameSettings::read(XMLSimple& config) {
     s.sizeOneCube = static_cast<float>(config.getDouble("size_one_cube"));
     s.cubesPerRegion = config.getInt("size_one_region");
     s.viewDistance = viewDistanceFrom(config.getDouble("view_distance"));
+    const auto far = config.doubleTable.find("far_view_distance");
+    if (far != config.doubleTable.end() && far->second > 0.0) s.farViewDistance = float(far->second);
     s.enableWater = config.getBool("enable_water");
     s.renderUnderWater = config.getBool("render_under_water");
     s.water.deepAmplitude = static_cast<float>(config.getDouble("water_deep_amplitude"));

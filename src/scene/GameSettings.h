@@ -28,6 +28,10 @@ struct GameSettings {
     // How far the world is updated, drawn and fogged ("view_distance";
     // 1500 when absent or not above 400).
     float viewDistance = 1500.f;
+    // Beyond the view distance and up to this one, the land is drawn as
+    // coarse meshes and the fog closes here ("far_view_distance"; 0 when
+    // absent: no far view).
+    float farViewDistance = 0.f;
     // The sea: drawn at all ("enable_water"), regions drawn below it
     // ("render_under_water") and its drawing switches.
     bool enableWater = false;

@@ -1,5 +1,7 @@
 #include "world/MeshWorkers.h"
 
+#include "world/FarMesher.h"
+
 MeshWorkers::MeshWorkers(int count) {
     for (int i = 0; i < count; ++i) threads.emplace_back([this] { run(); });
 }
@@ -36,7 +38,9 @@ void MeshWorkers::run() {
             queue.pop_front();
         }
         if (!job->cancelled.load()) {
-            job->result = mesher.build(job->zones, job->settings, job->shiftDraws, job->occluders);
+            job->result = job->far ? FarMesher::build(job->zones, job->settings, job->regionLo,
+                                                      job->cubesPerRegion, job->cellCubes)
+                                   : mesher.build(job->zones, job->settings, job->shiftDraws, job->occluders);
             // The copies are not needed any more.
             job->zones.clear();
             job->zones.shrink_to_fit();

@@ -3,7 +3,9 @@
 // cube type settings and the random texture shifts, all taken on the frame
 // thread, so a worker touches nothing shared; the frame thread picks the
 // finished geometry up and uploads it. Jobs for regions that must be drawn
-// go before the ones meshed ahead. Relies on RegionMesher and std::thread.
+// go before the ones meshed ahead. A job may also ask for the coarse mesh
+// drawn beyond the view distance (FarMesher). Relies on RegionMesher,
+// FarMesher and std::thread.
 #pragma once
 
 #include "world/RegionMeshData.h"
@@ -24,6 +26,11 @@ struct MeshJob {
     // The zone stamp the mesh will stand for.
     uint64_t madeAt = 0;
     std::vector<int> shiftDraws;
+    // A coarse mesh (FarMesher) of the region with this lowest corner,
+    // cubes along an edge and cell edge in cubes, instead of the full one.
+    bool far = false;
+    Vector3f regionLo;
+    int32_t cubesPerRegion = 0, cellCubes = 0;
     // Written by the worker before done is set.
     RegionMeshData result;
     std::atomic<bool> done{false};

@@ -65,8 +65,10 @@ WorldIndexator::~WorldIndexator() {
 
 void WorldIndexator::setMeshThreads(int threads) {
     meshWorkers.reset();
-    for (WorldRegion* wr : tableRegions)
+    for (WorldRegion* wr : tableRegions) {
         if (wr->pendingMesh) wr->discardMesh();
+        wr->cancelFarJob();
+    }
     if (threads > 0) meshWorkers.reset(new MeshWorkers(threads));
 }
 
@@ -354,7 +356,11 @@ void WorldIndexator::regionWillChange(const Int3& localIndex) {
 void WorldIndexator::discardAllMeshes() {
     // Regions without content get their empty meshes again when drawn.
     emptyMeshesVersion = ~uint64_t(0);
-    for (WorldRegion* wr : tableRegions) wr->discardMesh();
+    for (WorldRegion* wr : tableRegions) {
+        wr->discardMesh();
+        wr->discardFarMesh();
+    }
+    farTypesVersion = ~uint64_t(0);
 }
 
 void WorldIndexator::outdateMeshes(int32_t type) {
@@ -375,6 +381,12 @@ void WorldIndexator::outdateMeshes(int32_t type) {
         for (int32_t y = 0; y < tableRegionSize.y(); ++y)
             for (int32_t z = 0; z < tableRegionSize.z(); ++z) {
                 WorldRegion* wr = tableRegions[cellOf(Int3(x, y, z))];
+                // A coarse mesh shows the types of its own zones only.
+                if (wr->farMesh != nullptr &&
+                    (type < 0 || std::find(wr->farTypes.begin(), wr->farTypes.end(), type) != wr->farTypes.end())) {
+                    wr->farStale = true;
+                    wr->cancelFarJob();
+                }
                 if (wr->mesh == nullptr || !uses(wr)) continue;
                 for (int32_t dx = -1; dx <= 1; ++dx)
                     for (int32_t dy = -1; dy <= 1; ++dy)

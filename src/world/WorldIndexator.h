@@ -11,7 +11,9 @@
 // Drawing first makes the meshes it needs (regions within the view
 // distance, a sphere, and those one region further ahead; changed regions
 // and their neighbours at once, the rest by the mesh workers, uploaded
-// nearest and in view first), then draws. Relies on WorldRegion,
+// nearest and in view first), then draws; beyond the view distance, up to
+// the far distance, regions are drawn as coarse meshes (FarMesher) from the
+// same pool. Relies on WorldRegion, FarMesher,
 // RegionMesher, the cube type list, the 3D scene (camera, lighting, boxes)
 // and the fatal report.
 #pragma once
@@ -132,6 +134,17 @@ public:
     std::vector<WorldRegion*> tableRegions;
     float activeDistance = 0.f;
     bool progressiveLoading = true;
+    // Beyond activeDistance and up to this distance, regions are drawn as
+    // coarse meshes (FarMesher), made by the mesh workers (a few per frame
+    // on the frame thread without them) into the same pool. A region is
+    // drawn either in full or coarse, never both: within activeDistance in
+    // full once its full mesh exists (coarse until then, when it has a
+    // coarse mesh), coarse beyond. 0, or not beyond activeDistance: no far
+    // view. Needs pooled drawing.
+    float farDistance = 0.f;
+    bool farViewOn() const { return farDistance > activeDistance && pooledDrawing; }
+    // Coarse meshes made per frame on the frame thread without workers.
+    static constexpr int FAR_MESHES_PER_FRAME = 8;
 
     // Region meshes built by this many worker threads (0: on the frame
     // thread, in the frame that needs them, the default).
@@ -172,6 +185,13 @@ public:
         int regionsInView = 0;
         // Blocks of regions drawn as a whole (settled; see RegionBlock).
         int settledBlocks = 0;
+        // Regions drawn as coarse meshes, and their quads (counted in quads
+        // and triangles too).
+        int farRegions = 0;
+        int64_t farQuads = 0;
+        // Regions beyond the view distance waiting for their coarse mesh
+        // (none yet, or one from before a change).
+        int farWaiting = 0;
     };
     FrameStats lastFrame;
 
@@ -191,6 +211,7 @@ private:
         bool onShell(const Int3& l) const;
     };
     Neighbourhood neighbourhood(const Vector3f& cameraPosition) const;
+    Neighbourhood neighbourhoodWithin(const Vector3f& cameraPosition, float distance) const;
     // The regions with content of n, made again only when n or the grid
     // changed since the last call (and with them the blocks).
     const std::vector<NearRegion>& regionsWithContent(const Neighbourhood& n);
@@ -311,6 +332,30 @@ private:
     void makeMeshNow(FrameRegion& f, const RegionMesher::Settings& settings, DrawPass& pass);
     void countMeshed(const FrameRegion& f, const VBOCounts& counts, DrawPass& pass);
     void drawRegion(const FrameRegion& f, const ViewVolume& volume);
+
+    // The far view (WorldIndexatorFar.cpp). In the update: the coarse
+    // meshes outside the far neighbourhood are dropped and the cube types
+    // of the kept ones marked in use. In the drawing, after the full
+    // meshes are made: the regions beyond the view distance (and those
+    // within it still without a full mesh) are named from their coarse
+    // meshes, which are made where missing or out of date.
+    void updateFarRegions(const Vector3f& cameraPosition);
+    void drawFarRegions(const Vector3f& cameraPosition, const ViewVolume& volume);
+    // The regions with content within the far distance, made again when
+    // the camera enters another region or the grid changes.
+    const std::vector<NearRegion>& farRegionsAround(const Vector3f& cameraPosition);
+    std::vector<NearRegion> farRegions;
+    Neighbourhood farFor{};
+    uint64_t farVersion = ~uint64_t(0);
+    // The far neighbourhood whose coarse meshes the last update kept.
+    Neighbourhood farKeptFor{};
+    uint64_t farKeptTable = ~uint64_t(0);
+    bool farMeshesHeld = false;
+    // The cube types of the coarse meshes, gathered again when coarse
+    // meshes were made or dropped since (farMeshChanges).
+    std::vector<int32_t> farTypesInUse;
+    uint64_t farMeshChanges = 0;
+    uint64_t farTypesVersion = ~uint64_t(0);
 
     size_t cellOf(const Int3& local) const;
     void buildEmptyTable();

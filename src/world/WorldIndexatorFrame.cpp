@@ -2,6 +2,7 @@
 // regions around the camera, the region boxes of the editor and the
 // progress bar of long region loops.
 #include "world/WorldIndexator.h"
+#include "world/WorldIndexatorView.h"
 
 #include "Camera.h"
 #include "world/CubeTypeManager.h"
@@ -53,11 +54,16 @@ bool WorldIndexator::Neighbourhood::onShell(const Int3& l) const {
 }
 
 WorldIndexator::Neighbourhood WorldIndexator::neighbourhood(const Vector3f& cameraPosition) const {
+    return neighbourhoodWithin(cameraPosition, activeDistance);
+}
+
+WorldIndexator::Neighbourhood WorldIndexator::neighbourhoodWithin(const Vector3f& cameraPosition,
+                                                                  float distance) const {
     Neighbourhood n;
     n.centre = toLocalIndex(cameraPosition);
     // In double and held to the table's reach: a distance far beyond the
     // table must not overflow the radius.
-    const double regions = std::floor(double(activeDistance) / double(sizeOneRegion)) + 1.0;
+    const double regions = std::floor(double(distance) / double(sizeOneRegion)) + 1.0;
     n.radius = regions >= 0.0 && regions < double(1 << 30) ? int32_t(regions) : (1 << 30);
     for (int a = 0; a < 3; ++a) {
         // In 64 bits: the camera may be far outside the table.
@@ -233,60 +239,12 @@ void WorldIndexator::updateRegions(const Vector3f& cameraPosition) {
         meshesOutsideKept = false;
         if (removed > 0) std::cout << "Removed " << removed << " regions" << std::endl;
     }
+    updateFarRegions(cameraPosition);
 }
 
 void WorldIndexator::drawRegions(bool showBoxes) {
     drawRegions(sceneCameraPosition(), showBoxes, frustumCulling);
 }
-
-// The six planes of the view volume from the projection and view matrices
-// (column-major): a box is outside when it lies wholly behind one of them.
-struct WorldIndexator::ViewVolume {
-    float planes[6][4];
-    bool valid = false;
-
-    void set(const float projection[16], const float view[16]) {
-        float m[16];
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) {
-                float sum = 0.f;
-                for (int k = 0; k < 4; ++k) sum += projection[k * 4 + r] * view[c * 4 + k];
-                m[c * 4 + r] = sum;
-            }
-        for (int i = 0; i < 3; ++i)
-            for (int sign = 0; sign < 2; ++sign) {
-                float* p = planes[i * 2 + sign];
-                for (int c = 0; c < 4; ++c)
-                    p[c] = m[c * 4 + 3] + (sign == 0 ? m[c * 4 + i] : -m[c * 4 + i]);
-            }
-        // A degenerate matrix (no view set up) culls nothing.
-        valid = false;
-        for (auto& p : planes)
-            if (p[0] != 0.f || p[1] != 0.f || p[2] != 0.f) valid = true;
-    }
-    bool outside(const Vector3f& lo, const Vector3f& hi) const {
-        if (!valid) return false;
-        for (const auto& p : planes) {
-            float x = p[0] >= 0.f ? hi.x() : lo.x();
-            float y = p[1] >= 0.f ? hi.y() : lo.y();
-            float z = p[2] >= 0.f ? hi.z() : lo.z();
-            if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0.f) return true;
-        }
-        return false;
-    }
-    // Wholly inside every plane (always without a view).
-    bool contains(const Vector3f& lo, const Vector3f& hi) const {
-        if (!valid) return true;
-        for (const auto& p : planes) {
-            float x = p[0] >= 0.f ? lo.x() : hi.x();
-            float y = p[1] >= 0.f ? lo.y() : hi.y();
-            float z = p[2] >= 0.f ? lo.z() : hi.z();
-            if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0.f) return false;
-        }
-        return true;
-    }
-};
-
 
 void WorldIndexator::giveEmptyMeshes(const Neighbourhood& n, bool renderUnderWater) {
     const int rule = (progressiveLoading ? 1 : 0) + (renderUnderWater ? 2 : 0);
@@ -625,6 +583,7 @@ void WorldIndexator::drawRegions(const Vector3f& cameraPosition, bool showBoxes,
     }
     if (tableVersion == table)
         for (uint32_t b : settledBlocks) drawSettledBlock(blocks[b], volume, cameraPosition);
+    if (tableVersion == table) drawFarRegions(cameraPosition, volume);
     if (vertexPool) {
         GLManager::scene3D->setLighting(false);
         lastFrame.drawCalls += vertexPool->drawWanted();

@@ -3,6 +3,7 @@
 #include "world/CubeTypeManager.h"
 #include "FailCheck.h"
 #include "GLManager.h"
+#include "world/FarMesher.h"
 #include "world/MeshWorkers.h"
 #include "world/RegionMesher.h"
 #include "Scene3D.h"
@@ -15,6 +16,63 @@ uint64_t WorldRegion::meshDiscards = 0;
 WorldRegion::~WorldRegion() {
     forgetAllObjects();
     discardMesh();
+    discardFarMesh();
+}
+
+void WorldRegion::discardFarMesh() {
+    delete farMesh;
+    farMesh = nullptr;
+    farMadeAt = 0;
+    farStale = false;
+    farTypes.clear();
+    cancelFarJob();
+}
+
+void WorldRegion::cancelFarJob() {
+    if (pendingFar) {
+        pendingFar->cancelled.store(true);
+        pendingFar.reset();
+    }
+}
+
+VBOCounts WorldRegion::rebuildFarMesh(const RegionMesher::Settings& settings, const Vector3f& regionLo,
+                                      int32_t cubesPerRegion, int32_t cellCubes, VertexPool* pool) {
+    cancelFarJob();
+    const uint64_t madeAt = zonesStamp;
+    const RegionMeshData data = FarMesher::build(zones, settings, regionLo, cubesPerRegion, cellCubes);
+    discardFarMesh();
+    VBOCounts counts;
+    farMesh = meshOf(data, pool, counts);
+    farTypes = data.meshedTypes;
+    farMadeAt = madeAt;
+    return counts;
+}
+
+void WorldRegion::startFarJob(MeshWorkers& workers, const RegionMesher::Settings& settings,
+                              const Vector3f& regionLo, int32_t cubesPerRegion, int32_t cellCubes) {
+    if (pendingFar) return;
+    pendingFar = std::make_shared<MeshJob>();
+    pendingFar->zones = zones;
+    pendingFar->settings = settings;
+    pendingFar->madeAt = zonesStamp;
+    pendingFar->far = true;
+    pendingFar->regionLo = regionLo;
+    pendingFar->cubesPerRegion = cubesPerRegion;
+    pendingFar->cellCubes = cellCubes;
+    workers.submit(pendingFar, false);
+}
+
+bool WorldRegion::farJobDone() const { return pendingFar && pendingFar->done.load(); }
+
+VBOCounts WorldRegion::finishFarJob(VertexPool* pool) {
+    std::shared_ptr<MeshJob> job = std::move(pendingFar);
+    pendingFar.reset();
+    discardFarMesh();
+    VBOCounts counts;
+    farMesh = meshOf(job->result, pool, counts);
+    farTypes = job->result.meshedTypes;
+    farMadeAt = job->madeAt;
+    return counts;
 }
 
 void WorldRegion::discardMesh() {
@@ -121,6 +179,7 @@ void WorldRegion::clearContent() {
     zones.clear();
     customObjects.clear();
     discardMesh();
+    discardFarMesh();
 }
 
 void WorldRegion::replaceContent(const std::vector<CubeZone>& newZones,
@@ -164,9 +223,15 @@ VBOCounts WorldRegion::rebuildMesh(const RegionMesher::Settings& settings,
 
 VBOCounts WorldRegion::uploadMesh(const RegionMeshData& data, VertexPool* pool) {
     discardMesh();
-    mesh = new VBOSet(pool);
+    VBOCounts counts;
+    mesh = meshOf(data, pool, counts);
     meshTypes = data.meshedTypes;
     meshTypesKnown = true;
+    return counts;
+}
+
+VBOSet* WorldRegion::meshOf(const RegionMeshData& data, VertexPool* pool, VBOCounts& counts) {
+    VBOSet* made = new VBOSet(pool);
     const int32_t nbTypes = static_cast<int32_t>(cubeTypeManager->cubeTypes.size());
     for (int32_t type : data.meshedTypes)
         if (type < nbTypes) {
@@ -181,7 +246,7 @@ VBOCounts WorldRegion::uploadMesh(const RegionMeshData& data, VertexPool* pool) 
         CubeType* t = cubeTypeManager->cubeTypes[size_t(type)];
         bool shadow = slot == RegionMeshData::SHADOW_SLOT;
         unsigned int texture = shadow ? t->shadowTexture() : t->faceTexture(slot / 2, slot % 2 == 1);
-        VBOBatch& b = mesh->batchFor(texture);
+        VBOBatch& b = made->batchFor(texture);
         const RegionMeshData::Batch& in = entry.second;
         b.verticesQuadVect.insert(b.verticesQuadVect.end(), in.quadPositions.begin(),
                                   in.quadPositions.end());
@@ -193,7 +258,8 @@ VBOCounts WorldRegion::uploadMesh(const RegionMeshData& data, VertexPool* pool) 
                                  in.triTexCoords.end());
         if (shadow) b.drawLast = true;
     }
-    return mesh->build();
+    counts = made->build();
+    return made;
 }
 
 VBOCounts WorldRegion::draw() {

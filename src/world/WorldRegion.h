@@ -3,7 +3,9 @@
 // that is only a cache. A change of the zones stamps the region; the grid's
 // next meshing pass sees the stamp and replaces the mesh (of this region and
 // of its neighbours, whose hidden faces depend on it), which stays on screen
-// until then. Relies on CubeZone, CustomObject, RegionMesher and VBOSet.
+// until then. Beside it a coarse mesh (FarMesher) drawn beyond the view
+// distance, a cache kept the same way. Relies on CubeZone, CustomObject,
+// RegionMesher, FarMesher and VBOSet.
 #pragma once
 
 #include "world/CubeZone.h"
@@ -128,6 +130,25 @@ public:
     // mesh stay.
     void replaceObjects(const std::vector<CustomObject>& newObjects);
 
+    // The coarse mesh drawn beyond the view distance: made on the frame
+    // thread (startFarJob without workers: rebuildFarMesh) or by the
+    // workers, in place of any there was; farMadeAt is the zone stamp it
+    // stands for, and farStale asks for it to be made again (a cube type
+    // changed). cubesPerRegion and cellCubes as FarMesher takes them.
+    VBOCounts rebuildFarMesh(const RegionMesher::Settings& settings, const Vector3f& regionLo,
+                             int32_t cubesPerRegion, int32_t cellCubes, VertexPool* pool);
+    void startFarJob(MeshWorkers& workers, const RegionMesher::Settings& settings,
+                     const Vector3f& regionLo, int32_t cubesPerRegion, int32_t cellCubes);
+    bool farJobDone() const;
+    VBOCounts finishFarJob(VertexPool* pool);
+    void cancelFarJob();
+    void discardFarMesh();
+    VBOSet* farMesh = nullptr;
+    uint64_t farMadeAt = 0;
+    bool farStale = false;
+    std::vector<int32_t> farTypes;
+    std::shared_ptr<MeshJob> pendingFar;
+
     VBOSet* mesh = nullptr;
     std::vector<CubeZone> zones;
     std::vector<CustomObject> customObjects;
@@ -138,4 +159,6 @@ public:
 
 private:
     void forgetAllObjects();
+    // A mesh of the geometry, its textures loaded and its types marked in use.
+    static VBOSet* meshOf(const RegionMeshData& data, VertexPool* pool, VBOCounts& counts);
 };

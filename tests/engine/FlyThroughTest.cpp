@@ -2,8 +2,10 @@
 // built by a worker thread and once with every mesh built on the frame
 // thread: after the flight both runs hold still until every region is in,
 // and their final pictures must match. The threaded run also writes the
-// frame log, whose header and lines are checked. Pictures are kept under
+// frame log, whose header and lines are checked. The far view is on in
+// both (coarse meshes beyond the view distance). Pictures are kept under
 // the build folder (test-artefacts/).
+#include "ConfigEdit.h"
 #include "TestSupport.h"
 
 #include "world/CubeTypeManager.h"
@@ -81,6 +83,9 @@ std::string flyAndShoot(const std::string& threads, const std::string& frameLog)
         testing::internal::GetCapturedStdout();
     }
     writeFile(dir.file("world.lua"), flightScript);
+    // Coarse meshes beyond the view distance, made by the worker in one
+    // run and on the frame thread in the other.
+    EXPECT_EQ(ConfigEdit::writeEntry(dir.file("config.xml"), "double", "far_view_distance", "6000"), "");
     setenv("BLOCKSCAPE_MESH_THREADS", threads.c_str(), 1);
     if (frameLog.empty())
         unsetenv("BLOCKSCAPE_FRAME_LOG");
@@ -122,12 +127,12 @@ TEST(FlyThrough, WorkerMeshedFlightEndsOnTheSamePictureAndLogsItsFrames) {
     std::string header, line;
     ASSERT_TRUE(std::getline(lines, header));
     EXPECT_EQ(header, "frame\tcpu_us\twork_us\tswap_us\tperiod_us\tregions_meshed\tregions_drawn\tquads\t"
-                      "draw_calls\ttriangles\tregions_in_view\tgl_us");
+                      "draw_calls\ttriangles\tregions_in_view\tgl_us\tfar_regions");
     int rows = 0;
-    long meshed = 0, maxDrawn = 0, glTotal = 0;
+    long meshed = 0, maxDrawn = 0, glTotal = 0, maxFar = 0;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
-        long v[12];
+        long v[13];
         for (long& f : v) fields >> f;
         ASSERT_FALSE(fields.fail()) << line;
         EXPECT_EQ(v[0], rows) << "frames are numbered from 0";
@@ -137,12 +142,14 @@ TEST(FlyThrough, WorkerMeshedFlightEndsOnTheSamePictureAndLogsItsFrames) {
         EXPECT_GE(v[11], 0) << line;
         EXPECT_LE(v[11], v[1] + 1) << line;
         glTotal += v[11];
+        maxFar = std::max(maxFar, v[12]);
         ++rows;
     }
     EXPECT_GE(rows, 260);
     EXPECT_GT(meshed, 0);
     EXPECT_GT(maxDrawn, 0);
     EXPECT_GT(glTotal, 0) << "the uploads and draw calls take some processor time";
+    EXPECT_GT(maxFar, 0) << "the game's far view draws regions coarse";
 }
 
 }  // namespace

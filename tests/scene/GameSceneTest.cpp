@@ -491,6 +491,13 @@ TEST(Scene, NumericSettingsAreCheckedAgainstTheirLimits) {
          "<mouse_sensitivity>25</mouse_sensitivity></double>",
          "config.xml: water_waves_amplitude is 1e+300, outside its limits 0 to 1000.\n"
          "config.xml: mouse_sensitivity is 25, outside its limits 0.01 to 10."},
+        // The far view: 0 (off) and the farthest view distance pass.
+        {"<double><far_view_distance>0</far_view_distance></double>", ""},
+        {"<double><far_view_distance>100000</far_view_distance></double>", ""},
+        {"<double><far_view_distance>-1</far_view_distance></double>",
+         "config.xml: far_view_distance is -1, outside its limits 0 to 100000."},
+        {"<double><far_view_distance>inf</far_view_distance></double>",
+         "config.xml: far_view_distance is inf, outside its limits 0 to 100000."},
         // The same key in another group is not the setting.
         {"<string><size_one_cube>0</size_one_cube></string>", ""},
     };

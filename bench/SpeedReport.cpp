@@ -16,8 +16,14 @@
 //      config.xml), read back from its frame log (engine CPU per frame,
 //      hitches, draw calls, the picture's completeness), with mesh workers
 //      and with every mesh built on the frame thread.
+//   8. the far view: quads, vertex memory and making time of the coarse
+//      meshes against the full ones for the whole terrain; with a display,
+//      flights at view distance 1500 with and without coarse meshes to
+//      6000 in turn, and the regions drawn looking straight down from 3000
+//      units up with coarse meshes against full detail to 6000.
 // Usage: bench_SpeedReport [--tiny] [--small-cubes] [--regions N] [--no-flight]
-//                          [--keep-world FILE] [--before PROGRAM]
+//                          [--keep-world FILE] [--before PROGRAM] [--far-only]
+// --far-only: of the flights, only those of the far view.
 // --before: also flies every flight with the mesh worker in another build of
 // the game program (the code before a change), each pair in turn, and
 // prints both side by side.
@@ -30,6 +36,7 @@
 #include "platform/Platform.h"
 #include "world/CubeTypeManager.h"
 #include "world/IndexedWorld.h"
+#include "world/FarMesher.h"
 #include "world/RegionMesher.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
@@ -241,6 +248,9 @@ struct LogFigures {
     bool hasGl = false;
     double medianGl = 0, medianOwn = 0, maxOwn = 0;
     int ownHitches = 0;
+    // The frame log's far_regions (absent before it): on average, and the
+    // most regions drawn in full and coarse together in one frame.
+    double meanFar = 0, mostDrawnWithFar = 0;
 };
 
 LogFigures readFrameLog(const std::string& path, int skipFrames) {
@@ -252,7 +262,7 @@ LogFigures readFrameLog(const std::string& path, int skipFrames) {
     double quads = 0, drawn = 0, inView = 0;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        long v[12];
+        long v[13] = {0};
         for (long& x : v) fields >> x;
         if (fields.fail() && !fields.eof()) continue;
         int read = 0;
@@ -265,6 +275,9 @@ LogFigures readFrameLog(const std::string& path, int skipFrames) {
         f.hasGl = read >= 12;
         f.meshed += v[5];
         if (v[0] < skipFrames) continue;
+        const long far = read >= 13 ? v[12] : 0;
+        f.meanFar += double(far);
+        f.mostDrawnWithFar = std::max(f.mostDrawnWithFar, double(v[6] + far));
         cpu.push_back(double(v[1]));
         if (f.hasGl) {
             gl.push_back(double(v[11]));
@@ -290,6 +303,7 @@ LogFigures readFrameLog(const std::string& path, int skipFrames) {
     std::sort(swap.begin(), swap.end());
     f.medianSwap = swap[swap.size() / 2];
     f.meanQuads = quads / double(cpu.size());
+    f.meanFar /= double(cpu.size());
     f.meanDrawn = drawn / double(cpu.size());
     f.meanInView = inView / double(cpu.size());
     std::sort(calls.begin(), calls.end());
@@ -314,7 +328,8 @@ LogFigures readFrameLog(const std::string& path, int skipFrames) {
 // program: the game program to fly (empty: this build's).
 bool flight(const std::string& worldFile, const std::string& threads, int frames, float span,
             int viewDistance, float cubeSize, const std::string& logPath,
-            const std::string& programPath = "", bool regionBlocks = true) {
+            const std::string& programPath = "", bool regionBlocks = true, int farDistance = 0,
+            float lookDownFrom = 0.f) {
     char dirTemplate[] = "/tmp/blockscape-flight-XXXXXX";
     std::string dir = mkdtemp(dirTemplate);
     std::string copy = "cp -r '" + std::string(BLOCKSCAPE_GAME_DIR) + "/.' '" + dir + "/' && cp '" +
@@ -334,6 +349,8 @@ bool flight(const std::string& worldFile, const std::string& threads, int frames
                 config.insert(config.find("<double>") + 8, "\n    " + open + number + close);
         };
         set("view_distance", std::to_string(viewDistance));
+        // Off unless asked for, whatever the game's settings say.
+        set("far_view_distance", std::to_string(farDistance));
         set("size_one_cube", std::to_string(cubeSize));
         std::ofstream(dir + "/config.xml", std::ios::trunc) << config;
     }
@@ -344,10 +361,15 @@ bool flight(const std::string& worldFile, const std::string& threads, int frames
               "frame = 0\n"
               "function lua_loop()\n"
               "  frame = frame + 1\n"
-              "  local t = frame / " << frames << "\n"
-              "  setPlayerPosition(" << -span / 2 << " + t * " << span << ", 700, 37)\n"
-              "  setCameraAngleAndDistance(-20, 270, 60)\n"
-              "  clearBackground()\n"
+              "  local t = frame / " << frames << "\n";
+    if (lookDownFrom > 0.f)
+        // Held still over the middle, the camera straight above the player.
+        script << "  setPlayerPosition(0, " << lookDownFrom - 60.f << ", 37)\n"
+                  "  setCameraAngleAndDistance(-89, 270, 60)\n";
+    else
+        script << "  setPlayerPosition(" << -span / 2 << " + t * " << span << ", 700, 37)\n"
+                  "  setCameraAngleAndDistance(-20, 270, 60)\n";
+    script << "  clearBackground()\n"
               "  draw3DWorld()\n"
               "  if frame >= " << frames << " then quitGame() end\n"
               "end\n";
@@ -389,7 +411,7 @@ std::string fmt(const char* format, double a, double b = 0, double c = 0, double
 
 int main(int argc, char** argv) {
     Terrain terrain{32};
-    bool tiny = false, fly = true, smallCubes = false;
+    bool tiny = false, fly = true, smallCubes = false, farOnly = false;
     int regions = 0;
     std::string keepWorld, before;
     for (int i = 1; i < argc; ++i) {
@@ -397,6 +419,7 @@ int main(int argc, char** argv) {
         if (a == "--tiny") tiny = true;
         if (a == "--small-cubes") smallCubes = true;
         if (a == "--no-flight") fly = false;
+        if (a == "--far-only") farOnly = true;
         if (a == "--keep-world" && i + 1 < argc) keepWorld = argv[++i];
         if (a == "--before" && i + 1 < argc) before = argv[++i];
         if (a == "--regions" && i + 1 < argc) regions = std::atoi(argv[++i]);
@@ -535,6 +558,62 @@ int main(int argc, char** argv) {
             fmt("; all %.0f regions meshed in %.0f ms", double(figures.regionsWithZones), meshAll / 1000),
         "<= 1 : 10");
 
+    // 8. The far view, without a window: the coarse meshes of the whole
+    // terrain against the full ones as drawn (neighbours hiding faces).
+    {
+        const int32_t cellCubes = FarMesher::cellCubesFor(terrain.cubesPerRegion);
+        RegionMesher::Settings farSettings = settings;
+        farSettings.sizeOneCube = terrain.cubeSize;
+        size_t coarseQuads = 0, regionsMeshed = 0;
+        double coarseTime = 1e300, fullTime = 1e300;
+        RegionMesher mesher;
+        const Int3 size = worldIndexator->tableRegionSize;
+        for (int run = 0; run < runs; ++run) {
+            coarseQuads = regionsMeshed = 0;
+            double coarse = 0, full = 0;
+            for (int32_t x = 0; x < size.x(); ++x)
+                for (int32_t y = 0; y < size.y(); ++y)
+                    for (int32_t z = 0; z < size.z(); ++z) {
+                        const Int3 l(x, y, z);
+                        WorldRegion* r = worldIndexator->getRegion(l);
+                        if (r->zones.empty()) continue;
+                        const Int3 a = l + worldIndexator->tableRegionOrigin;
+                        const Vector3f lo(float(a.x()) * worldIndexator->sizeOneRegion,
+                                          float(a.y()) * worldIndexator->sizeOneRegion,
+                                          float(a.z()) * worldIndexator->sizeOneRegion);
+                        int64_t t0 = platform::threadCpuMicros();
+                        coarseQuads += FarMesher::build(r->zones, farSettings, lo, terrain.cubesPerRegion,
+                                                        cellCubes).quadCount();
+                        int64_t t1 = platform::threadCpuMicros();
+                        mesher.build(r->zones, settings, {}, worldIndexator->occludersFor(l, settings));
+                        int64_t t2 = platform::threadCpuMicros();
+                        coarse += double(t1 - t0);
+                        full += double(t2 - t1);
+                        ++regionsMeshed;
+                    }
+            coarseTime = std::min(coarseTime, coarse);
+            fullTime = std::min(fullTime, full);
+        }
+        // Each quad is four vertices of a position (3 floats) and texture
+        // coordinates (2 floats) in the pool.
+        const double bytesPerQuad = 4.0 * 5.0 * 4.0;
+        row("quads of the coarse meshes vs the full meshes, whole terrain",
+            fmt("1 : %.1f (%.0f vs %.0f)", double(withNeighbours) / double(std::max<size_t>(coarseQuads, 1)),
+                double(coarseQuads), double(withNeighbours)),
+            "");
+        row("pool memory of the whole terrain's meshes, full alone vs full and coarse",
+            fmt("%.1f MB vs %.1f MB (+%.1f%%; vertices only, pages of 65 536 vertices per texture add at most one page each)",
+                double(withNeighbours) * bytesPerQuad / 1e6,
+                double(withNeighbours + coarseQuads) * bytesPerQuad / 1e6,
+                100.0 * double(coarseQuads) / double(std::max<size_t>(withNeighbours, 1))),
+            "");
+        row("making a region's coarse mesh again after an edit (worker thread) vs its full mesh",
+            fmt("%.1f us vs %.1f us per region on average (%.0f regions; processor time, upload not included)",
+                coarseTime / double(std::max<size_t>(regionsMeshed, 1)),
+                fullTime / double(std::max<size_t>(regionsMeshed, 1)), double(regionsMeshed)),
+            "");
+    }
+
     // 6-7. The flight.
     const char* display = std::getenv("DISPLAY");
     if (fly && display != nullptr && display[0] != '\0') {
@@ -542,6 +621,7 @@ int main(int argc, char** argv) {
         const float span =
             float(terrain.regionsPerSide) * float(terrain.cubesPerRegion) * terrain.cubeSize;
         for (int view : {1500, 3000}) {
+            if (farOnly) break;
             std::string logs[2] = {dir + "/frames-worker.tsv", dir + "/frames-single.tsv"};
             bool ok[2] = {flight(file, "1", frames, span, view, terrain.cubeSize, logs[0]),
                           flight(file, "0", frames, span, view, terrain.cubeSize, logs[1])};
@@ -623,6 +703,51 @@ int main(int argc, char** argv) {
                     100.0 * f[0].meanDrawn / std::max(1.0, f[1].meanDrawn), f[0].meanDrawn,
                     f[1].meanDrawn, f[1].meanInView),
                 ">= 95%");
+        }
+        {
+            // 8. The far view: view distance 1500 with and without coarse
+            // meshes to 6000, flown in turn twice; then held still 3000
+            // units above the middle looking straight down, with coarse
+            // meshes against full detail to 6000.
+            LogFigures with[2], without[2];
+            bool ok = true;
+            for (int k = 0; k < 2; ++k) {
+                const std::string logWith = dir + "/frames-far.tsv", logWithout = dir + "/frames-near.tsv";
+                ok = ok && flight(file, "1", frames, span, 1500, terrain.cubeSize, logWithout, "", true, 0);
+                ok = ok && flight(file, "1", frames, span, 1500, terrain.cubeSize, logWith, "", true, 6000);
+                without[k] = readFrameLog(logWithout, 5);
+                with[k] = readFrameLog(logWith, 5);
+            }
+            if (ok && with[0].frames > 0 && without[0].frames > 0) {
+                for (int k = 0; k < 2; ++k)
+                    row(k == 0 ? "flying at view distance 1500: cpu_us with coarse meshes to 6000 / without"
+                               : "the same, flown again",
+                        fmt("%.2f x (%.2f ms vs %.2f ms median; engine's own part %.2f ms vs ",
+                            with[k].medianCpu / std::max(1.0, without[k].medianCpu), with[k].medianCpu / 1000,
+                            without[k].medianCpu / 1000, with[k].medianOwn / 1000) +
+                            fmt("%.2f ms); frames over 2 x the median with them: %.0f of %.0f, worst %.1f x; ",
+                                without[k].medianOwn / 1000, double(with[k].hitches), double(with[k].frames),
+                                with[k].maxCpu / std::max(1.0, with[k].medianCpu)) +
+                            fmt("%.0f regions coarse and %.0f in full on average, %.0f quads drawn (without: %.0f)",
+                                with[k].meanFar, with[k].meanDrawn, with[k].meanQuads, without[k].meanQuads),
+                        "<= 1.3 x, none over 2 x");
+            } else {
+                std::printf("| far view flight | the program did not run | |\n");
+            }
+            const int stillFrames = tiny ? 40 : 150;
+            const std::string logFar = dir + "/frames-down-far.tsv", logFull = dir + "/frames-down-full.tsv";
+            const bool okFar = flight(file, "1", stillFrames, span, 1500, terrain.cubeSize, logFar, "", true, 6000, 3000.f);
+            const bool okFull = flight(file, "1", stillFrames, span, 6000, terrain.cubeSize, logFull, "", true, 0, 3000.f);
+            const LogFigures down = readFrameLog(logFar, 5), full = readFrameLog(logFull, 5);
+            if (okFar && okFull && down.frames > 0 && full.frames > 0)
+                row("looking straight down from 3000 up: regions drawn, full to 1500 and coarse to 6000 vs full detail to 6000",
+                    fmt("%.1f%% (%.0f vs %.0f at most in a frame; cpu_us %.1f ms vs ", 100.0 * down.mostDrawnWithFar /
+                        std::max(1.0, full.mostDrawnWithFar), down.mostDrawnWithFar, full.mostDrawnWithFar,
+                        down.medianCpu / 1000) +
+                        fmt("%.1f ms median)", full.medianCpu / 1000),
+                    ">= 90%");
+            else
+                std::printf("| far view from above | the program did not run | |\n");
         }
     } else {
         std::printf("| flight | not run (no display, or --no-flight) | |\n");

@@ -29,8 +29,12 @@ constexpr float LOWERED_DEPTH = 5.f;
 // The sea's rectangles reach far past the viewer on every side; the fog,
 // worked out at the corners of what is drawn, is only right across them
 // when they are drawn in cells no larger than this (and no more than
-// MAX_CELLS a side).
+// MAX_CELLS a side). The fog changes only over its last quarter, which
+// grows with the distance it closes at: the cells grow with the surface
+// (a twenty-fourth of its edge, four times where the fog closes), so a
+// far view's sea costs what a near one's does.
 constexpr float FOG_CELL = 250.f;
+constexpr float CELLS_PER_SURFACE = 24.f;
 constexpr int MAX_CELLS = 64;
 // π/4 as the float it is stored in.
 constexpr double QUARTER_PI = 0.7853981852531433;
@@ -169,9 +173,10 @@ Water::Layout Water::layout(const Settings& settings) const {
     return out;
 }
 
-int Water::cellsFor(const Rect& rect) {
+int Water::cellsFor(const Rect& rect) const {
     const float longest = std::max(rect.width, rect.depth);
-    const int cells = static_cast<int>(std::ceil(longest / FOG_CELL));
+    const float cell = std::max(FOG_CELL, surfaceSize / CELLS_PER_SURFACE);
+    const int cells = static_cast<int>(std::ceil(longest / cell));
     return std::max(1, std::min(cells, MAX_CELLS));
 }
 

@@ -91,7 +91,7 @@ public:
 
     // How many cells a side a rectangle is drawn in so that the fog is
     // right across it.
-    static int cellsFor(const Rect& rect);
+    int cellsFor(const Rect& rect) const;
 
 private:
     // Level of the layers and of the wave surface.

@@ -72,7 +72,9 @@ void WorldIndexator::updateFarRegions(const Vector3f& cameraPosition) {
 }
 
 void WorldIndexator::drawFarRegions(const Vector3f& cameraPosition, const ViewVolume& volume) {
-    if (!farViewOn() || !vertexPool) return;
+    // The pool may not exist yet when no full mesh was ever made (the
+    // camera started high above the land).
+    if (!farViewOn() || drawingPool() == nullptr) return;
     farMeshesHeld = true;
     const std::vector<NearRegion>& list = farRegionsAround(cameraPosition);
     const bool renderUnderWater = worldSettings().renderUnderWater;

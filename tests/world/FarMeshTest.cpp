@@ -360,6 +360,12 @@ TEST_F(FarMeshPicture, HillsOnTheHorizonFromTheGround) {
     // On the ground at one corner, looking across the landscape (2048 units).
     const Vector3f eye(60.f, 140.f, 60.f), angles(-4.f, -135.f, 0.f);
     worldIndexator->activeDistance = 300.f;
+    // First from high above, nothing within the view distance: the coarse
+    // meshes are the first meshes made (and make the shared pool).
+    worldIndexator->farDistance = 3000.f;
+    settled(Vector3f(1024.f, 1500.f, 1024.f), Vector3f(-89.f, 0.f, 0.f));
+    EXPECT_EQ(worldIndexator->lastFrame.regionsDrawn, 0);
+    EXPECT_GT(worldIndexator->lastFrame.farRegions, 500);
     worldIndexator->farDistance = 0.f;
     const Bytes nearOnly = frame(eye, angles);
     worldIndexator->activeDistance = 300.f;
@@ -392,21 +398,21 @@ TEST_F(FarMeshPicture, DemoWorldFrom1500UnitsUp) {
     worldIndexator->progressiveLoading = false;
     worldSettings().renderUnderWater = false;
     const Vector3f eye(0.f, 1500.f, 0.f), down(-89.f, 0.f, 0.f);
-    // The demo's own distances: view 1200, far 4800, against full detail
-    // to 4800.
+    // The demo's own distances: view 1200, far 4800, first (nothing lies
+    // within the view distance: the coarse meshes are the first made),
+    // against full detail to 4800.
     worldIndexator->activeDistance = 1200.f;
+    worldIndexator->farDistance = 4800.f;
+    const Bytes withFar = settled(eye, down);
+    const WorldIndexator::FrameStats f = worldIndexator->lastFrame;
     worldIndexator->farDistance = 0.f;
     const Bytes nearOnly = frame(eye, down);
     worldIndexator->activeDistance = 4800.f;
     const Bytes full = frame(eye, down);
     const int fullDrawn = worldIndexator->lastFrame.regionsDrawn;
-    worldIndexator->activeDistance = 1200.f;
-    worldIndexator->farDistance = 4800.f;
-    const Bytes withFar = settled(eye, down);
     keep(nearOnly, "far-demo-above-view-1200");
     keep(withFar, "far-demo-above-view-1200-far-4800");
     keep(full, "far-demo-above-full-4800");
-    const WorldIndexator::FrameStats& f = worldIndexator->lastFrame;
     EXPECT_GT(f.farRegions, 0);
     // Every region the full-detail view draws is drawn, in full or coarse.
     EXPECT_GE(f.regionsDrawn + f.farRegions, fullDrawn);

@@ -8,11 +8,11 @@
 namespace {
 
 // Cube index of a world coordinate along one axis of the region, held to
-// [0, n] (not a number gives 0).
-int32_t cubeIndex(float world, float regionLo, float cube, int32_t n) {
+// [lo, hi] (not a number gives lo).
+int32_t cubeIndex(float world, float regionLo, float cube, int32_t lo, int32_t hi) {
     const double i = std::round((double(world) - double(regionLo)) / double(cube));
-    if (!(i > 0.0)) return 0;
-    return i >= double(n) ? n : int32_t(i);
+    if (!(i > double(lo))) return lo;
+    return i >= double(hi) ? hi : int32_t(i);
 }
 
 // The six faces as CubeZone draws them (top, bottom, front, back, left,
@@ -29,7 +29,7 @@ int32_t FarMesher::cellCubesFor(int32_t cubesPerRegion) {
 
 RegionMeshData FarMesher::build(const std::vector<CubeZone>& zones,
                                 const RegionMesher::Settings& settings, const Vector3f& regionLo,
-                                int32_t n, int32_t k) {
+                                int32_t n, int32_t k, const std::vector<ZoneIndex::Box>& occluders) {
     RegionMeshData out;
     if (n <= 0 || k <= 0) return out;
     const float cube = settings.sizeOneCube;
@@ -53,8 +53,8 @@ RegionMeshData FarMesher::build(const std::vector<CubeZone>& zones,
         s.type = id;
         bool empty = false;
         for (int a = 0; a < 3; ++a) {
-            s.lo[a] = cubeIndex(b.lo[a], regionLo[a], cube, n);
-            s.hi[a] = cubeIndex(b.hi[a], regionLo[a], cube, n);
+            s.lo[a] = cubeIndex(b.lo[a], regionLo[a], cube, 0, n);
+            s.hi[a] = cubeIndex(b.hi[a], regionLo[a], cube, 0, n);
             empty = empty || s.hi[a] <= s.lo[a];
         }
         if (!empty) spans.push_back(s);
@@ -107,6 +107,35 @@ RegionMeshData FarMesher::build(const std::vector<CubeZone>& zones,
         if (t >= 0 && std::find(out.meshedTypes.begin(), out.meshedTypes.end(), t) == out.meshedTypes.end())
             out.meshedTypes.push_back(t);
 
+    // Per face direction: the cubes just beyond the region's border that a
+    // neighbour's collidable zone fills, as an n x n bitmap across it.
+    std::vector<bool> beyond[6];
+    for (int f = 0; f < 6; ++f) {
+        const int axis = faceAxis[f];
+        const int u = axis == 0 ? 1 : 0, v = axis == 2 ? 1 : 2;
+        const int32_t layer = faceStep[f] > 0 ? n : -1;
+        for (const ZoneIndex::Box& b : occluders) {
+            int32_t lo[3], hi[3];
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = cubeIndex(b.lo[a], regionLo[a], cube, -1, n + 1);
+                hi[a] = cubeIndex(b.hi[a], regionLo[a], cube, -1, n + 1);
+            }
+            if (!(lo[axis] <= layer && layer < hi[axis])) continue;
+            if (beyond[f].empty()) beyond[f].assign(columns, false);
+            for (int32_t j = std::max(0, lo[v]); j < std::min(n, hi[v]); ++j)
+                for (int32_t i = std::max(0, lo[u]); i < std::min(n, hi[u]); ++i)
+                    beyond[f][size_t(i) + size_t(n) * size_t(j)] = true;
+        }
+    }
+    // Whether the neighbour's cubes cover the border face of cell (i, j).
+    auto coveredBeyond = [&](int f, int32_t i, int32_t j) {
+        if (beyond[f].empty()) return false;
+        for (int32_t y = j * k; y < std::min(n, j * k + k); ++y)
+            for (int32_t x = i * k; x < std::min(n, i * k + k); ++x)
+                if (!beyond[f][size_t(x) + size_t(n) * size_t(y)]) return false;
+        return true;
+    };
+
     // Per face direction and layer: a mask of the cells whose face shows
     // (type + 1, 0 for none), merged greedily into rectangles.
     const float cell = cube * float(k);
@@ -128,7 +157,8 @@ RegionMeshData FarMesher::build(const std::vector<CubeZone>& zones,
                     const int32_t t = cellType[cellAt(p[0], p[1], p[2])];
                     if (t < 0) continue;
                     p[axis] += faceStep[f];
-                    const bool open = p[axis] < 0 || p[axis] >= c || cellType[cellAt(p[0], p[1], p[2])] < 0;
+                    const bool outside = p[axis] < 0 || p[axis] >= c;
+                    const bool open = outside ? !coveredBeyond(f, i, j) : cellType[cellAt(p[0], p[1], p[2])] < 0;
                     if (!open) continue;
                     mask[size_t(i) + size_t(c) * size_t(j)] = t + 1;
                     any = true;

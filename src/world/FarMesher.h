@@ -5,7 +5,9 @@
 // it shows the cube type seen most from above in it (the topmost cube of
 // each column of cubes in the cell). Only the faces of solid cells toward
 // empty cells or the region's border are made, merged into rectangles of
-// one type per plane, with one texture repeat per cell. Without OpenGL and
+// one type per plane, with one texture repeat per cell. A face on the
+// border is left out where the neighbouring region's collidable cubes
+// (occluders) cover it whole: drawn in full or coarse, they are there. Without OpenGL and
 // shared state, so it runs on the mesh workers like RegionMesher.
 // Relies on CubeZone, RegionMesher's settings and RegionMeshData.
 #pragma once
@@ -13,6 +15,7 @@
 #include "world/CubeZone.h"
 #include "world/RegionMeshData.h"
 #include "world/RegionMesher.h"
+#include "world/ZoneIndex.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,8 +29,10 @@ public:
 
     // regionLo: the region's lowest corner in world units. Zones, or parts
     // of zones, outside the region are left out; zones of types that are
-    // not valid are left out.
+    // not valid are left out. occluders: boxes of the neighbouring regions'
+    // collidable zones (as WorldIndexator::occludersFor gives them).
     static RegionMeshData build(const std::vector<CubeZone>& zones,
                                 const RegionMesher::Settings& settings, const Vector3f& regionLo,
-                                int32_t cubesPerRegion, int32_t cellCubes);
+                                int32_t cubesPerRegion, int32_t cellCubes,
+                                const std::vector<ZoneIndex::Box>& occluders = {});
 };

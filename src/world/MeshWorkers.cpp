@@ -39,7 +39,7 @@ void MeshWorkers::run() {
         }
         if (!job->cancelled.load()) {
             job->result = job->far ? FarMesher::build(job->zones, job->settings, job->regionLo,
-                                                      job->cubesPerRegion, job->cellCubes)
+                                                      job->cubesPerRegion, job->cellCubes, job->occluders)
                                    : mesher.build(job->zones, job->settings, job->shiftDraws, job->occluders);
             // The copies are not needed any more.
             job->zones.clear();

@@ -345,6 +345,31 @@ private:
     // the camera enters another region or the grid changes.
     const std::vector<NearRegion>& farRegionsAround(const Vector3f& cameraPosition);
     std::vector<NearRegion> farRegions;
+    // The far regions in blocks of BLOCK_EDGE^3 table cells. A block wholly
+    // beyond the view distance and within the far distance whose regions
+    // all have up-to-date coarse meshes is settled: its meshes and their
+    // pool ranges (joined where they follow each other in a page) are kept
+    // and named together while every region still holds the same mesh.
+    struct FarBlock {
+        uint64_t key = 0;
+        Vector3f lo, hi;  // world box of its table cells
+        std::vector<uint32_t> members;  // places in farRegions
+        std::vector<WorldRegion*> regions;  // the same regions
+        bool settled = false;
+        bool settledUnderWater = false;
+        // When settled: the members drawn (places in members) and the
+        // meshes they held then.
+        std::vector<uint32_t> drawn;
+        std::vector<const VBOSet*> meshes;
+        std::vector<VertexPool::Range> joined;
+        int withGeometry = 0;
+        int64_t quads = 0;
+    };
+    std::vector<FarBlock> farBlocks;
+    void makeFarBlocks();
+    bool farBlockStillSettled(const FarBlock& block) const;
+    void settleFarBlock(FarBlock& block, bool renderUnderWater);
+    void drawFarRegion(const WorldRegion* wr, const Vector3f& lo, const ViewVolume& volume);
     Neighbourhood farFor{};
     uint64_t farVersion = ~uint64_t(0);
     // The far neighbourhood whose coarse meshes the last update kept.
@@ -356,6 +381,9 @@ private:
     std::vector<int32_t> farTypesInUse;
     uint64_t farMeshChanges = 0;
     uint64_t farTypesVersion = ~uint64_t(0);
+    // The count of zone changes when the coarse meshes were last checked
+    // against the zones around them.
+    uint64_t farZoneChangesSeen = 0;
 
     size_t cellOf(const Int3& local) const;
     void buildEmptyTable();

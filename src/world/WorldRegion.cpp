@@ -36,10 +36,12 @@ void WorldRegion::cancelFarJob() {
 }
 
 VBOCounts WorldRegion::rebuildFarMesh(const RegionMesher::Settings& settings, const Vector3f& regionLo,
-                                      int32_t cubesPerRegion, int32_t cellCubes, VertexPool* pool) {
+                                      int32_t cubesPerRegion, int32_t cellCubes,
+                                      const std::vector<ZoneIndex::Box>& occluders, uint64_t madeAt,
+                                      VertexPool* pool) {
     cancelFarJob();
-    const uint64_t madeAt = zonesStamp;
-    const RegionMeshData data = FarMesher::build(zones, settings, regionLo, cubesPerRegion, cellCubes);
+    const RegionMeshData data =
+        FarMesher::build(zones, settings, regionLo, cubesPerRegion, cellCubes, occluders);
     discardFarMesh();
     VBOCounts counts;
     farMesh = meshOf(data, pool, counts);
@@ -49,12 +51,14 @@ VBOCounts WorldRegion::rebuildFarMesh(const RegionMesher::Settings& settings, co
 }
 
 void WorldRegion::startFarJob(MeshWorkers& workers, const RegionMesher::Settings& settings,
-                              const Vector3f& regionLo, int32_t cubesPerRegion, int32_t cellCubes) {
+                              const Vector3f& regionLo, int32_t cubesPerRegion, int32_t cellCubes,
+                              std::vector<ZoneIndex::Box> occluders, uint64_t madeAt) {
     if (pendingFar) return;
     pendingFar = std::make_shared<MeshJob>();
     pendingFar->zones = zones;
+    pendingFar->occluders = std::move(occluders);
     pendingFar->settings = settings;
-    pendingFar->madeAt = zonesStamp;
+    pendingFar->madeAt = madeAt;
     pendingFar->far = true;
     pendingFar->regionLo = regionLo;
     pendingFar->cubesPerRegion = cubesPerRegion;
@@ -63,6 +67,8 @@ void WorldRegion::startFarJob(MeshWorkers& workers, const RegionMesher::Settings
 }
 
 bool WorldRegion::farJobDone() const { return pendingFar && pendingFar->done.load(); }
+
+uint64_t WorldRegion::farJobMadeAt() const { return pendingFar ? pendingFar->madeAt : 0; }
 
 VBOCounts WorldRegion::finishFarJob(VertexPool* pool) {
     std::shared_ptr<MeshJob> job = std::move(pendingFar);

@@ -131,15 +131,21 @@ public:
     void replaceObjects(const std::vector<CustomObject>& newObjects);
 
     // The coarse mesh drawn beyond the view distance: made on the frame
-    // thread (startFarJob without workers: rebuildFarMesh) or by the
-    // workers, in place of any there was; farMadeAt is the zone stamp it
-    // stands for, and farStale asks for it to be made again (a cube type
-    // changed). cubesPerRegion and cellCubes as FarMesher takes them.
+    // thread (rebuildFarMesh) or by the workers (startFarJob, then
+    // finishFarJob once done), in place of any there was; farMadeAt is the
+    // largest zone stamp of the region and its neighbours it stands for
+    // (madeAt), and farStale asks for it to be made again (a cube type or
+    // the zones around it changed). cubesPerRegion, cellCubes and the
+    // neighbours' occluders as FarMesher takes them.
     VBOCounts rebuildFarMesh(const RegionMesher::Settings& settings, const Vector3f& regionLo,
-                             int32_t cubesPerRegion, int32_t cellCubes, VertexPool* pool);
+                             int32_t cubesPerRegion, int32_t cellCubes,
+                             const std::vector<ZoneIndex::Box>& occluders, uint64_t madeAt,
+                             VertexPool* pool);
     void startFarJob(MeshWorkers& workers, const RegionMesher::Settings& settings,
-                     const Vector3f& regionLo, int32_t cubesPerRegion, int32_t cellCubes);
+                     const Vector3f& regionLo, int32_t cubesPerRegion, int32_t cellCubes,
+                     std::vector<ZoneIndex::Box> occluders, uint64_t madeAt);
     bool farJobDone() const;
+    uint64_t farJobMadeAt() const;
     VBOCounts finishFarJob(VertexPool* pool);
     void cancelFarJob();
     void discardFarMesh();

@@ -81,7 +81,25 @@ TEST(FarMesher, CellsTypesAndFaces) {
         size_t quads;
         float top;  // highest top face
         std::set<int32_t> topTypes;
+        std::vector<ZoneIndex::Box> occluders;
     };
+    // The neighbouring regions' solid cubes on each side of a region of 16
+    // (all six, or all but the one above), and those filling only the lower
+    // half of the side at x < 0.
+    auto slab = [](Vector3f lo, Vector3f hi) {
+        ZoneIndex::Box b;
+        b.lo = lo;
+        b.hi = hi;
+        return b;
+    };
+    const std::vector<ZoneIndex::Box> allSides = {
+        slab({-16, 0, 0}, {0, 16, 16}), slab({16, 0, 0}, {32, 16, 16}), slab({0, -16, 0}, {16, 0, 16}),
+        slab({0, 16, 0}, {16, 32, 16}), slab({0, 0, -16}, {16, 16, 0}), slab({0, 0, 16}, {16, 16, 32})};
+    std::vector<ZoneIndex::Box> openAbove = allSides;
+    openAbove.erase(openAbove.begin() + 3);
+    std::vector<ZoneIndex::Box> halfSide = openAbove;
+    halfSide[0] = slab({-1, 0, 0}, {0, 8, 16});
+    const std::vector<CubeZone> full = {box(0, {0, 0, 0}, {16, 16, 16})};
     const Case cases[] = {
         // Stone (0) 5 cubes deep under a grass (1) layer: the cells of the
         // grass layer rise to their top (8), merged into one top, and the
@@ -103,11 +121,16 @@ TEST(FarMesher, CellsTypesAndFaces) {
         // at the region's edge.
         {"partial cells", {box(0, {0, 0, 0}, {10, 10, 10})}, 10, 6, 10.f, {0}},
         {"empty", {}, 16, 0, 0.f, {}},
+        // Faces on the border are left out where the neighbours' cubes
+        // cover them whole.
+        {"buried", full, 16, 0, 0.f, {}, allSides},
+        {"open above", full, 16, 1, 16.f, {0}, openAbove},
+        {"side half covered", full, 16, 2, 16.f, {0}, halfSide},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const RegionMeshData data =
-            FarMesher::build(c.zones, settings, origin, c.cubes, FarMesher::cellCubesFor(c.cubes));
+            FarMesher::build(c.zones, settings, origin, c.cubes, FarMesher::cellCubesFor(c.cubes), c.occluders);
         const std::vector<Face> faces = facesOf(data);
         EXPECT_EQ(faces.size(), c.quads);
         float top = 0.f;

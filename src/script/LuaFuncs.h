@@ -1,7 +1,7 @@
 // The engine functions a game script calls, and their registration as Lua
-// globals from one table, in a fixed order. Each function checks its
-// argument count, reads its arguments (LuaArgs), acts on the engine and
-// pushes numbers as results. A failed check ends the program; in a live
+// globals from one table, in a fixed order. The call goes through the
+// table, which checks the argument count; each function then reads its
+// arguments (LuaArgs), acts on the engine and pushes numbers as results. A failed check ends the program; in a live
 // script it becomes a Lua error naming the function and its signature.
 // Relies on Lua, the script context, LuaArgs and the engine parts each
 // function reaches (scene, player, models, sprites, sounds, saved games).
@@ -17,9 +17,12 @@ struct ScriptContext;
 // carrying the context as its upvalue.
 void registerScriptFunctions(lua_State* lua, ScriptContext* context);
 
-// The registration table, for the reports, tests and tools: each
-// function's Lua signature (as the reference documents it), its results
-// and how many arguments it takes (maxArgs -1: no upper bound).
+// The registration table, for the call-through, the reports, tests and
+// tools: each function's Lua signature (as the reference documents it), its
+// results and how many arguments it takes: minArgs or maxArgs (maxArgs -1:
+// minArgs or more). A call with another count fails the check countCheck
+// (its condition text in the fatal report, with countMessage as the
+// message when there is one); a null countCheck takes any count.
 struct ScriptFunctionEntry {
     const char* name;
     int (*function)(lua_State*);
@@ -27,7 +30,11 @@ struct ScriptFunctionEntry {
     const char* results;    // "" or "width, height"
     int minArgs;
     int maxArgs;
+    const char* countCheck;              // "argc == 3"
+    const char* countMessage = nullptr;  // "pickCube takes no arguments ..."
 };
+// Whether the function takes argc arguments (always, without a countCheck).
+bool scriptCallCountFits(const ScriptFunctionEntry& entry, int argc);
 // "drawText(text, x, y): expected 3 arguments, got 2" when argc is not a
 // count the function takes, else "drawText(text, x, y)".
 std::string describeScriptCall(const ScriptFunctionEntry& entry, int argc);

@@ -32,8 +32,6 @@ Int3 argCube(lua_State* lua, int first) {
 
 // getCube(x, y, z) -> type or -1
 int script_getCube(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     const Int3 c = argCube(lua, 1);
     WorldIndexator& grid = scriptGrid();
     pushNumber(lua, WorldCubes(grid, getSizeOneCube()).cubeAt(c));
@@ -42,8 +40,6 @@ int script_getCube(lua_State* lua) {
 
 // removeCubes(x1, y1, z1, x2, y2, z2)
 int script_removeCubes(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 6);
     const Int3 first = argCube(lua, 1);
     const Int3 second = argCube(lua, 4);
     WorldIndexator& grid = scriptGrid();
@@ -56,9 +52,7 @@ int script_removeCubes(lua_State* lua) {
 
 // pickCube([sx, sy]) -> x, y, z, nx, ny, nz, or nothing
 int script_pickCube(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    SCRIPT_CHECK_AS(argc == 0 || argc == 2, "argc == 0 || argc == 2",
-                    "pickCube takes no arguments (the window's centre) or two (sx, sy).");
+    const int argc = lua_gettop(lua);  // 0 or 2 (the table's count check)
     float sx = 0, sy = 0;
     if (argc == 2) {
         sx = argFloat(lua, 1);

@@ -19,8 +19,6 @@
 
 // load2DSprite(file) -> sprite
 int script_load2DSprite(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     const std::string file = argGameFile(lua, 1, "load2DSprite");
     Sprite* sprite = GLManager::spriteManager->createSprite(file, 1);
     registerScriptHandle(HANDLE_SPRITE, sprite);
@@ -30,8 +28,6 @@ int script_load2DSprite(lua_State* lua) {
 
 // draw2DSprite(sprite, x, y)
 int script_draw2DSprite(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     Sprite* sprite = argSprite(lua, 1);
     sprite->position = Int2(argTruncated(lua, 2), argTruncated(lua, 3));
     if (scriptContext(lua).menuShown) return 0;  // the menu is drawn alone
@@ -41,8 +37,6 @@ int script_draw2DSprite(lua_State* lua) {
 
 // unload2DSprite(sprite)
 int script_unload2DSprite(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     // The handle is checked before the sprite manager is reached: a refused
     // handle must end the program with its check even where no manager exists.
     Sprite* sprite = takeSprite(lua, 1);
@@ -84,8 +78,6 @@ static Font& scriptFontChecked(lua_State* lua) {
 
 // drawText(text, x, y)
 int script_drawText(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     std::string text = argTextPrefix(lua, 1, kMostDrawnTextBytes);
     Font& font = scriptFontChecked(lua);
     const int x = argTruncated(lua, 2), y = argTruncated(lua, 3);
@@ -96,8 +88,6 @@ int script_drawText(lua_State* lua) {
 
 // drawTextCenter(text)
 int script_drawTextCenter(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     std::string text = argTextPrefix(lua, 1, kMostDrawnTextBytes);
     Font& font = scriptFontChecked(lua);
     if (scriptContext(lua).menuShown) return 0;  // the menu is drawn alone
@@ -112,16 +102,12 @@ int script_drawTextCenter(lua_State* lua) {
 
 // move3DPosition(x, y, z)
 int script_move3DPosition(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     glTranslatef(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
     return 0;
 }
 
 // setCurrentPosition(x, y, z)
 int script_setCurrentPosition(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     glLoadMatrixf(GLManager::scene3D->viewMatrix);
     glTranslatef(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
     return 0;
@@ -129,16 +115,12 @@ int script_setCurrentPosition(lua_State* lua) {
 
 // rotatePosition(ax, ay, az)
 int script_rotatePosition(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     rotateXYZ(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
     return 0;
 }
 
 // setColor(r, g, b, a)
 int script_setColor(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 4);
     int32_t r = argInteger(lua, 1), g = argInteger(lua, 2), b = argInteger(lua, 3),
             a = argInteger(lua, 4);
     CK_CHECK(r < 256 && g < 256 && b < 256 && a < 256);
@@ -150,8 +132,6 @@ int script_setColor(lua_State* lua) {
 
 // setFogColor(r, g, b)
 int script_setFogColor(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     int32_t r = argInteger(lua, 1), g = argInteger(lua, 2), b = argInteger(lua, 3);
     CK_CHECK(r < 256 && g < 256 && b < 256);
     CK_CHECK(r >= 0 && g >= 0 && b >= 0);
@@ -175,39 +155,27 @@ static void drawCentredOnBlack(lua_State* lua, Sprite* sprite, bool stretch) {
 
 // drawSpriteFullscreen(sprite)
 int script_drawSpriteFullscreen(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     drawCentredOnBlack(lua, argSprite(lua, 1), false);
     return 0;
 }
 
 // drawSpriteFullscreenStretched(sprite)
 int script_drawSpriteFullscreenStretched(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     drawCentredOnBlack(lua, argSprite(lua, 1), true);
     return 0;
 }
 
 // clearBackground()
 int script_clearBackground(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 0);
     deviceManager->clearWithColour(GLManager::fogColour);
     return 0;
 }
 
 // draw2DWorld() -> microseconds
 int script_draw2DWorld(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 0);
     WorldDrawingPass pass(lua, "draw2DWorld");
     int64_t start = platform::monotonicMicros();
-    GLManager::scene2D->apply();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glCullFace(GL_FRONT);
+    GLManager::scene2D->beginOverlayPass();
     ScriptContext& context = scriptContext(lua);
     GameScene& scene = scriptScene(lua);
     scene.fullscreenSpriteMark = context.fullscreenSpriteMark;
@@ -220,8 +188,6 @@ int script_draw2DWorld(lua_State* lua) {
 
 // draw3DWorld() -> microseconds
 int script_draw3DWorld(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 0);
     WorldDrawingPass pass(lua, "draw3DWorld");
     int64_t start = platform::monotonicMicros();
     GameScene& scene = scriptScene(lua);

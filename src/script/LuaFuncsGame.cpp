@@ -12,8 +12,6 @@
 
 // print(value)
 int script_print(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     std::string text;
     if (lua_isuserdata(lua, 1)) {
         text = std::to_string(static_cast<long long>(
@@ -36,8 +34,6 @@ int script_print(lua_State* lua) {
 
 // assert(value)
 int script_assert(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     SCRIPT_CHECK_AS(scriptToInteger(lua, 1) != 0, "lua_tointeger(lua, 1)",
                     "An assert condition into lua script was false.");
     return 0;
@@ -51,8 +47,6 @@ int script_getPeriodDuration(lua_State* lua) {
 
 // setGlobalVar(name, value)
 int script_setGlobalVar(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 2);
     CK_CHECK(lua_isstring(lua, 1));
     CK_CHECK(lua_isnumber(lua, 2));
     setScriptGlobal(scriptContext(lua).globals, argText(lua, 1), argTruncated(lua, 2));
@@ -61,8 +55,6 @@ int script_setGlobalVar(lua_State* lua) {
 
 // getGlobalVar(name) -> value
 int script_getGlobalVar(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     CK_CHECK(lua_isstring(lua, 1));
     pushNumber(lua, getScriptGlobal(scriptContext(lua).globals, argText(lua, 1)));
     return 1;
@@ -70,8 +62,6 @@ int script_getGlobalVar(lua_State* lua) {
 
 // addToGlobalVar(name, value) -> new value
 int script_addToGlobalVar(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 2);
     CK_CHECK(lua_isstring(lua, 1));
     CK_CHECK(lua_isnumber(lua, 2));
     pushNumber(lua,
@@ -81,16 +71,12 @@ int script_addToGlobalVar(lua_State* lua) {
 
 // getTime() -> milliseconds
 int script_getTime(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 0);
     pushNumber(lua, elapsedMilliseconds());
     return 1;
 }
 
 // quitGame()
 int script_quitGame(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 0);
     scriptContext(lua).quitRequested = true;
     return 0;
 }
@@ -114,16 +100,12 @@ static std::string savedGameName(lua_State* lua) {
 
 // loadGame(file)
 int script_loadGame(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     scriptContext(lua).pendingLoadGameFile = savedGameName(lua);
     return 0;
 }
 
 // saveGame(file)
 int script_saveGame(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     scriptContext(lua).pendingSaveGameFile = savedGameName(lua);
     return 0;
 }

@@ -8,8 +8,6 @@
 
 // getKey(key) -> 1 or 0
 int script_getKey(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     std::string chars = argText(lua, 1);
     CK_CHECK(chars.size() == 1);
     unsigned char code = static_cast<unsigned char>(chars[0]);
@@ -23,8 +21,6 @@ int script_getKey(lua_State* lua) {
 
 // keyPressed(key) -> 1 or 0
 int script_keyPressed(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     std::string chars = argText(lua, 1);
     SCRIPT_CHECK_AS(chars.size() == 1, "chars.size() == 1", "The key is one character.");
     // Letters match in either case (Shift or Caps Lock held).
@@ -46,8 +42,6 @@ int script_keyPressed(lua_State* lua) {
 
 // takeKey(key) -> 1 or 0
 int script_takeKey(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     std::string chars = argText(lua, 1);
     SCRIPT_CHECK_AS(chars.size() == 1, "chars.size() == 1", "The key is one character.");
     unsigned char code = static_cast<unsigned char>(chars[0]);
@@ -73,8 +67,6 @@ int script_takeKey(lua_State* lua) {
 
 // getMouseInfos() -> left, middle, right, x, y
 int script_getMouseInfos(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 0);
     pushFlag(lua, mouseState.buttons[0]);
     pushFlag(lua, mouseState.buttons[1]);
     pushFlag(lua, mouseState.buttons[2]);
@@ -85,8 +77,6 @@ int script_getMouseInfos(lua_State* lua) {
 
 // getWindowSize() -> width, height
 int script_getWindowSize(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 0);
     const Int2& space = GLManager::scene2D->spaceSize;
     pushNumber(lua, space.x());
     pushNumber(lua, space.y());

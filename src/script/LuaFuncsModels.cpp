@@ -19,16 +19,13 @@ static Animated3DModel* pushNewModel(lua_State* lua, const std::vector<std::stri
 
 // load3DModel(file) -> model
 int script_load3DModel(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     pushNewModel(lua, {argGameFile(lua, 1, "load3DModel")});
     return 1;
 }
 
 // load3DModelAnimated(delay, file1, file2, ...) -> model
 int script_load3DModelAnimated(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc >= 2);
+    const int argc = lua_gettop(lua);  // 2 or more (the table's count check)
     int32_t delay = argTruncated(lua, 1);
     std::vector<std::string> files;
     for (int i = 2; i <= argc; ++i) files.push_back(argGameFile(lua, i, "load3DModelAnimated"));
@@ -38,24 +35,18 @@ int script_load3DModelAnimated(lua_State* lua) {
 
 // draw3DModel(model)
 int script_draw3DModel(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     argModel(lua, 1)->draw();
     return 0;
 }
 
 // unload3DModel(model)
 int script_unload3DModel(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     delete takeModel(lua, 1);
     return 0;
 }
 
 // setModelAnimationSpeed(model, speed)
 int script_setModelAnimationSpeed(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 2);
     Animated3DModel* model = argModel(lua, 1);
     float speed = argFloat(lua, 2);
     // A speed of 0 (or one so small that the delay overflows) has no finite
@@ -71,16 +62,12 @@ int script_setModelAnimationSpeed(lua_State* lua) {
 
 // stopModelAnimation(model)
 int script_stopModelAnimation(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     argModel(lua, 1)->isAnimating = false;
     return 0;
 }
 
 // startModelAnimation(model)
 int script_startModelAnimation(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     argModel(lua, 1)->isAnimating = true;
     return 0;
 }

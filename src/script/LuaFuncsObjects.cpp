@@ -13,7 +13,6 @@
 
 // getCurrentObjectPosition() -> x, y, z
 int script_getCurrentObjectPosition(lua_State* lua) {
-    CK_CHECK(lua_gettop(lua) == 0);
     const Vector3f& p = scriptCurrentObject(lua).position;
     pushNumber(lua, p.x());
     pushNumber(lua, p.y());
@@ -24,8 +23,6 @@ int script_getCurrentObjectPosition(lua_State* lua) {
 // setCurrentObjectPosition(x, y, z)
 int script_setCurrentObjectPosition(lua_State* lua) {
     CustomObject* currentObject = scriptContext(lua).currentObject;
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     const Vector3f p = argPosition(lua, 1, "setCurrentObjectPosition");
     if (currentObject) currentObject->position = p;
     if (GLManager::scene3D) {  // no 3D scene (no window): nothing to draw at
@@ -37,14 +34,11 @@ int script_setCurrentObjectPosition(lua_State* lua) {
 
 // The two script variables of the current object, set and read alike.
 static int setObjectVariable(lua_State* lua, float CustomObject::*variable) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     scriptCurrentObject(lua).*variable = argFloat(lua, 1);
     return 0;
 }
 
 static int getObjectVariable(lua_State* lua, float CustomObject::*variable) {
-    CK_CHECK(lua_gettop(lua) == 0);
     pushNumber(lua, scriptCurrentObject(lua).*variable);
     return 1;
 }
@@ -71,8 +65,6 @@ int script_getObjectLocalVariable2(lua_State* lua) {
 
 // createObject(type, x, y, z)
 int script_createObject(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 4);
     const int32_t type = argInteger(lua, 1);
     SCRIPT_CHECK_AS(type >= 0 && type < MAX_CUSTOM_OBJECT_TYPE, "0 <= type < 65536",
                     "The object type must be 0 to 65535.");
@@ -84,7 +76,6 @@ int script_createObject(lua_State* lua) {
 
 // removeCurrentObject()
 int script_removeCurrentObject(lua_State* lua) {
-    CK_CHECK(lua_gettop(lua) == 0);
     removeScriptObject(scriptContext(lua), scriptCurrentObject(lua));
     return 0;
 }

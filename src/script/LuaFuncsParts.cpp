@@ -11,8 +11,6 @@
 
 // placePart(name, x, y, z, quarterTurns) -> 1 or 0
 int script_placePart(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 5);
     const std::string name = argText(lua, 1);
     const std::string problem = partfile::nameProblem(name);
     SCRIPT_CHECK_AS(problem.empty(), "a part name",

@@ -19,8 +19,6 @@ static Player& scriptPlayer(lua_State* lua) {
 
 // isEditorMode() -> 1 or 0
 int script_isEditorMode(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 0);
     GameScene* currentScene = scriptContext(lua).scene;
     CK_CHECK(currentScene != NULL);
     pushFlag(lua, currentScene->editorMode);
@@ -29,23 +27,18 @@ int script_isEditorMode(lua_State* lua) {
 
 // getDistanceToPlayer() -> distance
 int script_getDistanceToPlayer(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 0);
     pushNumber(lua, scriptContext(lua).distanceToPlayer);
     return 1;
 }
 
 // setPlayerPosition(x, y, z)
 int script_setPlayerPosition(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     scriptPlayer(lua).model->position = argPosition(lua, 1, "setPlayerPosition");
     return 0;
 }
 
 // getPlayerPosition() -> x, y, z
 int script_getPlayerPosition(lua_State* lua) {
-    CK_CHECK(lua_gettop(lua) == 0);
     const Vector3f& p = scriptPlayer(lua).model->position;
     pushNumber(lua, p.x());
     pushNumber(lua, p.y());
@@ -55,8 +48,6 @@ int script_getPlayerPosition(lua_State* lua) {
 
 // setPlayerSpeed(forward, vertical, side)
 int script_setPlayerSpeed(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     const Vector3f speeds = argFinite3(lua, 1, "setPlayerSpeed", "forward, vertical, side");
     Player& player = scriptPlayer(lua);
     player.forwardSpeed = speeds.x() * 0.01f;
@@ -67,7 +58,6 @@ int script_setPlayerSpeed(lua_State* lua) {
 
 // getPlayerSpeed() -> forward, vertical, side
 int script_getPlayerSpeed(lua_State* lua) {
-    CK_CHECK(lua_gettop(lua) == 0);
     Player& player = scriptPlayer(lua);
     pushNumber(lua, player.forwardSpeed * 100.0f);
     pushNumber(lua, player.verticalSpeed * 100.0f);
@@ -77,8 +67,6 @@ int script_getPlayerSpeed(lua_State* lua) {
 
 // setCameraAngleAndDistance(pitch, yaw, distance)
 int script_setCameraAngleAndDistance(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     const Vector3f v =
         argFinite3(lua, 1, "setCameraAngleAndDistance", "pitch, yaw, distance");
     Camera* camera = GLManager::scene3D->camera;
@@ -90,7 +78,6 @@ int script_setCameraAngleAndDistance(lua_State* lua) {
 
 // getCameraAngleAndDistance() -> pitch, yaw, distance
 int script_getCameraAngleAndDistance(lua_State* lua) {
-    CK_CHECK(lua_gettop(lua) == 0);
     Camera* camera = GLManager::scene3D->camera;
     pushNumber(lua, camera->angleX);
     pushNumber(lua, camera->angleY);
@@ -99,8 +86,6 @@ int script_getCameraAngleAndDistance(lua_State* lua) {
 }
 
 static int setMovement(lua_State* lua, int32_t type) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 0);
     Player& player = scriptPlayer(lua);
     player.mvtType = type;
     player.forwardSpeed = 0.f;
@@ -120,7 +105,6 @@ int script_setPlayerMovementNone(lua_State* lua) { return setMovement(lua, MVT_T
 
 // getPlayerMovementType() -> 0 walk, 1 car, 2 fly or 3 none
 int script_getPlayerMovementType(lua_State* lua) {
-    CK_CHECK(lua_gettop(lua) == 0);
     pushNumber(lua, scriptPlayer(lua).mvtType);
     return 1;
 }

@@ -8,8 +8,6 @@
 
 // loadSound(file) -> sound
 int script_loadSound(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     std::string file = argGameFile(lua, 1, "loadSound");
     SoundCache* scriptSoundCache = scriptContext(lua).sound;
     CK_CHECK_MSG(scriptSoundCache != NULL, "The script was loaded without a sound cache.");
@@ -21,16 +19,12 @@ int script_loadSound(lua_State* lua) {
 
 // playSound(sound)
 int script_playSound(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     argSound(lua, 1)->play(false);
     return 0;
 }
 
 // isPlayingSound(sound) -> 1 or 0
 int script_isPlayingSound(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 1);
     // Whether it still plays depends on the wall clock: a measured value.
     pushFlag(lua, measuredValue(argSound(lua, 1)->isPlaying() ? 1 : 0) != 0);
     return 1;

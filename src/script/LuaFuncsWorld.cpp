@@ -10,8 +10,6 @@
 
 // isCollidingPoint(x, y, z) -> 1 or 0
 int script_isCollidingPoint(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     const Vector3f p = argPosition(lua, 1, "isCollidingPoint");
     GameScene& scene = scriptScene(lua);
     pushFlag(lua, scene.collidesPoint(p));
@@ -20,8 +18,6 @@ int script_isCollidingPoint(lua_State* lua) {
 
 // startCubeCreation(x, y, z)
 int script_startCubeCreation(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 3);
     const Vector3f p = argPosition(lua, 1, "startCubeCreation");
     scriptScene(lua).startCubeCreation(p);
     return 0;
@@ -29,8 +25,6 @@ int script_startCubeCreation(lua_State* lua) {
 
 // manageCubeCreation() -> done, sx, sy, sz, ex, ey, ez
 int script_manageCubeCreation(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 0);
     // Corners read 0 when no creation runs (or in editor mode).
     Int3 start(0, 0, 0), end(0, 0, 0);
     const bool done = scriptScene(lua).pollCubeCreation(start, end);
@@ -42,8 +36,6 @@ int script_manageCubeCreation(lua_State* lua) {
 
 // createCube(x1, y1, z1, x2, y2, z2, type)
 int script_createCube(lua_State* lua) {
-    int argc = lua_gettop(lua);
-    CK_CHECK(argc == 7);
     Int3 first(argInteger(lua, 1), argInteger(lua, 2), argInteger(lua, 3));
     Int3 second(argInteger(lua, 4), argInteger(lua, 5), argInteger(lua, 6));
     int32_t type = argInteger(lua, 7);

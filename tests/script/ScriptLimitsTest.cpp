@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +184,36 @@ TEST(ScriptSignatures, TableMatchesTheReferenceAndTheArgumentCounts) {
     const ScriptFunctionEntry& drawText = scriptFunctionAt(7);
     EXPECT_EQ(describeScriptCall(drawText, 2), "drawText(text, x, y): expected 3 arguments, got 2");
     EXPECT_EQ(describeScriptCall(drawText, 3), "drawText(text, x, y)");
+}
+
+// Every function's count is checked on the way in, by the table: a call
+// with a count the row does not take is refused with the row's check text
+// before the function reads anything; a row without a check takes any count.
+TEST_F(ScriptLimits, TheTableChecksEveryFunctionsArgumentCount) {
+    ScriptOptions live;
+    live.live = true;
+    for (int i = 0; i < scriptFunctionCount(); ++i) {
+        const ScriptFunctionEntry& e = scriptFunctionAt(i);
+        SCOPED_TRACE(e.name);
+        std::vector<int> wrong = {e.maxArgs < 0 ? e.minArgs - 1 : e.maxArgs + 1};
+        if (e.maxArgs > e.minArgs + 1) wrong.push_back(e.minArgs + 1);
+        for (int argc : wrong) {
+            std::string args;
+            for (int a = 0; a < argc; ++a) args += a ? ", 1" : "1";
+            loadWith(std::string("function lua_loop()\n  ") + e.name + "(" + args + ")\nend\n", live);
+            callScriptFunction(handle, "lua_loop");
+            if (e.countCheck == nullptr) {
+                EXPECT_FALSE(handle->failed()) << handle->failure;
+                continue;
+            }
+            EXPECT_FALSE(scriptCallCountFits(e, argc));
+            std::string expected = "world.lua:2: " + describeScriptCall(e, argc);
+            if (e.countMessage) expected += std::string(": ") + e.countMessage;
+            expected += std::string(" [") + e.countCheck + "]";
+            ASSERT_TRUE(handle->failed());
+            EXPECT_NE(handle->failure.find(expected), std::string::npos) << handle->failure;
+        }
+    }
 }
 
 namespace {

@@ -18,6 +18,14 @@ void Scene2D::apply() {
     glLoadIdentity();
 }
 
+void Scene2D::beginOverlayPass() {
+    apply();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glCullFace(GL_FRONT);
+}
+
 void Scene2D::setWindowSize(const Int2& size) {
     windowSize = size;
     if (followWindowSize) spaceSize = windowSize;

@@ -14,6 +14,10 @@ public:
 
     // Sets the orthographic projection for spaceSize and recomputes scale.
     void apply();
+    // Starts a pass of 2D drawing over the 3D picture: applies the
+    // projection, turns lighting and depth testing off, fills both faces
+    // and culls front faces.
+    void beginOverlayPass();
     // Records a new window size (the space follows it when asked to) and
     // applies the projection.
     void setWindowSize(const Int2& size);

@@ -512,11 +512,7 @@ void GameEngine::drawWorldWithoutScript() {
     deviceManager->clearWithColour(GLManager::fogColour);
     scene->placeCamera();
     scene->draw();
-    GLManager::scene2D->apply();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glCullFace(GL_FRONT);
+    GLManager::scene2D->beginOverlayPass();
     scene->draw2D(0);
 }
 

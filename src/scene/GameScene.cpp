@@ -83,11 +83,7 @@ void GameScene::showLoadingScreen() {
 }
 
 void GameScene::drawLoadingScreen() {
-    GLManager::scene2D->apply();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glCullFace(GL_FRONT);
+    GLManager::scene2D->beginOverlayPass();
     setColour(GLManager::currentColour);
     Sprite* loading = GLManager::spriteManager->createSprite("loading.png", 2);
     const Int2& space = GLManager::scene2D->spaceSize;

@@ -779,11 +779,7 @@ int64_t progressBarEnd(bool loading, const Int3& cell, const Int3& total, int64_
 void WorldIndexator::beginLoadingProgress() {
     progressClock = platform::monotonicMicros();
     if (!canDraw()) return;
-    GLManager::scene2D->apply();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glCullFace(GL_FRONT);
+    GLManager::scene2D->beginOverlayPass();
 }
 
 void WorldIndexator::progressStep(bool loading, const Int3& cell, const Int3& total) {

@@ -54,7 +54,6 @@ std::string zoneRecord(float cx, float cy, float cz, float sx, float sy, float s
     return r;
 }
 
-int brightness(const Pixel& p) { return p.r + p.g + p.b; }
 
 }  // namespace
 

@@ -21,7 +21,6 @@ using namespace testsupport;
 
 namespace {
 
-int brightness(const Pixel& p) { return p.r + p.g + p.b; }
 
 }  // namespace
 

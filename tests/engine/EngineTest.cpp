@@ -13,7 +13,6 @@ using namespace testsupport;
 
 namespace {
 
-int brightness(const Pixel& p) { return p.r + p.g + p.b; }
 
 // A left click at a window point, then time for the game to take it.
 void clickAt(unsigned long win, int x, int y, int settleMs = 400) {

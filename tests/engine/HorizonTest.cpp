@@ -3,7 +3,6 @@
 // meets the sky without an edge and the sky at the horizon is the fog
 // colour. The pictures are kept under the build folder
 // (test-artefacts/horizon-0.png ... horizon-4000.png).
-#include "ConfigEdit.h"
 #include "ReplayScript.h"
 #include "TestSupport.h"
 
@@ -60,28 +59,15 @@ std::string script(const Pixel& fog) {
 // test-artefacts/horizon-0.png, horizon-300.png, horizon-1500.png and
 // horizon-4000.png.
 std::vector<std::string> horizonPictures(const TempDir& dir, const Pixel& fog) {
-    copyGameFolder(dir.path());
-    // The sea on, with waves, as the demo game has it.
-    const std::string config = dir.file("config.xml");
-    for (const char* key : {"enable_water", "enable_water_waves"}) {
-        EXPECT_NE(readFile(config).find(std::string("<") + key + ">"), std::string::npos)
-            << "the settings name " << key;
-        EXPECT_EQ(ConfigEdit::writeEntry(config, "bool", key, "true"), "");
-    }
-    writeFile(dir.file("world.lua"), script(fog));
-    // A picture (F12) on the sea, then one while each height key is held.
+    // The sea on, with waves, as the demo game has it; a picture (F12) on
+    // the sea, then one while each height key is held.
     ReplayScript replay;
     replay.wait(10).keys("F12");
     for (const char* key : {"1", "2", "3"}) replay.down(key).wait(10).keys("F12").up(key);
-    const RunResult r = replay.play(dir.path());
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
-    const std::vector<std::string> shots = screenshotsTaken(dir.path());
-    EXPECT_EQ(shots.size(), 4u) << r.out;
-    if (shots.size() != 4) return {};
-    const char* names[4] = {"horizon-0.png", "horizon-300.png", "horizon-1500.png",
-                            "horizon-4000.png"};
-    for (int i = 0; i < 4; ++i) keepPicture(shots[size_t(i)], names[i]);
-    return shots;
+    return replayPictures(dir, {{"enable_water", true}, {"enable_water_waves", true}}, script(fog),
+                          replay,
+                          {"horizon-0.png", "horizon-300.png", "horizon-1500.png",
+                           "horizon-4000.png"});
 }
 
 int difference(const Pixel& a, const Pixel& b) {

@@ -37,12 +37,6 @@ std::string savingScript(const std::string& file, int lastFrame) {
            "end\n";
 }
 
-int32_t int32At(const std::string& bytes, size_t offset) {
-    int32_t v = 0;
-    std::memcpy(&v, bytes.data() + offset, 4);
-    return v;
-}
-
 // The frame whose save the file holds, or -1 when it is not one complete
 // save of the script above (GLOBALS globals, all with the same value).
 int frameOfSave(const std::string& bytes) {

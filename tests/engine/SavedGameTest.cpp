@@ -25,12 +25,6 @@ std::string scriptWith(const std::string& frames) {
            frames + "end\n";
 }
 
-int32_t int32At(const std::string& bytes, size_t offset) {
-    int32_t v = 0;
-    std::memcpy(&v, bytes.data() + offset, 4);
-    return v;
-}
-
 float floatAt(const std::string& bytes, size_t offset) {
     float v = 0;
     std::memcpy(&v, bytes.data() + offset, 4);

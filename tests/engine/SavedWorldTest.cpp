@@ -5,6 +5,7 @@
 // companions refused naming the byte.
 #include "engine/SavedWorld.h"
 #include "TestSupport.h"
+#include "TestWorld.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldCubes.h"
 #include "world/WorldFileWriter.h"
@@ -18,9 +19,10 @@
 #include <memory>
 #include <sstream>
 
-namespace {
+using testsupport::headlessWorld;
+using testsupport::WorkingDirectory;
 
-CubeFaceNames names(const std::string& n) { return CubeFaceNames{n, n, n, n, n, n}; }
+namespace {
 
 // A region's content as comparable text.
 std::string describe(const WorldRegion& r) {
@@ -45,15 +47,10 @@ std::vector<std::string> describeAll() {
 class SavedWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char buf[4096];
-        ASSERT_NE(getcwd(buf, sizeof(buf)), nullptr);
-        oldDir = buf;
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        inDir.reset(new WorkingDirectory(dir.path()));
         // Cubes of 10, regions of 4 cubes; a floor and two objects in the
         // world file.
-        world.reset(new IndexedWorld(10.f, 4));
-        world->addCubeType(names("stone.png"), {true, true, true}, true);
-        world->addCubeType(names("leaves.png"), {true, true, true}, false);
+        world = headlessWorld(10.f, 4, {{"stone.png", true}, {"leaves.png", false}});
         ASSERT_TRUE(fillBoxWithCubes(*world, Int3(-6, 0, -6), Int3(6, 1, 6), 0));
         world->addObject(Vector3f(5, 15, 5), 1);
         world->addObject(Vector3f(-25, 15, 5), 1);
@@ -61,7 +58,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        ASSERT_EQ(chdir(oldDir.c_str()), 0);
+        inDir.reset();
     }
     WorldRegion& regionAt(const Vector3f& p) {
         return *worldIndexator->getRegion(worldIndexator->toLocalIndex(p));
@@ -86,7 +83,7 @@ protected:
         return std::vector<unsigned char>(out.data(), out.data() + out.size());
     }
     testsupport::TempDir dir;
-    std::string oldDir;
+    std::unique_ptr<testsupport::WorkingDirectory> inDir;
     std::unique_ptr<IndexedWorld> world;
 };
 

@@ -2,7 +2,6 @@
 // the horizon around the viewer and a blue tint over the whole screen once
 // the camera dips below the surface; with water off, neither. The pictures
 // are kept in the build folder (test-artefacts/water-*.png).
-#include "ConfigEdit.h"
 #include "ReplayScript.h"
 #include "TestSupport.h"
 
@@ -39,26 +38,14 @@ struct Views {
 // Runs the game with water on or off and takes a picture above the sea and
 // one with the camera below it.
 Views picturesWithWater(const TempDir& dir, bool water) {
-    copyGameFolder(dir.path());
-    const std::string config = dir.file("config.xml");
-    EXPECT_NE(readFile(config).find("<enable_water>"), std::string::npos)
-        << "the settings name enable_water";
-    EXPECT_EQ(ConfigEdit::writeEntry(config, "bool", "enable_water", water ? "true" : "false"), "");
-    writeFile(dir.file("world.lua"), kScript);
-
     // A picture (F12) above the sea, then one while u is held.
-    const RunResult r =
-        ReplayScript().wait(10).keys("F12").down("u").wait(5).keys("F12").up("u").play(dir.path());
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
-    const std::vector<std::string> shots = screenshotsTaken(dir.path());
-    EXPECT_EQ(shots.size(), 2u) << r.out;
-    if (shots.size() != 2) return {};
-    const Views v{shots[0], shots[1]};
-
     const std::string keep = std::string("water-") + (water ? "on" : "off");
-    keepPicture(v.above, keep + "-above.png");
-    keepPicture(v.below, keep + "-below.png");
-    return v;
+    const std::vector<std::string> shots = replayPictures(
+        dir, {{"enable_water", water}}, kScript,
+        ReplayScript().wait(10).keys("F12").down("u").wait(5).keys("F12").up("u"),
+        {keep + "-above.png", keep + "-below.png"});
+    if (shots.size() != 2) return {};
+    return Views{shots[0], shots[1]};
 }
 
 // Parts of the 800 x 600 picture beside the figure in the middle: just

@@ -9,20 +9,16 @@
 #include <lua.hpp>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 class ScriptFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char buf[4096];
-        ASSERT_NE(getcwd(buf, sizeof(buf)), nullptr);
-        oldDir = buf;
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    }
+    void SetUp() override { inDir.reset(new testsupport::WorkingDirectory(dir.path())); }
     void TearDown() override {
         delete handle;
         handle = nullptr;
-        ASSERT_EQ(chdir(oldDir.c_str()), 0);
+        inDir.reset();
     }
     // Writes world.lua and loads it.
     ScriptHandle* load(const std::string& source) {
@@ -38,6 +34,6 @@ protected:
     }
 
     testsupport::TempDir dir;
-    std::string oldDir;
+    std::unique_ptr<testsupport::WorkingDirectory> inDir;
     ScriptHandle* handle = nullptr;
 };

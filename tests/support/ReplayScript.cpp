@@ -1,6 +1,7 @@
 #include "ReplayScript.h"
 
 #include "ByteWriter.h"
+#include "ConfigEdit.h"
 #include "engine/FolderStamp.h"
 #include "engine/ReplayFile.h"
 
@@ -269,12 +270,24 @@ std::vector<std::string> screenshotsTaken(const std::string& folder) {
     return paths;
 }
 
-void keepPicture(const std::string& png, const std::string& name) {
-    std::error_code ec;
-    std::filesystem::create_directories(BLOCKSCAPE_ARTEFACT_DIR, ec);
-    std::filesystem::copy_file(png, BLOCKSCAPE_ARTEFACT_DIR "/" + name,
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    EXPECT_FALSE(ec) << "keeping " << png << ": " << ec.message();
+std::vector<std::string> replayPictures(const TempDir& dir, const std::vector<BoolSetting>& settings,
+                                        const std::string& script, const ReplayScript& replay,
+                                        const std::vector<std::string>& names) {
+    copyGameFolder(dir.path());
+    const std::string config = dir.file("config.xml");
+    for (const BoolSetting& s : settings) {
+        EXPECT_NE(readFile(config).find(std::string("<") + s.key + ">"), std::string::npos)
+            << "the settings name " << s.key;
+        EXPECT_EQ(ConfigEdit::writeEntry(config, "bool", s.key, s.value ? "true" : "false"), "");
+    }
+    writeFile(dir.file("world.lua"), script);
+    const RunResult r = replay.play(dir.path());
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    const std::vector<std::string> shots = screenshotsTaken(dir.path());
+    EXPECT_EQ(shots.size(), names.size()) << r.out;
+    if (shots.size() != names.size()) return {};
+    for (size_t i = 0; i < shots.size(); ++i) keepPicture(shots[i], names[i]);
+    return shots;
 }
 
 }  // namespace testsupport

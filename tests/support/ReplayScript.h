@@ -6,6 +6,7 @@
 // Relies on the replay file's writer, the folder stamps and GameProcess.
 #pragma once
 
+#include "Pictures.h"
 #include "TestSupport.h"
 #include "platform/PlatformWindow.h"
 
@@ -86,8 +87,18 @@ private:
 // numbered from the second one on ("-2", "-3"...).
 std::vector<std::string> screenshotsTaken(const std::string& folder);
 
-// Copies a picture into the build folder's test-artefacts/, where the test
-// log's readers find it under name.
-void keepPicture(const std::string& png, const std::string& name);
+// A switch of config.xml and the value it is given.
+struct BoolSetting {
+    const char* key;
+    bool value;
+};
+// Plays the replay in a copy of the game folder (the starter world) made
+// in dir, with the settings written to its config.xml (each must be named
+// there already) and script as its world.lua. Returns the pictures F12
+// took, each kept under names[i]; nothing, with the failure recorded, when
+// the game failed or took another number of pictures.
+std::vector<std::string> replayPictures(const TempDir& dir, const std::vector<BoolSetting>& settings,
+                                        const std::string& script, const ReplayScript& replay,
+                                        const std::vector<std::string>& names);
 
 }  // namespace testsupport

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +126,24 @@ std::string printed(const std::string& out) {
         at = end;
     }
     return s;
+}
+
+WorkingDirectory::WorkingDirectory(const std::string& dir) {
+    char buf[PATH_MAX];
+    if (getcwd(buf, sizeof buf) != nullptr) previous = buf;
+    EXPECT_EQ(chdir(dir.c_str()), 0) << dir;
+}
+
+WorkingDirectory::~WorkingDirectory() {
+    if (!previous.empty()) {
+        EXPECT_EQ(chdir(previous.c_str()), 0);
+    }
+}
+
+int32_t int32At(const std::string& bytes, size_t offset) {
+    int32_t v = 0;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
 }
 
 std::string readFile(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,18 @@ public:
 
 private:
     std::string dir;
+};
+
+// Runs in another working directory for the object's life.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& dir);
+    ~WorkingDirectory();
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::string previous;
 };
 
 // A real window with its GL context for a whole test program, opened in a
@@ -46,6 +59,9 @@ private:
 std::string wavOfSilence();
 
 void writeFile(const std::string& path, const std::string& bytes);
+// The 32-bit integer stored at offset, in the machine's byte order (as the
+// game's files store them); the bytes from offset on must be there.
+int32_t int32At(const std::string& bytes, size_t offset);
 std::string readFile(const std::string& path);
 // What the script printed in a console output ("lua print: " lines), the
 // lines joined by " | ".
@@ -133,6 +149,8 @@ int runCommand(const std::string& command, std::string* output = nullptr);
 struct Pixel {
     int r, g, b;
 };
+// The sum of the three channels (0 to 765).
+inline int brightness(const Pixel& p) { return p.r + p.g + p.b; }
 // Screenshot of one window (its own pixels, window coordinates).
 bool windowScreenshot(unsigned long windowId, const std::string& pngPath);
 // Average colour of a rectangle of a PNG file (the part of it inside the

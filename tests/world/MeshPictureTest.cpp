@@ -10,16 +10,13 @@
 #include "Camera.h"
 #include "DeviceManager.h"
 #include "GLManager.h"
-#include "ImageFiles.h"
+#include "Pictures.h"
 #include "Scene3D.h"
 #include "TestSupport.h"
 #include "world/RegionMesher.h"
 #include "world/WorldSettings.h"
 
 #include <GL/glew.h>
-#include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -29,17 +26,7 @@ namespace {
 
 class MeshPicture : public HeadlessWorld {
 protected:
-    static void SetUpTestSuite() {
-        if (deviceManager != nullptr) return;
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
-        static testsupport::TempDir dir;
-        const std::string game = BLOCKSCAPE_GAME_DIR;
-        for (const char* n : {"cube_textures", "cube_shadowed_textures",
-                              "black_semi_transparent.png", "whiteTexture.png"})
-            ASSERT_EQ(symlink((game + "/" + n).c_str(), dir.file(n).c_str()), 0) << n;
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        DeviceManager::create("test_world", "", 320, 240, false);
-    }
+    static void SetUpTestSuite() { worldtest::openWorldWindow(); }
 
     void loadWorldUnshifted() {
         testing::internal::CaptureStdout();
@@ -54,26 +41,17 @@ protected:
         GLManager::scene3D->farDistance = 3000.f;
     }
 
-    static std::string artefacts() {
-        const std::string folder = std::string(BLOCKSCAPE_GAME_DIR) + "/../test-artefacts";
-        mkdir(folder.c_str(), 0755);
-        return folder;
-    }
-
     // Keeps both pictures and checks that they show the world and differ
     // in a few pixels at most.
     void expectSamePicture(const Bytes& a, const Bytes& b, const std::string& nameA,
                            const std::string& nameB) {
         const int w = GLManager::windowWidth, h = GLManager::windowHeight;
-        writePng(artefacts() + "/" + nameA + ".png", w, h, PNG_COLOR_TYPE_RGB, 8, a);
-        writePng(artefacts() + "/" + nameB + ".png", w, h, PNG_COLOR_TYPE_RGB, 8, b);
-        int differing = 0, sky = 0;
-        for (size_t p = 0; p + 2 < a.size(); p += 3) {
-            int d = 0;
-            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[p + c]) - int(b[p + c])));
-            differing += d > 24;
+        testsupport::keepPicture(a, w, h, nameA + ".png");
+        testsupport::keepPicture(b, w, h, nameB + ".png");
+        const int differing = testsupport::differingPixels(a, b);
+        int sky = 0;
+        for (size_t p = 0; p + 2 < a.size(); p += 3)
             sky += a[p] == 51 && a[p + 1] == 76 && a[p + 2] == 229;
-        }
         EXPECT_LT(sky, w * h * 3 / 4) << nameA << ": the view shows the world";
         EXPECT_LE(differing, w * h / 500) << nameA << " against " << nameB << ": pixels that differ";
     }
@@ -102,27 +80,12 @@ protected:
     // Draws the loaded world from eye toward angles and reads the window;
     // fresh: from new meshes, each region on its own.
     Bytes picture(const Vector3f& eye, const Vector3f& angles, bool fresh = true) {
-        Scene3D* scene = GLManager::scene3D;
-        scene->camera->position = eye;
-        scene->camera->setRotation(angles);
-        glClearColor(0.2f, 0.3f, 0.9f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene->setupView();
+        testsupport::beginWorldView(eye, angles);
         if (fresh) worldIndexator->discardAllMeshes();
         testing::internal::CaptureStdout();
         worldIndexator->drawRegions(eye, false);
         testing::internal::GetCapturedStdout();
-        glFinish();
-        int w = GLManager::windowWidth, h = GLManager::windowHeight;
-        Bytes pixels(size_t(w) * size_t(h) * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        // Rows bottom-up in GL; top-down in the image file.
-        Bytes flipped(pixels.size());
-        for (int y = 0; y < h; ++y)
-            std::copy(pixels.begin() + ptrdiff_t(y) * w * 3, pixels.begin() + ptrdiff_t(y + 1) * w * 3,
-                      flipped.begin() + ptrdiff_t(h - 1 - y) * w * 3);
-        return flipped;
+        return testsupport::readWindowPicture(GLManager::windowWidth, GLManager::windowHeight);
     }
 };
 

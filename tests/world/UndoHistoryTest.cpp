@@ -8,6 +8,7 @@
 #include "world/WorldRegion.h"
 
 #include "TestSupport.h"
+#include "TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,8 @@
 
 namespace {
 
-CubeFaceNames names(const std::string& n) { return CubeFaceNames{n, n, n, n, n, n}; }
-
-std::string savedBytes(IndexedWorld& world, const testsupport::TempDir& dir) {
-    const std::string path = dir.file("world.dat");
-    world.saveWorldTo(path);
-    return testsupport::readFile(path);
-}
+using testsupport::savedBytes;
+const auto names = testsupport::sameNames;
 
 // A small fixed world: 4 cubes per region, a few zones and objects.
 struct SmallWorld {

@@ -11,6 +11,7 @@
 
 #include "DeviceManager.h"
 #include "TestSupport.h"
+#include "TestWorld.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -38,7 +39,7 @@ inline void openWorldWindow() {
     DeviceManager::create("test_world", "", 320, 240, false);
 }
 
-inline CubeFaceNames sameNames(const std::string& n) { return CubeFaceNames{n, n, n, n, n, n}; }
+using testsupport::sameNames;
 
 // A world without window, with one collidable type (0) and one that is
 // only drawn (1).
@@ -46,9 +47,8 @@ class HeadlessWorld : public ::testing::Test {
 protected:
     void makeWorld(float sizeOneCube, int sizeOneRegion) {
         world.reset();
-        world.reset(new IndexedWorld(sizeOneCube, sizeOneRegion));
-        solid = world->addCubeType(sameNames("stone.png"), {true, true, true}, true);
-        ghost = world->addCubeType(sameNames("leaves.png"), {true, true, true}, false);
+        world = testsupport::headlessWorld(sizeOneCube, sizeOneRegion,
+                                           {{"stone.png", true}, {"leaves.png", false}});
     }
     void SetUp() override { makeWorld(1.f, 32); }
     void TearDown() override { world.reset(); }

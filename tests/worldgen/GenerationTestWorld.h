@@ -1,9 +1,11 @@
 // A world without window for the generation and shadow tests: cube edge
 // and region edge chosen per test, a ground type (0) and a top type (1),
 // both solid, and a type that is only drawn (2). Reads the zones back in
-// cube coordinates, and runs code in another working directory.
+// cube coordinates, and runs code in another working
+// directory (testsupport::WorkingDirectory).
 #pragma once
 
+#include "TestWorld.h"
 #include "world/CubeZone.h"
 #include "world/IndexedWorld.h"
 #include "world/WorldIndexator.h"
@@ -54,11 +56,8 @@ protected:
     void makeWorld(float sizeOneCube, int cubesPerRegion) {
         world.reset();
         testing::internal::CaptureStdout();
-        world.reset(new IndexedWorld(sizeOneCube, cubesPerRegion));
-        CubeFaceNames names{"a.png", "a.png", "a.png", "a.png", "a.png", "a.png"};
-        world->addCubeType(names, {true, true, true}, true);
-        world->addCubeType(names, {true, true, true}, true);
-        world->addCubeType(names, {true, true, true}, false);
+        world = testsupport::headlessWorld(sizeOneCube, cubesPerRegion,
+                                           {{"a.png", true}, {"a.png", true}, {"a.png", false}});
         testing::internal::GetCapturedStdout();
     }
     void SetUp() override { makeWorld(1.f, 32); }
@@ -108,22 +107,6 @@ protected:
     std::unique_ptr<IndexedWorld> world;
 };
 
-// Runs in another working directory for the object's life.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::string& dir) {
-        char buf[PATH_MAX];
-        if (getcwd(buf, sizeof buf) != nullptr) previous = buf;
-        EXPECT_EQ(chdir(dir.c_str()), 0) << dir;
-    }
-    ~WorkingDirectory() {
-        if (!previous.empty()) {
-            EXPECT_EQ(chdir(previous.c_str()), 0);
-        }
-    }
-
-private:
-    std::string previous;
-};
+using testsupport::WorkingDirectory;
 
 }  // namespace worldgentest

@@ -6,7 +6,7 @@
 #include "EditorFixture.h"
 
 #include "Font.h"
-#include "ImageFiles.h"
+#include "Pictures.h"
 #include "Scene2D.h"
 #include "TestSupport.h"
 #include "editor/EditorCommands.h"
@@ -14,13 +14,11 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 using editortest::EditorTest;
@@ -353,24 +351,12 @@ TEST_F(EditorCommandsTest, HelpRowsFitThePanelAndNameEveryKeyCommand) {
     glClearColor(0.35f, 0.55f, 0.75f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The 2D pass in the state a game script draws it in.
-    GLManager::scene2D->apply();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
+    GLManager::scene2D->beginOverlayPass();
     glEnable(GL_BLEND);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glCullFace(GL_FRONT);
     editor->drawOverlay(font, 3);
-    glFinish();
     const int w = 800, h = 600;
-    Bytes pixels(size_t(w) * h * 3), flipped(pixels.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    for (int y = 0; y < h; ++y)
-        std::copy(pixels.begin() + ptrdiff_t(y) * w * 3, pixels.begin() + ptrdiff_t(y + 1) * w * 3,
-                  flipped.begin() + ptrdiff_t(h - 1 - y) * w * 3);
-    mkdir(BLOCKSCAPE_ARTEFACT_DIR, 0755);
-    writePng(std::string(BLOCKSCAPE_ARTEFACT_DIR) + "/editor_help.png", w, h, PNG_COLOR_TYPE_RGB,
-             8, flipped);
+    const Bytes flipped = testsupport::readWindowPicture(w, h);
+    testsupport::keepPicture(flipped, w, h, "editor_help.png");
 
     // The first row's key is drawn in gold on the dark panel.
     const int top = help.y + help.height() + EditorMenuBox::ROWS_TOP;
@@ -407,22 +393,10 @@ TEST_F(EditorCommandsTest, SelectionHelpPageFitsAndNamesItsKeys) {
     // The box over a plain background, kept for a look.
     glClearColor(0.35f, 0.55f, 0.75f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    GLManager::scene2D->apply();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
+    GLManager::scene2D->beginOverlayPass();
     glEnable(GL_BLEND);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glCullFace(GL_FRONT);
     editor->drawOverlay(font, 3);
-    glFinish();
     const int w = 800, h = 600;
-    Bytes pixels(size_t(w) * h * 3), flipped(pixels.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    for (int y = 0; y < h; ++y)
-        std::copy(pixels.begin() + ptrdiff_t(y) * w * 3, pixels.begin() + ptrdiff_t(y + 1) * w * 3,
-                  flipped.begin() + ptrdiff_t(h - 1 - y) * w * 3);
-    mkdir(BLOCKSCAPE_ARTEFACT_DIR, 0755);
-    writePng(std::string(BLOCKSCAPE_ARTEFACT_DIR) + "/editor_help_selections.png", w, h,
-             PNG_COLOR_TYPE_RGB, 8, flipped);
+    const Bytes flipped = testsupport::readWindowPicture(w, h);
+    testsupport::keepPicture(flipped, w, h, "editor_help_selections.png");
 }

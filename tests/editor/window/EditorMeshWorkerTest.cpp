@@ -7,15 +7,11 @@
 // build folder (test-artefacts/).
 #include "EditorFixture.h"
 
-#include "Camera.h"
-#include "ImageFiles.h"
+#include "Pictures.h"
 #include "Scene3D.h"
 #include "world/CubeTypeManager.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <string>
@@ -31,24 +27,10 @@ protected:
 
     // One frame as the game draws it; the window's picture, top row first.
     Bytes frame() {
-        Scene3D* scene = GLManager::scene3D;
-        scene->camera->position = eye;
-        scene->camera->setRotation(angles);
-        glClearColor(0.2f, 0.3f, 0.9f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene->setupView();
+        testsupport::beginWorldView(eye, angles);
         worldIndexator->updateRegions(eye);
         worldIndexator->drawRegions(eye, false, false);
-        glFinish();
-        const int w = GLManager::windowWidth, h = GLManager::windowHeight;
-        Bytes pixels(size_t(w) * size_t(h) * 3), flipped(pixels.size());
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        for (int y = 0; y < h; ++y)
-            std::copy(pixels.begin() + ptrdiff_t(y) * w * 3,
-                      pixels.begin() + ptrdiff_t(y + 1) * w * 3,
-                      flipped.begin() + ptrdiff_t(h - 1 - y) * w * 3);
-        return flipped;
+        return testsupport::readWindowPicture(GLManager::windowWidth, GLManager::windowHeight);
     }
     static bool jobsPending() {
         return std::any_of(worldIndexator->tableRegions.begin(),
@@ -65,19 +47,9 @@ protected:
         }
         return false;
     }
-    static int differingPixels(const Bytes& a, const Bytes& b) {
-        int n = 0;
-        for (size_t p = 0; p + 2 < a.size(); p += 3) {
-            int d = 0;
-            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[p + c]) - int(b[p + c])));
-            n += d > 24;
-        }
-        return n;
-    }
     static void keep(const Bytes& picture, const std::string& name) {
-        mkdir(BLOCKSCAPE_ARTEFACT_DIR, 0755);
-        writePng(std::string(BLOCKSCAPE_ARTEFACT_DIR) + "/" + name + ".png",
-                 GLManager::windowWidth, GLManager::windowHeight, PNG_COLOR_TYPE_RGB, 8, picture);
+        testsupport::keepPicture(picture, GLManager::windowWidth, GLManager::windowHeight,
+                                 name + ".png");
     }
 };
 
@@ -133,6 +105,6 @@ TEST_F(EditorMeshWorkerTest, ACubeTypeRedefinedWithJobsPendingDrawsAsTheFrameThr
     const int w = GLManager::windowWidth, h = GLManager::windowHeight;
     EXPECT_EQ(drawnByWorker, drawnByFrame);
     EXPECT_GT(drawnByWorker, 10);
-    EXPECT_LE(differingPixels(byWorker, byFrame), w * h / 500) << "the same picture";
-    EXPECT_GT(differingPixels(before, byWorker), w * h / 20) << "the new ground shows";
+    EXPECT_LE(testsupport::differingPixels(byWorker, byFrame), w * h / 500) << "the same picture";
+    EXPECT_GT(testsupport::differingPixels(before, byWorker), w * h / 20) << "the new ground shows";
 }

@@ -9,7 +9,7 @@
 
 #include "Font.h"
 #include "FrameClock.h"
-#include "ImageFiles.h"
+#include "Pictures.h"
 #include "Scene2D.h"
 #include "editor/EditorMenuBox.h"
 #include "editor/EditorNote.h"
@@ -17,12 +17,10 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 using editortest::EditorTest;
@@ -46,23 +44,11 @@ protected:
     Bytes picture(const std::string& name) {
         glClearColor(0.35f, 0.55f, 0.75f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        GLManager::scene2D->apply();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
+        GLManager::scene2D->beginOverlayPass();
         glEnable(GL_BLEND);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glCullFace(GL_FRONT);
         editor->drawOverlay(editortest::testFont(), 3);
-        glFinish();
-        Bytes pixels(size_t(W) * H * 3), rows(pixels.size());
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        for (int y = 0; y < H; ++y)
-            std::copy(pixels.begin() + ptrdiff_t(y) * W * 3, pixels.begin() + ptrdiff_t(y + 1) * W * 3,
-                      rows.begin() + ptrdiff_t(H - 1 - y) * W * 3);
-        mkdir(BLOCKSCAPE_ARTEFACT_DIR, 0755);
-        writePng(std::string(BLOCKSCAPE_ARTEFACT_DIR) + "/" + name + ".png", W, H, PNG_COLOR_TYPE_RGB,
-                 8, rows);
+        const Bytes rows = testsupport::readWindowPicture(W, H);
+        testsupport::keepPicture(rows, W, H, name + ".png");
         return rows;
     }
 

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "TestSupport.h"
+#include "TestWorld.h"
 #include "editor/EditorMenuBox.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,7 @@
 #include <vector>
 
 using editortest::EditorTest;
-
-namespace {
-
-std::string savedBytes(IndexedWorld& world, const testsupport::TempDir& dir) {
-    const std::string path = dir.file("world.dat");
-    world.saveWorldTo(path);
-    return testsupport::readFile(path);
-}
-
-}  // namespace
+using testsupport::savedBytes;
 
 TEST_F(EditorTest, UndoingEveryRandomCommandRestoresTheWorldFile) {
     testsupport::TempDir dir;

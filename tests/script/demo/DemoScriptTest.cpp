@@ -10,7 +10,7 @@
 #include "FrameClock.h"
 #include "FrameSource.h"
 #include "GLManager.h"
-#include "ImageFiles.h"
+#include "Pictures.h"
 #include "KeyboardManager.h"
 #include "Scene3D.h"
 #include "SoundCache.h"
@@ -23,8 +23,6 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <lua.hpp>
-#include <png.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <sstream>
@@ -233,12 +231,6 @@ TEST(DemoScript, HudKeepsToTheTopLeftAndOffTheEditorMenu) {
         << "the Menu button is drawn";
 }
 
-void keepPicture(const Picture& p, const std::string& name) {
-    mkdir(BLOCKSCAPE_ARTEFACT_DIR, 0755);
-    writePng(std::string(BLOCKSCAPE_ARTEFACT_DIR) + "/" + name, W, H, PNG_COLOR_TYPE_RGB, 8,
-             p.rgb);
-}
-
 // H shows the keys on their own panel below the HUD; H, Space and Escape
 // each close it.
 TEST(DemoScript, HelpPanelOpensWithHAndClosesWithHSpaceOrEscape) {
@@ -254,7 +246,7 @@ TEST(DemoScript, HelpPanelOpensWithHAndClosesWithHSpaceOrEscape) {
         const Picture open = frame();
         EXPECT_FALSE(open.area(px, py, pw, ph) == closed.area(px, py, pw, ph)) << "the panel shows";
         EXPECT_TRUE(open.area(8, 8, 230, 96) == closed.area(8, 8, 230, 96)) << "the HUD stays clear";
-        if (closer == 'h') keepPicture(open, "demo-help.png");
+        if (closer == 'h') testsupport::keepPicture(open.rgb, W, H, "demo-help.png");
         press(closer);
         const Picture again = frame();
         EXPECT_TRUE(again.area(px, py, pw, ph) == closed.area(px, py, pw, ph)) << "closed again";

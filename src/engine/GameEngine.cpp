@@ -295,8 +295,12 @@ void GameEngine::handleKey(int k) {
 }
 
 void GameEngine::handleMouseEvent(int x, int y, int button, int state) {
+    // The menus' own points: a small window shows them scaled down.
+    const Int2& space = GLManager::scene2D->spaceSize;
+    const float scale = menuScale(space.x(), space.y());
+    const int menuX = toMenuPoint(x, scale), menuY = toMenuPoint(y, scale);
     if (mainMenuShown && state == MOUSE_PRESSED) {
-        switch (mainMenuClick(x, y).action) {
+        switch (mainMenuClick(menuX, menuY).action) {
             case MenuAction::Resume: mainMenuShown = false; break;
             case MenuAction::OpenOptions:
                 mainMenuShown = false;
@@ -306,7 +310,7 @@ void GameEngine::handleMouseEvent(int x, int y, int button, int state) {
             default: break;
         }
     } else if (optionsMenuShown && state == MOUSE_PRESSED) {
-        applyOptionsClick(optionsMenuClick(x, y));
+        applyOptionsClick(optionsMenuClick(menuX, menuY));
     } else if (!mainMenuShown && !optionsMenuShown) {
         scene->onMouseEvent(MouseEvent{x, y, button, state}, getNbObjects(script));
     }
@@ -480,13 +484,21 @@ void GameEngine::drawOverlays() {
         glColor4ub(GLManager::currentColour.r, GLManager::currentColour.g,
                    GLManager::currentColour.b, GLManager::currentColour.a);
     }
+    // The menus in their own 800 x 600 points, scaled down to fit a smaller
+    // space whole.
+    const Int2& space = GLManager::scene2D->spaceSize;
+    const float scale = menuScale(space.x(), space.y());
+    if (menu) {
+        glPushMatrix();
+        glScalef(scale, scale, 1.f);
+    }
     if (mainMenuShown) {
         mainMenuSprite->draw();
         const Colour saved = deviceManager->getCurrentColour();
         glColor4ub(GLManager::currentColour.r, GLManager::currentColour.g,
                    GLManager::currentColour.b, GLManager::currentColour.a);
         // In a narrow window the credit line is drawn smaller, whole.
-        const int room = GLManager::scene2D->spaceSize.x() - 155 - 10;
+        const int room = toMenuPoint(space.x(), scale) - 155 - 10;
         const int wide = font->textWidth(-1, kCreditLine, 1.f);
         const float scale = wide > room && room > 0 ? float(room) / float(wide) : 1.f;
         font->drawText(scale, scale, kCreditLine, 155, 100);
@@ -502,6 +514,7 @@ void GameEngine::drawOverlays() {
             font->drawText(label.scale, label.scale, label.text, label.x, label.y);
         glColor4ub(saved.r, saved.g, saved.b, saved.a);
     }
+    if (menu) glPopMatrix();
     if (menu || scene->editorMode) {
         menuMouseSprite->position = Int2(mouseState.spaceX, mouseState.spaceY);
         menuMouseSprite->draw();

@@ -59,6 +59,17 @@ MenuClick optionsMenuClick(int x, int y) {
     return click;
 }
 
+float menuScale(int spaceWidth, int spaceHeight) {
+    const float wide = static_cast<float>(spaceWidth) / MENU_WIDTH;
+    const float high = static_cast<float>(spaceHeight) / MENU_HEIGHT;
+    const float scale = std::min(wide, high);
+    return scale > 0.f && scale < 1.f ? scale : 1.f;
+}
+
+int toMenuPoint(int spacePoint, float scale) {
+    return static_cast<int>(std::floor(static_cast<float>(spacePoint) / scale));
+}
+
 namespace {
 
 // The round view distances: every 100 up to 1000, every 250 up to 3000,
@@ -114,42 +125,65 @@ std::string fpsText(int64_t framePeriodMicros) {
     return "FPS: " + std::to_string(std::lround(fps)) + "\n";
 }
 
+double OptionsState::value(Option option) const {
+    switch (option) {
+        case Option::ViewDistance: return viewDistance;
+        case Option::StaticShadows: return staticShadows ? 1 : 0;
+        case Option::ReverseMouseY: return reverseMouseY ? 1 : 0;
+        case Option::ProgressiveLoading: return progressiveLoading ? 1 : 0;
+        case Option::MouseSensitivity: return mouseSensitivity;
+        default: return 0;
+    }
+}
+
+namespace {
+
+// The value as the options menu writes it beside its row.
+std::string shownText(OptionShown shown, double value) {
+    switch (shown) {
+        case OptionShown::Whole: return std::to_string(static_cast<long>(std::lround(value)));
+        case OptionShown::OnOff: return value != 0 ? "on" : "off";
+        case OptionShown::Tenths: {
+            // Tenths of a degree per pixel: "0.5".
+            const int n = tenths(static_cast<float>(value));
+            return std::to_string(n / 10) + "." + std::to_string(n % 10);
+        }
+        case OptionShown::None: break;
+    }
+    return "";
+}
+
+// The value as config.xml holds it.
+std::string configText(OptionType type, double value) {
+    if (type == OptionType::Bool) return value != 0 ? "true" : "false";
+    return ConfigEdit::numberText(static_cast<float>(value));
+}
+
+}  // namespace
+
 std::vector<MenuLabel> optionsStateLabels(const OptionsState& state) {
     // In the value column of the settings panel, right of the buttons
     // (which end at x = 450), centred on the rows 50 pixels apart from 250,
     // at the size of the buttons' own text.
     const int x = 462;
     const float scale = 0.7f;
-    auto row = [&](int r, std::string text) { return MenuLabel{x, 266 + 50 * r, std::move(text), scale}; };
-    auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
-    // Tenths of a degree per pixel: "0.5".
-    auto sensitivityText = [](float degrees) {
-        const int n = tenths(degrees);
-        return std::to_string(n / 10) + "." + std::to_string(n % 10);
-    };
-    return {
-        row(0, std::to_string(static_cast<long>(std::lround(state.viewDistance)))),
-        row(1, onOff(state.staticShadows)),
-        row(2, onOff(state.reverseMouseY)),
-        row(3, onOff(state.progressiveLoading)),
-        row(4, sensitivityText(state.mouseSensitivity)),
-    };
+    std::vector<MenuLabel> labels;
+    for (int r = 0; r < optionsMenuRows(); ++r) {
+        const Option option = optionInMenuRow(r);
+        const std::string text = shownText(optionRow(option).shown, state.value(option));
+        labels.push_back(MenuLabel{x, 266 + 50 * r, text, scale});
+    }
+    return labels;
 }
 
 std::vector<ConfigEntry> changedOptionEntries(const OptionsState& before,
                                               const OptionsState& after) {
-    auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
     std::vector<ConfigEntry> entries;
-    if (after.viewDistance != before.viewDistance)
-        entries.push_back({"double", "view_distance", ConfigEdit::numberText(after.viewDistance)});
-    if (after.staticShadows != before.staticShadows)
-        entries.push_back({"bool", "static_shadows", flag(after.staticShadows)});
-    if (after.reverseMouseY != before.reverseMouseY)
-        entries.push_back({"bool", "reverse_mouse_y", flag(after.reverseMouseY)});
-    if (after.progressiveLoading != before.progressiveLoading)
-        entries.push_back({"bool", "progressive_loading", flag(after.progressiveLoading)});
-    if (after.mouseSensitivity != before.mouseSensitivity)
-        entries.push_back(
-            {"double", "mouse_sensitivity", ConfigEdit::numberText(after.mouseSensitivity)});
+    for (int i = 0; i < optionCount(); ++i) {
+        const Option option = optionAt(i);
+        const OptionRow& row = optionRow(option);
+        if (!row.keptInConfig || after.value(option) == before.value(option)) continue;
+        entries.push_back({optionGroup(row.type), row.key, configText(row.type, after.value(option))});
+    }
     return entries;
 }

@@ -1,10 +1,13 @@
-// The main and options menus: what a click at a window pixel means, the
-// draw-distance and mouse-sensitivity steps of the options menu, the
-// configuration entries a change of the options rewrites and the FPS line
-// of the main menu.
+// The main and options menus: what a click at a menu point means, the
+// scale that fits the menus into a small window, the draw-distance and
+// mouse-sensitivity steps of the options menu, the configuration entries a
+// change of the options rewrites and the FPS line of the main menu.
 // Pure functions, so the engine's frame loop only carries the actions out.
-// Relies on ConfigEdit for the text of numbers in the configuration.
+// Relies on the options table (rows, keys, what is kept) and ConfigEdit
+// for the text of numbers in the configuration.
 #pragma once
+
+#include "scene/OptionsTable.h"
 
 #include <cstdint>
 #include <string>
@@ -35,10 +38,19 @@ struct MenuClick {
     bool on = false;
 };
 
-// A button press at window pixel (x, y) in the main menu; bounds exclusive.
+// A button press at menu point (x, y) in the main menu; bounds exclusive.
 MenuClick mainMenuClick(int x, int y);
-// A button press at window pixel (x, y) in the options menu.
+// A button press at menu point (x, y) in the options menu.
 MenuClick optionsMenuClick(int x, int y);
+
+// The menu pictures and click areas are laid out for an 800 x 600 space;
+// a smaller space shows them scaled down to fit whole (never up): the
+// scale of menu points to space points.
+inline constexpr int MENU_WIDTH = 800;
+inline constexpr int MENU_HEIGHT = 600;
+float menuScale(int spaceWidth, int spaceHeight);
+// The menu point under a space point at that scale.
+int toMenuPoint(int spacePoint, float scale);
 
 // The draw distance after the options menu's "less" and "more" buttons: the
 // next round value below or above (every 100 up to 1000, every 250 up to
@@ -66,6 +78,10 @@ struct OptionsState {
     bool reverseMouseY = false;
     bool progressiveLoading = false;
     float mouseSensitivity = 0.f;
+
+    // The value of an option the menu shows (a switch as 1 or 0); 0 for
+    // any other option.
+    double value(Option option) const;
 };
 struct MenuLabel {
     int x = 0, y = 0;  // top-left corner of the text
@@ -78,8 +94,9 @@ std::vector<MenuLabel> optionsStateLabels(const OptionsState& state);
 struct ConfigEntry {
     std::string group, key, value;
 };
-// The entries of config.xml that hold the options whose values differ
-// between the two states (none when nothing changed).
+// The entries of config.xml that hold the options kept there (the table's
+// keptInConfig rows) whose values differ between the two states, in table
+// order (none when nothing changed).
 std::vector<ConfigEntry> changedOptionEntries(const OptionsState& before,
                                               const OptionsState& after);
 

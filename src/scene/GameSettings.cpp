@@ -1,6 +1,7 @@
 #include "scene/GameSettings.h"
 
 #include "XMLSimple.h"
+#include "scene/OptionsTable.h"
 
 #include <cstdlib>
 #include <algorithm>
@@ -10,26 +11,6 @@
 
 namespace {
 
-constexpr int MAX_MESH_THREADS = 8;
-
-// The limits of each numeric setting, inclusive.
-struct SettingLimits {
-    bool isInt;  // in the "int" group, else "double"
-    const char* key;
-    double lo, hi;
-};
-const SettingLimits kLimits[] = {
-    {false, "size_one_cube", 0.01, 1000},
-    {true, "size_one_region", 1, 256},
-    {false, "view_distance", 50, GameSettings::FARTHEST_VIEW_DISTANCE},
-    {false, "far_view_distance", 0, GameSettings::FARTHEST_VIEW_DISTANCE},
-    {false, "water_deep_amplitude", 0, 1000},
-    {false, "water_waves_amplitude", 0, 1000},
-    {false, "mouse_sensitivity", 0.01, 10},
-    {true, "shadow_threads", 0, 256},
-    {true, "script_memory_mb", 1, 65536},
-};
-
 std::string numberText(double v) {
     std::ostringstream text;
     text << v;
@@ -37,6 +18,32 @@ std::string numberText(double v) {
 }
 
 int clamp(long n, int lo, int hi) { return n < lo ? lo : n > hi ? hi : static_cast<int>(n); }
+
+// The values of config.xml's rows: the row's default when the key is
+// absent (a number or a switch) or empty (a text).
+double number(const XMLSimple& config, Option option) {
+    const OptionRow& row = optionRow(option);
+    if (row.type == OptionType::Int) {
+        const auto at = config.intTable.find(row.key);
+        return at == config.intTable.end() ? row.fallback : at->second;
+    }
+    const auto at = config.doubleTable.find(row.key);
+    return at == config.doubleTable.end() ? row.fallback : at->second;
+}
+
+bool flag(const XMLSimple& config, Option option) {
+    const OptionRow& row = optionRow(option);
+    const auto at = config.boolTable.find(row.key);
+    return at == config.boolTable.end() ? row.fallback != 0 : at->second;
+}
+
+std::string text(const XMLSimple& config, Option option) {
+    const auto at = config.stringTable.find(optionRow(option).key);
+    return at == config.stringTable.end() ? std::string() : at->second;
+}
+
+// The environment's text of a row; null when unset.
+const char* environment(Option option) { return std::getenv(optionRow(option).key); }
 
 }  // namespace
 
@@ -59,64 +66,64 @@ int GameSettings::threadsFrom(const char* text, int lo, int hi, int fallback) {
 
 std::string GameSettings::limitsProblem(const XMLSimple& config) {
     std::string problems;
-    for (const SettingLimits& limit : kLimits) {
+    for (int i = 0; i < optionCount(); ++i) {
+        const OptionRow& row = optionRow(optionAt(i));
+        if (row.source != OptionSource::Config || !row.limited()) continue;
         double value = 0;
-        if (limit.isInt) {
-            const auto at = config.intTable.find(limit.key);
+        if (row.type == OptionType::Int) {
+            const auto at = config.intTable.find(row.key);
             if (at == config.intTable.end()) continue;
             value = at->second;
         } else {
-            const auto at = config.doubleTable.find(limit.key);
+            const auto at = config.doubleTable.find(row.key);
             if (at == config.doubleTable.end()) continue;
             value = at->second;
         }
-        if (std::isfinite(value) && value >= limit.lo && value <= limit.hi) continue;
+        if (std::isfinite(value) && value >= row.lo && value <= row.hi) continue;
         if (!problems.empty()) problems += "\n";
-        problems += std::string("config.xml: ") + limit.key + " is " + numberText(value) +
-                    ", outside its limits " + numberText(limit.lo) + " to " +
-                    numberText(limit.hi) + ".";
+        problems += std::string("config.xml: ") + row.key + " is " + numberText(value) +
+                    ", outside its limits " + numberText(row.lo) + " to " +
+                    numberText(row.hi) + ".";
     }
     return problems;
 }
 
-GameSettings GameSettings::read(XMLSimple& config) {
+GameSettings GameSettings::read(const XMLSimple& config) {
     GameSettings s;
-    s.sizeOneCube = static_cast<float>(config.getDouble("size_one_cube"));
-    s.cubesPerRegion = config.getInt("size_one_region");
-    s.viewDistance = viewDistanceFrom(config.getDouble("view_distance"));
-    const auto far = config.doubleTable.find("far_view_distance");
-    if (far != config.doubleTable.end() && far->second > 0.0) s.farViewDistance = float(far->second);
-    s.enableWater = config.getBool("enable_water");
-    s.renderUnderWater = config.getBool("render_under_water");
-    s.water.deepAmplitude = static_cast<float>(config.getDouble("water_deep_amplitude"));
-    s.water.layers = config.getBool("enable_multi_layered_water");
-    s.water.waves = config.getBool("enable_water_waves");
-    s.water.wavesAmplitude = static_cast<float>(config.getDouble("water_waves_amplitude"));
-    s.cameraAvoidsWalls = config.getBool("camera_avoids_walls");
-    // Keys that default to on or to a value are looked up without adding
-    // them, so that their absence reads as that default.
-    auto flag = [&config](const char* key, bool absent) {
-        const auto at = config.boolTable.find(key);
-        return at == config.boolTable.end() ? absent : at->second;
-    };
-    s.staticShadows = flag("static_shadows", true);
-    s.reverseMouseY = flag("reverse_mouse_y", false);
-    s.progressiveLoading = flag("progressive_loading", true);
-    const auto sensitivity = config.doubleTable.find("mouse_sensitivity");
-    if (sensitivity != config.doubleTable.end())
-        s.mouseSensitivity = mouseSensitivityFrom(sensitivity->second);
+    s.sizeOneCube = static_cast<float>(number(config, Option::SizeOneCube));
+    s.cubesPerRegion = static_cast<int32_t>(number(config, Option::SizeOneRegion));
+    s.viewDistance = viewDistanceFrom(number(config, Option::ViewDistance));
+    const double far = number(config, Option::FarViewDistance);
+    if (far > 0.0) s.farViewDistance = static_cast<float>(far);
+    s.enableWater = flag(config, Option::EnableWater);
+    s.renderUnderWater = flag(config, Option::RenderUnderWater);
+    s.water.deepAmplitude = static_cast<float>(number(config, Option::WaterDeepAmplitude));
+    s.water.layers = flag(config, Option::MultiLayeredWater);
+    s.water.waves = flag(config, Option::WaterWaves);
+    s.water.wavesAmplitude = static_cast<float>(number(config, Option::WaterWavesAmplitude));
+    s.cameraAvoidsWalls = flag(config, Option::CameraAvoidsWalls);
+    s.staticShadows = flag(config, Option::StaticShadows);
+    s.reverseMouseY = flag(config, Option::ReverseMouseY);
+    s.progressiveLoading = flag(config, Option::ProgressiveLoading);
+    s.mouseSensitivity = mouseSensitivityFrom(number(config, Option::MouseSensitivity));
 
-    auto libraries = config.stringTable.find("script_libraries");
-    if (libraries != config.stringTable.end()) s.scriptLibraries = libraries->second;
-    const int memory = config.intTable.count("script_memory_mb") ? config.getInt("script_memory_mb") : 0;
+    s.scriptLibraries = text(config, Option::ScriptLibraries);
+    const int memory = static_cast<int>(number(config, Option::ScriptMemoryMb));
     if (memory > 0) s.scriptMemoryMb = memory;
 
-    s.shadowThreads = std::max(0, config.getInt("shadow_threads"));
+    s.shadowThreads = std::max(0, static_cast<int>(number(config, Option::ShadowThreads)));
+    // A positive count in the environment replaces the configured one.
+    if (const char* env = environment(Option::ShadowThreadsOverride)) {
+        const OptionRow& row = optionRow(Option::ShadowThreadsOverride);
+        const long n = std::strtol(env, nullptr, 10);
+        if (n >= row.lo) s.shadowThreads = clamp(n, int(row.lo), int(row.hi));
+    }
     // Unset: a worker per processor beside the frame thread's, one to four.
+    const OptionRow& mesh = optionRow(Option::MeshThreads);
     const int processors = int(std::thread::hardware_concurrency());
     const int workers = std::max(1, std::min(4, processors - 1));
-    s.meshThreads = threadsFrom(std::getenv("BLOCKSCAPE_MESH_THREADS"), 0, MAX_MESH_THREADS, workers);
-    if (const char* log = std::getenv("BLOCKSCAPE_FRAME_LOG")) s.frameLogFile = log;
-    if (const char* blocks = std::getenv("BLOCKSCAPE_REGION_BLOCKS")) s.regionBlocks = std::string(blocks) != "0";
+    s.meshThreads = threadsFrom(environment(Option::MeshThreads), int(mesh.lo), int(mesh.hi), workers);
+    if (const char* log = environment(Option::FrameLog)) s.frameLogFile = log;
+    if (const char* blocks = environment(Option::RegionBlocks)) s.regionBlocks = std::string(blocks) != "0";
     return s;
 }

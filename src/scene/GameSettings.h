@@ -1,13 +1,15 @@
 // Everything the game takes from config.xml and the environment, read once
-// by the engine at start-up and handed down: the world's cube and region
+// by the engine at start-up through the options table (OptionsTable: keys,
+// defaults and limits) and handed down: the world's cube and region
 // sizes, the view distance, the sea's switches, the camera's clearance,
 // the worker thread counts and the frame log's file. Nothing below the
 // scene reads the configuration itself; the scene hands each part to its
 // owner (the world container, the editor, the grid).
-// Relies on XMLSimple for the configuration tables and on the world's
-// settings records (WorldSettings, Water::Settings).
+// Relies on the options table, XMLSimple for the configuration tables and
+// on the world's settings records (WorldSettings, Water::Settings).
 #pragma once
 
+#include "scene/OptionsTable.h"
 #include "world/Water.h"
 
 #include <cstdint>
@@ -18,7 +20,7 @@ class XMLSimple;
 struct GameSettings {
     // The farthest view distance a game may set (config.xml or the
     // options menu).
-    static constexpr float FARTHEST_VIEW_DISTANCE = 100000.f;
+    static constexpr float FARTHEST_VIEW_DISTANCE = kFarthestViewDistance;
 
     // Edge of one cube in world units ("size_one_cube").
     float sizeOneCube = 0.f;
@@ -50,9 +52,9 @@ struct GameSettings {
     bool reverseMouseY = false;
     bool progressiveLoading = true;
     float mouseSensitivity = 0.5f;
-    // Worker threads of the shadow computation ("shadow_threads"; 0: one
-    // per processor; BLOCKSCAPE_SHADOW_THREADS overrides it when the
-    // computation runs).
+    // Worker threads of the shadow computation ("shadow_threads", or a
+    // positive BLOCKSCAPE_SHADOW_THREADS in its place; 0: one per
+    // processor).
     int shadowThreads = 0;
     // Region meshing workers (BLOCKSCAPE_MESH_THREADS, 0..8; when unset, one
     // per processor besides the frame thread's, at least one and at most 4).
@@ -71,7 +73,7 @@ struct GameSettings {
 
     // The settings of a configuration and the process environment. A
     // missing key reads as zero or false, as the configuration's own rule.
-    static GameSettings read(XMLSimple& config);
+    static GameSettings read(const XMLSimple& config);
 
     // Every numeric setting has limits: a value outside them would make
     // the world unbuildable or ask for more than the machine holds (a view

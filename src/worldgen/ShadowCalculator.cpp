@@ -5,7 +5,6 @@
 #include "world/WorldIndexator.h"
 #include "worldgen/ShadowRun.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -22,10 +21,6 @@ int clampThreads(long n) { return n < 1 ? 1 : n > MAX_THREADS ? MAX_THREADS : in
 }  // namespace
 
 int shadowThreadCount(int configured) {
-    if (const char* env = std::getenv("BLOCKSCAPE_SHADOW_THREADS")) {
-        long n = std::strtol(env, nullptr, 10);
-        if (n > 0) return clampThreads(n);
-    }
     if (configured > 0) return clampThreads(configured);
     return clampThreads(long(std::thread::hardware_concurrency()));
 }

@@ -16,10 +16,9 @@ class IndexedWorld;
 
 namespace shadows {
 
-// The number of worker threads: BLOCKSCAPE_SHADOW_THREADS from the
-// environment, else configured when positive (the caller's "shadow_threads"
-// setting), else one per core; at most 256. 1 computes everything on the
-// calling thread.
+// The number of worker threads: configured when positive (the game's
+// settings: "shadow_threads", or the environment's override), else one per
+// core; at most 256. 1 computes everything on the calling thread.
 int shadowThreadCount(int configured = 0);
 
 // Every region of the world's grid, with threads threads; progress is

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 using namespace testsupport;
 
@@ -157,4 +159,68 @@ TEST(Engine, OptionsMenuScreenModes) {
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("Set to windowed mode"), std::string::npos) << r.out;
+}
+
+// The menus are laid out for 800 x 600: a smaller window shows them scaled
+// down, whole (the options menu's last row and its footer included), and
+// takes clicks at the scaled places; a larger one shows them at their own
+// size. The options menu at 640 x 480 and at 1920 x 1080 is kept as
+// test-artefacts/options-menu-640x480.png and options-menu-1920x1080.png.
+TEST(Engine, MenusFitSmallAndLargeWindows) {
+    GameFolder dir;
+    GameProcess game(dir.path());
+    const unsigned long win = game.waitUntilPlaying(120, 500);
+    ASSERT_NE(win, 0u);
+    const std::string id = std::to_string(win);
+    ASSERT_EQ(runCommand("xdotool windowsize " + id + " 640 480"), 0);
+    ASSERT_TRUE(game.waitForOutput("Rescaling to (640,480)", 20)) << game.output();
+    ASSERT_EQ(sendToWindow(win, "key Escape"), 0);
+    pause(400);
+    const float small = 0.8f;  // 640 / 800 and 480 / 600
+    auto at = [](int menuPoint, float scale) { return int(float(menuPoint) * scale); };
+    clickAt(win, at(100, small), at(280, small));  // options
+    ASSERT_EQ(sendToWindow(win, "key F12"), 0);
+    ASSERT_TRUE(game.waitForOutput("Screenshot saved", 20)) << game.output();
+    // The mouse sensitivity's "more", on the last row.
+    clickAt(win, at(400, small), at(475, small));
+    ASSERT_EQ(runCommand("xdotool windowsize " + id + " 1920 1080"), 0);
+    ASSERT_TRUE(game.waitForOutput("Rescaling to (1920,1080)", 20)) << game.output();
+    pause(400);
+    ASSERT_EQ(sendToWindow(win, "key F12"), 0);
+    pause(1500);
+    const RunResult r = game.quitFromMenu();
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(readFile(dir.file("config.xml")).find("<mouse_sensitivity>0.6</mouse_sensitivity>"),
+              std::string::npos)
+        << "the click on the scaled last row took";
+
+    const std::vector<std::string> shots = screenshotsTaken(dir.path());
+    ASSERT_EQ(shots.size(), 2u) << r.out;
+    keepPicture(shots[0], "options-menu-640x480.png");
+    keepPicture(shots[1], "options-menu-1920x1080.png");
+    const struct {
+        const std::string& picture;
+        float scale;
+        int width, height;
+    } views[] = {{shots[0], small, 640, 480}, {shots[1], 1.f, 1920, 1080}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.width);
+        EXPECT_NE(averageColour(v.picture, v.width - 1, v.height - 1, 1, 1).r, -1)
+            << "the picture is the window's size";
+        // The last row's two buttons stand out from the panel below them.
+        const int rowTop = at(458, v.scale), rowHeight = at(34, v.scale);
+        const Pixel panel = averageColour(v.picture, at(260, v.scale), at(504, v.scale),
+                                          at(180, v.scale), at(14, v.scale));
+        for (int left : {260, 360}) {
+            const Pixel button = averageColour(v.picture, at(left, v.scale), rowTop,
+                                               at(80, v.scale), rowHeight);
+            EXPECT_GT(std::abs(brightness(button) - brightness(panel)), 60) << left;
+        }
+        // The footer line under the panel is drawn inside the picture.
+        const Pixel footer = averageColour(v.picture, at(50, v.scale), at(536, v.scale),
+                                           at(250, v.scale), at(18, v.scale));
+        const Pixel belowFooter = averageColour(v.picture, at(50, v.scale), at(570, v.scale),
+                                                at(250, v.scale), at(20, v.scale));
+        EXPECT_GT(brightness(footer), brightness(belowFooter) + 10);
+    }
 }

@@ -24,6 +24,7 @@
 #include "scene/GameScene.h"
 #include "world/WorldIndexator.h"
 #include "world/WorldSettings.h"
+#include "worldgen/ShadowCalculator.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -442,6 +443,34 @@ TEST(Scene, OptionKeysAndTheirDefaults) {
     EXPECT_TRUE(worldSettings().staticShadows);
     EXPECT_TRUE(worldIndexator->progressiveLoading);
     EXPECT_FLOAT_EQ(player().mouseSensitivity, 0.5f);
+}
+
+// The shadow workers: a positive BLOCKSCAPE_SHADOW_THREADS takes the place
+// of shadow_threads, anything else leaves it; one per core when neither
+// gives a count, at most 256.
+TEST(Scene, ShadowThreadCountComesFromTheSettingsOrTheEnvironment) {
+    testsupport::TempDir dir;
+    auto threads = [&dir](int configured) {
+        testsupport::writeFile(dir.file("config.xml"),
+                               "<config><int><shadow_threads>" + std::to_string(configured) +
+                                   "</shadow_threads></int></config>");
+        XMLSimple config;
+        config.load(dir.file("config.xml"));
+        return shadows::shadowThreadCount(GameSettings::read(config).shadowThreads);
+    };
+    setenv("BLOCKSCAPE_SHADOW_THREADS", "3", 1);
+    EXPECT_EQ(threads(0), 3);
+    setenv("BLOCKSCAPE_SHADOW_THREADS", "nonsense", 1);
+    EXPECT_GE(threads(0), 1);
+    unsetenv("BLOCKSCAPE_SHADOW_THREADS");
+    EXPECT_GE(threads(0), 1);
+    EXPECT_EQ(threads(5), 5);
+    EXPECT_EQ(threads(100000), 256);
+    setenv("BLOCKSCAPE_SHADOW_THREADS", "3", 1);
+    EXPECT_EQ(threads(5), 3);
+    setenv("BLOCKSCAPE_SHADOW_THREADS", "1000", 1);
+    EXPECT_EQ(threads(5), 256);
+    unsetenv("BLOCKSCAPE_SHADOW_THREADS");
 }
 
 TEST(Scene, ReverseMouseYSwitchIsReported) {

@@ -236,22 +236,13 @@ TEST_F(Shadows, AllRegionsPrintOneLinePerRegionInGridOrder) {
     }
 }
 
-TEST_F(Shadows, ThreadCountComesFromTheEnvironment) {
-    setenv("BLOCKSCAPE_SHADOW_THREADS", "3", 1);
-    EXPECT_EQ(shadows::shadowThreadCount(), 3);
-    setenv("BLOCKSCAPE_SHADOW_THREADS", "nonsense", 1);
-    EXPECT_GE(shadows::shadowThreadCount(), 1);
-    unsetenv("BLOCKSCAPE_SHADOW_THREADS");
-    EXPECT_GE(shadows::shadowThreadCount(), 1);
-}
-
-TEST_F(Shadows, ConfiguredThreadCountYieldsToTheEnvironment) {
-    unsetenv("BLOCKSCAPE_SHADOW_THREADS");
+// The count the caller configured (the game's settings, where the
+// environment's override is read), else one per core; at most 256.
+TEST_F(Shadows, ThreadCountIsTheConfiguredOneWithinItsBounds) {
     EXPECT_EQ(shadows::shadowThreadCount(5), 5);
     EXPECT_EQ(shadows::shadowThreadCount(100000), 256);
-    setenv("BLOCKSCAPE_SHADOW_THREADS", "3", 1);
-    EXPECT_EQ(shadows::shadowThreadCount(5), 3);
-    unsetenv("BLOCKSCAPE_SHADOW_THREADS");
+    EXPECT_GE(shadows::shadowThreadCount(), 1);
+    EXPECT_GE(shadows::shadowThreadCount(-3), 1);
 }
 
 TEST_F(Shadows, OneAndFourThreadsSaveTheSameWorldFile) {

@@ -6,6 +6,7 @@
 #include "Assets.h"
 #include "Canvas.h"
 #include "Widgets.h"
+#include "scene/OptionsTable.h"
 
 namespace assets {
 namespace {
@@ -47,12 +48,11 @@ void makeOptionsMenu(const std::string& path, const std::string& fonts) {
         }
 
     p.label("Settings", 50, 243, 14, kGold);
-    const char* rows[5] = {"View distance", "Static shadows", "Reverse mouse Y",
-                           "Progressive loading", "Mouse sensitivity"};
-    for (int row = 0; row < 5; ++row) {
+    for (int row = 0; row < optionsMenuRows(); ++row) {
+        const OptionRow& option = optionRow(optionInMenuRow(row));
         float y = 250 + 50 * row;
-        p.label(rows[row], 240, y + 30, 14, RGBA(1, 1, 1), true, true);
-        bool onOff = row > 0 && row < 4;
+        p.label(option.menuLabel, 240, y + 30, 14, RGBA(1, 1, 1), true, true);
+        bool onOff = option.type == OptionType::Bool;
         p.button(253, y + 4, 347, y + 46, onOff ? "off" : "less", onOff ? redButton() : blueButton(), 17);
         p.button(353, y + 4, 447, y + 46, onOff ? "on" : "more", onOff ? greenButton() : blueButton(), 17);
     }

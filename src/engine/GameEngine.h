@@ -2,6 +2,9 @@
 // game script and the menu sprites; creates them in a fixed order at
 // start-up, runs one frame per main-loop iteration (input, world update,
 // saved games, the script's frame, menu overlays) and tears down in reverse.
+// Its jobs by file: GameEngine.cpp the start-up and the frame loop,
+// GameEngineMenus.cpp the menus and options, GameEngineScript.cpp the
+// script's load and reload (the command line and folders: GameLaunch).
 // Relies on the device manager, the sprite manager, the world scene and the
 // script host.
 #pragma once
@@ -86,8 +89,3 @@ private:
     OptionsState keptOptions;
     int64_t frameCount = 0;
 };
-
-// Constructs the engine, runs frames while it runs (a replay: until its
-// last frame), shuts it down; 0, or 1 for a command line that does not go
-// together. --record and --replay install the frame source around the run.
-int runGame(const std::vector<std::string>& args);

@@ -1,5 +1,5 @@
 // Process entry: builds the argument list and hands it to runGame.
-#include "engine/GameEngine.h"
+#include "engine/GameLaunch.h"
 
 #include <string>
 #include <vector>

@@ -36,23 +36,7 @@ Pixel demoFogColour() {
 std::string script(const Pixel& fog) {
     const std::string colour =
         std::to_string(fog.r) + ", " + std::to_string(fog.g) + ", " + std::to_string(fog.b);
-    return starterWorldCallbacks("setFogColor(" + colour + ") setPlayerMovementNone()") +
-           "function lua_loop()\n"
-           "  local y = nil\n"
-           "  if getKey('1') == 1 then y = 300 end\n"
-           "  if getKey('2') == 1 then y = 1500 end\n"
-           "  if getKey('3') == 1 then y = 4000 end\n"
-           "  if y then\n"
-           "    setPlayerPosition(2500, y, 0)\n"
-           "    setCameraAngleAndDistance(-20, -90, 40)\n"
-           "  else\n"
-           "    setPlayerPosition(2500, 40, 0)\n"
-           "    setCameraAngleAndDistance(0, -90, 40)\n"
-           "  end\n"
-           "  clearBackground()\n"
-           "  draw3DWorld()\n"
-           "  draw2DWorld()\n"
-           "end\n";
+    return seaViewScript(colour, {{"1", 300, -20, 40}, {"2", 1500, -20, 40}, {"3", 4000, -20, 40}});
 }
 
 // The pictures on the sea and at the three heights, kept as

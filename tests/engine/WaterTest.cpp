@@ -16,20 +16,7 @@ namespace {
 
 // The viewer stands far out at sea, east of the starter island, looking
 // away from it; while the key u is held it is 70 units below the surface.
-const std::string kScript =
-    starterWorldCallbacks("setFogColor(255, 255, 255) setPlayerMovementNone()") +
-    "function lua_loop()\n"
-    "  if getKey('u') == 1 then\n"
-    "    setPlayerPosition(2500, -70, 0)\n"
-    "    setCameraAngleAndDistance(-10, -90, 10)\n"
-    "  else\n"
-    "    setPlayerPosition(2500, 40, 0)\n"
-    "    setCameraAngleAndDistance(0, -90, 40)\n"
-    "  end\n"
-    "  clearBackground()\n"
-    "  draw3DWorld()\n"
-    "  draw2DWorld()\n"
-    "end\n";
+const std::string kScript = seaViewScript("255, 255, 255", {{"u", -70, -10, 10}});
 
 struct Views {
     std::string above, below;

@@ -36,6 +36,12 @@
 
 namespace {
 
+// A configuration of entries ("<bool>...</bool>") read from a file in dir.
+void loadConfig(XMLSimple& config, const testsupport::TempDir& dir, const std::string& entries) {
+    testsupport::writeFile(dir.file("config.xml"), "<config>" + entries + "</config>");
+    config.load(dir.file("config.xml"));
+}
+
 // A red box figure, 33 units tall in the file (about 10 at the player's
 // scale of 0.3), standing on its origin.
 std::string boxFigure() {
@@ -429,10 +435,8 @@ TEST(Scene, OptionKeysAndTheirDefaults) {
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {
-        testsupport::writeFile(dir.file("config.xml"),
-                               std::string("<config>") + c.entries + "</config>");
         XMLSimple config;
-        config.load(dir.file("config.xml"));
+        loadConfig(config, dir, c.entries);
         const GameSettings s = GameSettings::read(config);
         EXPECT_EQ(s.staticShadows, c.shadows) << c.entries;
         EXPECT_EQ(s.reverseMouseY, c.reverse) << c.entries;
@@ -451,11 +455,9 @@ TEST(Scene, OptionKeysAndTheirDefaults) {
 TEST(Scene, ShadowThreadCountComesFromTheSettingsOrTheEnvironment) {
     testsupport::TempDir dir;
     auto threads = [&dir](int configured) {
-        testsupport::writeFile(dir.file("config.xml"),
-                               "<config><int><shadow_threads>" + std::to_string(configured) +
-                                   "</shadow_threads></int></config>");
         XMLSimple config;
-        config.load(dir.file("config.xml"));
+        loadConfig(config, dir,
+                   "<int><shadow_threads>" + std::to_string(configured) + "</shadow_threads></int>");
         return shadows::shadowThreadCount(GameSettings::read(config).shadowThreads);
     };
     setenv("BLOCKSCAPE_SHADOW_THREADS", "3", 1);
@@ -532,10 +534,8 @@ TEST(Scene, NumericSettingsAreCheckedAgainstTheirLimits) {
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {
-        testsupport::writeFile(dir.file("config.xml"),
-                               std::string("<config>") + c.entries + "</config>");
         XMLSimple config;
-        config.load(dir.file("config.xml"));
+        loadConfig(config, dir, c.entries);
         EXPECT_EQ(GameSettings::limitsProblem(config), c.problem) << c.entries;
     }
 }

@@ -290,4 +290,22 @@ std::vector<std::string> replayPictures(const TempDir& dir, const std::vector<Bo
     return shots;
 }
 
+std::string seaViewScript(const std::string& fogColour, const std::vector<KeyedSeaView>& views) {
+    auto place = [](int y, int pitch, int distance) {
+        return "    setPlayerPosition(2500, " + std::to_string(y) + ", 0)\n" +
+               "    setCameraAngleAndDistance(" + std::to_string(pitch) + ", -90, " +
+               std::to_string(distance) + ")\n";
+    };
+    std::string loop = "function lua_loop()\n";
+    for (const KeyedSeaView& v : views)
+        loop += std::string(&v == &views.front() ? "  if" : "  elseif") + " getKey('" + v.key +
+                "') == 1 then\n" + place(v.y, v.pitch, v.distance);
+    loop += views.empty() ? place(40, 0, 40) : "  else\n" + place(40, 0, 40) + "  end\n";
+    return starterWorldCallbacks("setFogColor(" + fogColour + ") setPlayerMovementNone()") + loop +
+           "  clearBackground()\n"
+           "  draw3DWorld()\n"
+           "  draw2DWorld()\n"
+           "end\n";
+}
+
 }  // namespace testsupport

@@ -101,4 +101,16 @@ std::vector<std::string> replayPictures(const TempDir& dir, const std::vector<Bo
                                         const std::string& script, const ReplayScript& replay,
                                         const std::vector<std::string>& names);
 
+// A view of the sea taken while a key is held: the player at height y
+// above (2500, 0), the camera pitched by pitch degrees at distance.
+struct KeyedSeaView {
+    const char* key;
+    int y, pitch, distance;
+};
+// A game script for the starter world that looks far out to sea, east of
+// the island and away from it (the player at (2500, 40, 0), the camera
+// level at 40), in fog of the colour "r, g, b", or from the first keyed
+// view whose key is held; it draws the 3D and 2D passes.
+std::string seaViewScript(const std::string& fogColour, const std::vector<KeyedSeaView>& views);
+
 }  // namespace testsupport

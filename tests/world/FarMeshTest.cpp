@@ -6,17 +6,14 @@
 // pictures are kept under the build folder (test-artefacts/).
 #include "WorldTestSupport.h"
 
-#include "Camera.h"
 #include "GLManager.h"
-#include "ImageFiles.h"
+#include "Pictures.h"
 #include "Scene3D.h"
 #include "world/FarMesher.h"
 #include "world/WorldSettings.h"
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
-#include <png.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -210,14 +207,8 @@ protected:
     static constexpr int W = 320, H = 240;
     static void SetUpTestSuite() { worldtest::openWorldWindow(); }
 
-    static std::string artefacts() {
-        const std::string folder = std::string(BLOCKSCAPE_GAME_DIR) + "/../test-artefacts";
-        mkdir(folder.c_str(), 0755);
-        return folder;
-    }
-
     void keep(const Bytes& picture, const std::string& name) {
-        writePng(artefacts() + "/" + name + ".png", W, H, PNG_COLOR_TYPE_RGB, 8, picture);
+        testsupport::keepPicture(picture, W, H, name + ".png");
     }
 
     // The clear colour (0.2, 0.3, 0.9), within the rounding of the driver.
@@ -262,26 +253,14 @@ protected:
 
     // One frame from eye toward angles (the world's meshes as they are).
     Bytes frame(const Vector3f& eye, const Vector3f& angles, bool cull = true) {
-        Scene3D* scene = GLManager::scene3D;
-        scene->camera->position = eye;
-        scene->camera->setRotation(angles);
-        scene->farDistance = 2.f * std::max(worldIndexator->activeDistance, worldIndexator->farDistance);
-        glClearColor(0.2f, 0.3f, 0.9f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene->setupView();
+        GLManager::scene3D->farDistance =
+            2.f * std::max(worldIndexator->activeDistance, worldIndexator->farDistance);
+        testsupport::beginWorldView(eye, angles);
         testing::internal::CaptureStdout();
         worldIndexator->updateRegions(eye);
         worldIndexator->drawRegions(eye, false, cull);
         testing::internal::GetCapturedStdout();
-        glFinish();
-        Bytes pixels(size_t(W) * H * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        Bytes flipped(pixels.size());
-        for (int y = 0; y < H; ++y)
-            std::copy(pixels.begin() + ptrdiff_t(y) * W * 3, pixels.begin() + ptrdiff_t(y + 1) * W * 3,
-                      flipped.begin() + ptrdiff_t(H - 1 - y) * W * 3);
-        return flipped;
+        return testsupport::readWindowPicture(W, H);
     }
 
     // Frames until every region to draw coarse has its mesh (bounded by

@@ -737,7 +737,9 @@ int main(int argc, char** argv) {
             const int stillFrames = tiny ? 40 : 150;
             const std::string logFar = dir + "/frames-down-far.tsv", logFull = dir + "/frames-down-full.tsv";
             const bool okFar = flight(file, "1", stillFrames, span, 1500, terrain.cubeSize, logFar, "", true, 6000, 3000.f);
-            const bool okFull = flight(file, "1", stillFrames, span, 6000, terrain.cubeSize, logFull, "", true, 0, 3000.f);
+            // Full detail meshed on the frame thread: every region it draws
+            // is made in the frame that needs it, so the count is complete.
+            const bool okFull = flight(file, "0", stillFrames, span, 6000, terrain.cubeSize, logFull, "", true, 0, 3000.f);
             const LogFigures down = readFrameLog(logFar, 5), full = readFrameLog(logFull, 5);
             if (okFar && okFull && down.frames > 0 && full.frames > 0)
                 row("looking straight down from 3000 up: regions drawn, full to 1500 and coarse to 6000 vs full detail to 6000",

@@ -559,7 +559,9 @@ int main(int argc, char** argv) {
         "<= 1 : 10");
 
     // 8. The far view, without a window: the coarse meshes of the whole
-    // terrain against the full ones as drawn (neighbours hiding faces).
+    // terrain against the full ones as drawn (neighbours hiding faces); the
+    // making times include finding the neighbours' cubes, as the frame
+    // thread does before handing a job to the workers.
     {
         const int32_t cellCubes = FarMesher::cellCubesFor(terrain.cubesPerRegion);
         RegionMesher::Settings farSettings = settings;
@@ -582,8 +584,11 @@ int main(int argc, char** argv) {
                                           float(a.y()) * worldIndexator->sizeOneRegion,
                                           float(a.z()) * worldIndexator->sizeOneRegion);
                         int64_t t0 = platform::threadCpuMicros();
+                        // As the game makes them: border faces hidden by the
+                        // neighbours' cubes.
                         coarseQuads += FarMesher::build(r->zones, farSettings, lo, terrain.cubesPerRegion,
-                                                        cellCubes).quadCount();
+                                                        cellCubes, worldIndexator->occludersFor(l, settings))
+                                           .quadCount();
                         int64_t t1 = platform::threadCpuMicros();
                         mesher.build(r->zones, settings, {}, worldIndexator->occludersFor(l, settings));
                         int64_t t2 = platform::threadCpuMicros();

@@ -730,9 +730,11 @@ int main(int argc, char** argv) {
                         fmt("%.2f x (%.2f ms vs %.2f ms median; engine's own part %.2f ms vs ",
                             with[k].medianCpu / std::max(1.0, without[k].medianCpu), with[k].medianCpu / 1000,
                             without[k].medianCpu / 1000, with[k].medianOwn / 1000) +
-                            fmt("%.2f ms); frames over 2 x the median with them: %.0f of %.0f, worst %.1f x; ",
+                            fmt("%.2f ms); frames over 2 x the median with them: %.0f of %.0f, worst %.1f x ",
                                 without[k].medianOwn / 1000, double(with[k].hitches), double(with[k].frames),
                                 with[k].maxCpu / std::max(1.0, with[k].medianCpu)) +
+                            fmt("(without: %.0f, worst %.1f x); ", double(without[k].hitches),
+                                without[k].maxCpu / std::max(1.0, without[k].medianCpu)) +
                             fmt("%.0f regions coarse and %.0f in full on average, %.0f quads drawn (without: %.0f)",
                                 with[k].meanFar, with[k].meanDrawn, with[k].meanQuads, without[k].meanQuads),
                         "<= 1.3 x, none over 2 x");

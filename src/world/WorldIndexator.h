@@ -376,8 +376,10 @@ private:
     Neighbourhood farKeptFor{};
     uint64_t farKeptTable = ~uint64_t(0);
     bool farMeshesHeld = false;
-    // The cube types of the coarse meshes, gathered again when coarse
-    // meshes were made or dropped since (farMeshChanges).
+    // The cube types of the coarse meshes: those of every coarse mesh made
+    // are added, and the list is gathered again when coarse meshes were
+    // dropped since (farMeshChanges).
+    void addFarTypes(const std::vector<int32_t>& types);
     std::vector<int32_t> farTypesInUse;
     uint64_t farMeshChanges = 0;
     uint64_t farTypesVersion = ~uint64_t(0);

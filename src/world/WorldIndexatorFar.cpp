@@ -135,6 +135,13 @@ void WorldIndexator::drawFarRegion(const WorldRegion* wr, const Vector3f& lo, co
     lastFrame.triangles += quads * 2;
 }
 
+void WorldIndexator::addFarTypes(const std::vector<int32_t>& types) {
+    // Gathered again in full only after coarse meshes were dropped.
+    for (int32_t type : types)
+        if (std::find(farTypesInUse.begin(), farTypesInUse.end(), type) == farTypesInUse.end())
+            farTypesInUse.push_back(type);
+}
+
 void WorldIndexator::updateFarRegions(const Vector3f& cameraPosition) {
     if (!farViewOn()) {
         // Switched off (or nearer than the view distance): nothing is kept.
@@ -265,7 +272,7 @@ void WorldIndexator::drawFarRegions(const Vector3f& cameraPosition, const ViewVo
                     if (uploaded == 0 || platform::monotonicMicros() - start <= meshUploadBudgetMicros) {
                         wr->finishFarJob(vertexPool.get());
                         ++uploaded;
-                        ++farMeshChanges;
+                        addFarTypes(wr->farTypes);
                     }
                 } else if (!wr->pendingFar && wanted) {
                     if (meshWorkers) {
@@ -276,7 +283,7 @@ void WorldIndexator::drawFarRegions(const Vector3f& cameraPosition, const ViewVo
                                            occludersFor(r.local, meshSettings()), neighbourStamp(r.local),
                                            vertexPool.get());
                         ++madeHere;
-                        ++farMeshChanges;
+                        addFarTypes(wr->farTypes);
                     }
                 }
             }

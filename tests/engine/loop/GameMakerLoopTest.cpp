@@ -99,6 +99,10 @@ TEST(GameMakerLoop, NewGameRunsFromAnotherWorkingFolder) {
                              "menus/main_menu.png", "obj_player/player_frame1.obj",
                              "obj_demo/gem.obj", "sound/gem.wav"})
         EXPECT_TRUE(fileExists(game + "/" + file)) << file;
+    // The new game draws coarse land to four times its view distance.
+    const std::string config = readFile(game + "/config.xml");
+    EXPECT_NE(config.find("<view_distance>1200.0</view_distance>"), std::string::npos) << config;
+    EXPECT_NE(config.find("<far_view_distance>4800.0</far_view_distance>"), std::string::npos) << config;
     // A folder that already holds a game is refused.
     const RunResult again = GameProcess(root.path(), {"--new", game}).wait(60);
     EXPECT_EQ(again.exitStatus, 1);

@@ -6,7 +6,14 @@ cd "$(dirname "$0")"
 ROOT=$(pwd)
 
 ./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A new build folder compiles in batches of files (a unity build), about
+# twice as fast; an existing one keeps how it was made.
+UNITY_ARG=""
+if [ ! -f build/CMakeCache.txt ]; then
+    UNITY_ARG="-DCMAKE_UNITY_BUILD=ON"
+fi
+# shellcheck disable=SC2086
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $UNITY_ARG >/dev/null
 # Only the game: the engine, its assets and its world (./test.sh builds the
 # tests and benchmarks too).
 if [ ! -x build/blockscape ]; then

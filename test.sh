@@ -45,6 +45,13 @@ if [ -n "$SANITIZE" ]; then
         && [ -f build/fixtures/starter/world.dat ]; then
         CONFIG_ARGS="$CONFIG_ARGS -DBLOCKSCAPE_PREBUILT_GAME=$(pwd)/build"
     fi
+    # Test code is not instrumented and holds no build path, so its objects
+    # are the normal build's, brought up to date first (nothing to do when
+    # the normal build has just run).
+    if [ -d build/test-objects ]; then
+        cmake --build build --target test_objects -j "$JOBS"
+        CONFIG_ARGS="$CONFIG_ARGS -DBLOCKSCAPE_PREBUILT_TESTS=$(pwd)/build"
+    fi
     # Reports end the process with a status of their own (86), so that no
     # report passes for the fatal report's status 1 in a death test.
     export ASAN_OPTIONS="exitcode=86:detect_leaks=0:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
@@ -58,8 +65,14 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 # Ninja for a new build folder (it starts work sooner and keeps both
 # processors busy); an existing folder keeps the generator it was made with.
-if [ ! -f "$BUILD_DIR/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
-    CONFIG_ARGS="$CONFIG_ARGS -G Ninja"
+# A new folder also compiles the engine, the game and the tools in batches
+# of files (a unity build), which halves their compile time: each batch
+# reads the shared headers once. UNITY=OFF compiles file by file.
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+    if command -v ninja >/dev/null 2>&1; then
+        CONFIG_ARGS="$CONFIG_ARGS -G Ninja"
+    fi
+    CONFIG_ARGS="$CONFIG_ARGS -DCMAKE_UNITY_BUILD=${UNITY:-ON}"
 fi
 # shellcheck disable=SC2086
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo $CONFIG_ARGS >/dev/null

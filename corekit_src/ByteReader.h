@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 class ByteReader {
 public:
@@ -58,6 +59,10 @@ public:
     size_t bytesLeft() const { return static_cast<size_t>(end - at); }
     size_t position() const { return static_cast<size_t>(at - begin); }
     size_t size() const { return static_cast<size_t>(end - begin); }
+    // " (at byte <offset> of <size>)": where a report about these bytes points.
+    std::string placeOf(size_t offset) const {
+        return " (at byte " + std::to_string(offset) + " of " + std::to_string(size()) + ")";
+    }
     // The next unread byte.
     const unsigned char* here() const { return at; }
 

@@ -4,7 +4,7 @@
 #include "FailCheck.h"
 #include "TightPixelRows.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <GL/glu.h>
 
 unsigned int GLManager::createTexture(const unsigned char* data, int width, int height,

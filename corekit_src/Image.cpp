@@ -3,7 +3,7 @@
 #include "GLManager.h"
 #include "ImageLoader.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 // the pixel count, so a damaged file is refused rather than overrun.
 #include "ImageLoader.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 #include <cstring>
 

@@ -31,6 +31,7 @@ constexpr int KEY_CTRL_SHIFT_Z = 268;
 constexpr int KEY_F2 = KEY_F1 + 1;
 constexpr int KEY_F3 = KEY_F1 + 2;
 constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_TAB = 9;
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_DELETE = 127;
 

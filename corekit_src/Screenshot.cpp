@@ -3,7 +3,7 @@
 #include "GLManager.h"
 #include "platform/Platform.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <png.h>
 
 #include <algorithm>

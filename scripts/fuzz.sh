@@ -60,6 +60,8 @@ if [ ! -f "$BUILD_DIR/game/world.dat" ]; then
 fi
 GAME="$BUILD_DIR/game"
 
+# The fuzzing build compiles file by file (no unity build), so it also
+# shows that every source file compiles on its own, with its own includes.
 if [ ! -f "$FUZZ_DIR/CMakeCache.txt" ]; then
     # shellcheck disable=SC2086
     cmake -S . -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -3,6 +3,7 @@
 // refuses quietly; callers go on and still place the window.
 #include "Platform.h"
 
+#include <GL/glew.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

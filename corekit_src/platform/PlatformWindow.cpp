@@ -2,6 +2,7 @@
 // physical key of each key event from the X keyboard map.
 #include "Platform.h"
 
+#include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>

@@ -5,7 +5,7 @@
 #include "GLManager.h"
 #include "Scene3D.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>

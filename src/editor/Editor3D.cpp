@@ -22,7 +22,6 @@
 namespace {
 
 // Tab, as typed: completes a texture file name.
-constexpr int TAB_KEY = 9;
 
 const char* const QUESTION_LABELS[10] = {
     "Top texture: ",
@@ -185,7 +184,7 @@ void Editor3D::questionKey(int key) {
         if (key == KEY_ENTER) {
             faceTextureNames[size_t(questionStep - 1)] = textEntry.text;
             advanceQuestion();
-        } else if (key == TAB_KEY) {
+        } else if (key == KEY_TAB) {
             textEntry.text = completeName(textEntry.text, textureFileNames);
             textEntry.caret = static_cast<int32_t>(textEntry.text.size());
         } else {

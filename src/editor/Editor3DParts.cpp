@@ -11,14 +11,13 @@
 #include "world/PartFile.h"
 #include "world/IndexedWorld.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 #include <cmath>
 #include <iostream>
 
 namespace {
 
-constexpr int TAB_KEY = 9;
 constexpr float PANEL_SCALE = 0.6f;
 
 }  // namespace
@@ -50,7 +49,7 @@ void Editor3D::partNameKey(int key) {
         savePart(textEntry.text);
         return;
     }
-    if (key == TAB_KEY) {
+    if (key == KEY_TAB) {
         textEntry.text = completeName(textEntry.text, partNames);
         textEntry.caret = static_cast<int32_t>(textEntry.text.size());
         return;

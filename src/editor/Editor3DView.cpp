@@ -20,7 +20,7 @@
 #include "world/CubeType.h"
 #include "world/IndexedWorld.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>

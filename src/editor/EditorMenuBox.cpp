@@ -7,7 +7,7 @@
 #include "Sprite.h"
 #include "SpriteManager.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>

@@ -18,10 +18,6 @@ namespace {
 
 Camera& camera() { return *GLManager::scene3D->camera; }
 
-std::string at(const ByteReader& in, size_t offset) {
-    return " (at byte " + std::to_string(offset) + " of " + std::to_string(in.size()) + ")";
-}
-
 bool withinLimit(float v) { return std::isfinite(v) && std::fabs(v) <= SavedGame::VALUE_LIMIT; }
 
 }  // namespace
@@ -88,7 +84,7 @@ std::string SavedGame::parse(const unsigned char* data, size_t size, SavedGameCo
     ByteReader in(data, size);
     if (in.bytesLeft() < size_t(PLAYER_BLOCK_BYTES))
         return "the player's block is cut short: " + std::to_string(PLAYER_BLOCK_BYTES) +
-               " bytes needed, " + std::to_string(in.bytesLeft()) + " there" + at(in, 0);
+               " bytes needed, " + std::to_string(in.bytesLeft()) + " there" + in.placeOf(0);
     float* const fields[] = {&out.x, &out.y, &out.z, &out.yaw, &out.pitch};
     const char* const names[] = {"position x", "position y", "position z", "camera yaw",
                                  "camera pitch"};
@@ -97,30 +93,30 @@ std::string SavedGame::parse(const unsigned char* data, size_t size, SavedGameCo
         in.readFloat(*fields[i]);
         if (!withinLimit(*fields[i]))
             return std::string("the ") + names[i] + " is not a finite number within 1e9" +
-                   at(in, offset);
+                   in.placeOf(offset);
     }
     const size_t typeOffset = in.position();
     in.readInt32(out.movementType);
     if (out.movementType < MVT_TYPE_WALK || out.movementType > MVT_TYPE_NONE)
         return "movement type " + std::to_string(out.movementType) + " is not 0 to 3" +
-               at(in, typeOffset);
+               in.placeOf(typeOffset);
 
     // A file that ends with the player's block has no global variables.
     if (in.bytesLeft() == 0) return std::string();
     const size_t countOffset = in.position();
     int32_t count = 0;
-    if (!in.readInt32(count)) return "the count of global variables is cut short" + at(in, countOffset);
+    if (!in.readInt32(count)) return "the count of global variables is cut short" + in.placeOf(countOffset);
     // Each record takes at least 8 bytes (length and value).
     if (count < 0 || static_cast<uint64_t>(count) > in.bytesLeft() / 8)
         return "the count of global variables " + std::to_string(count) +
-               " does not fit in the bytes left" + at(in, countOffset);
+               " does not fit in the bytes left" + in.placeOf(countOffset);
     for (int32_t i = 0; i < count; ++i) {
         const size_t recordOffset = in.position();
         int32_t length = 0;
         in.readInt32(length);
         if (length < 0 || static_cast<uint64_t>(length) + 4 > in.bytesLeft())
             return "the name length " + std::to_string(length) + " of global variable " +
-                   std::to_string(i + 1) + " does not fit in the bytes left" + at(in, recordOffset);
+                   std::to_string(i + 1) + " does not fit in the bytes left" + in.placeOf(recordOffset);
         std::string name(static_cast<size_t>(length), '\0');
         in.readBytes(&name[0], name.size());
         int32_t value = 0;
@@ -129,7 +125,7 @@ std::string SavedGame::parse(const unsigned char* data, size_t size, SavedGameCo
     }
     if (in.bytesLeft() != 0)
         return std::to_string(in.bytesLeft()) + " bytes follow the last global variable" +
-               at(in, in.position());
+               in.placeOf(in.position());
     return std::string();
 }
 

@@ -28,10 +28,6 @@ constexpr uint64_t MIN_ZONE_BYTES = 56;
 constexpr uint64_t OBJECT_BYTES = 24;
 constexpr int32_t INDEX_LIMIT = 1 << 28;
 
-std::string at(const ByteReader& in, size_t offset) {
-    return " (at byte " + std::to_string(offset) + " of " + std::to_string(in.size()) + ")";
-}
-
 bool readUInt64(ByteReader& in, uint64_t& v) {
     uint32_t lo = 0, hi = 0;
     if (!in.readUInt32(lo) || !in.readUInt32(hi)) return false;
@@ -95,7 +91,7 @@ public:
 
 private:
     std::string fail(size_t offset, const std::string& what) {
-        problem = what + at(in, offset);
+        problem = what + in.placeOf(offset);
         return problem;
     }
     bool failed(size_t offset, const std::string& what) {

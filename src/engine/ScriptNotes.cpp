@@ -5,7 +5,7 @@
 #include "GLManager.h"
 #include "Scene2D.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 // How long a note stays, in milliseconds of the frame clock.
 static const int64_t kNoteMillis = 2500;

@@ -11,7 +11,7 @@
 #include "world/WorldIndexator.h"
 #include "world/WorldRegion.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 #include <cmath>
 #include <cstdio>

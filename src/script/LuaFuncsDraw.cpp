@@ -15,7 +15,7 @@
 #include "scene/GameScene.h"
 #include "platform/Platform.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 // load2DSprite(file) -> sprite
 int script_load2DSprite(lua_State* lua) {

@@ -9,7 +9,7 @@
 #include "script/ScriptContext.h"
 #include "Scene3D.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 // getCurrentObjectPosition() -> x, y, z
 int script_getCurrentObjectPosition(lua_State* lua) {

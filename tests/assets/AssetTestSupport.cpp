@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 
-std::string gamePath(const std::string& name) { return std::string(BLOCKSCAPE_GAME_DIR) + "/" + name; }
+std::string gamePath(const std::string& name) { return testsupport::gameDir() + "/" + name; }
 
 double Picture::meanBrightness() const {
     double sum = 0;

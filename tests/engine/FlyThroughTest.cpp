@@ -63,7 +63,7 @@ end
 )";
 
 std::string artefactFolder() {
-    std::string folder = std::string(BLOCKSCAPE_GAME_DIR) + "/../test-artefacts";
+    std::string folder = testsupport::gameDir() + "/../test-artefacts";
     mkdir(folder.c_str(), 0755);
     return folder;
 }

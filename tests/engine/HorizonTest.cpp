@@ -20,7 +20,7 @@ namespace {
 
 // The colour the shipped game script gives setFogColor.
 Pixel demoFogColour() {
-    const std::string script = readFile(BLOCKSCAPE_GAME_DIR "/world.lua");
+    const std::string script = readFile(testsupport::gameDir() + "/world.lua");
     const size_t at = script.find("setFogColor(");
     Pixel p{-1, -1, -1};
     if (at != std::string::npos)

@@ -119,7 +119,7 @@ void noFile(const std::string& path) {
 // the call, naming the function.
 TEST(HostileGame, SavedGameNamesOutsideTheRulesAreRefusedAtTheCall) {
     const std::string own = "it is one of the game's own files or has an extension the engine loads";
-    const std::string originalWorld = readFile(std::string(BLOCKSCAPE_STARTER_DIR) + "/world.dat");
+    const std::string originalWorld = readFile(testsupport::starterDir() + "/world.dat");
     auto keepsWorld = [originalWorld](const std::string& dir) {
         EXPECT_EQ(readFile(dir + "/world.dat"), originalWorld);
     };
@@ -299,7 +299,7 @@ TEST(HostileGame, LoadsOutsideTheGameFolderAreRefusedAtTheCall) {
          "local s = load2DSprite('shared.png') unload2DSprite(s) print('shared loaded')", 0,
          "lua print: shared loaded",
          [](const std::string& dir) {
-             ASSERT_EQ(symlink(BLOCKSCAPE_GAME_DIR "/loading.png", (dir + "/shared.png").c_str()), 0);
+             ASSERT_EQ(symlink((testsupport::gameDir() + "/loading.png").c_str(), (dir + "/shared.png").c_str()), 0);
          }},
         {"sound that is a folder", "loadSound('sound')", 1,
          loadRefused("loadSound", "'sound' is not a regular file"),
@@ -396,7 +396,7 @@ TEST(HostileGame, RunawayWorkIsStoppedEverywhere) {
 // recording over the game's own files are refused before anything else
 // happens, with a clear report.
 TEST(HostileGame, GameFilesAndRecordTargetsThatCannotBeUsedAreRefused) {
-    const std::string originalWorld = readFile(std::string(BLOCKSCAPE_STARTER_DIR) + "/world.dat");
+    const std::string originalWorld = readFile(testsupport::starterDir() + "/world.dat");
     auto keepsWorld = [originalWorld](const std::string& dir) {
         EXPECT_EQ(readFile(dir + "/world.dat"), originalWorld);
     };

@@ -7,7 +7,7 @@
 #include "ImageLoader.h"
 #include "TestSupport.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/resource.h>
@@ -326,18 +326,6 @@ TEST(ImageObjectDeathTest, BadFilesEndTheProgramWithAClearMessage) {
 
 namespace {
 
-// The sanitized build instruments the game's code, not the tests'.
-#if defined(__SANITIZE_ADDRESS__) || defined(BLOCKSCAPE_GAME_SANITIZED)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // The file with the picture size in its header replaced: in the JPEG frame
 // header (SOF0 or SOF2) or the PNG IHDR chunk, whose CRC is made right again.
@@ -397,7 +385,7 @@ TEST(ImageObjectDeathTest, OversizedImagesAreRefusedBeforeTheirPixelsAreAllocate
         // terabytes of shadow memory at start-up, so a sanitized build cannot
         // live under such a limit: there the refusal itself is checked.
         auto loadWithLittleMemory = [&] {
-            if (!kAddressSanitizer) {
+            if (!testsupport::gameSanitized()) {
                 rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
                 setrlimit(RLIMIT_DATA, &limit);
             }

@@ -16,14 +16,14 @@ const int kWindowWidth = 800;
 const int kMessageLeft = 20;
 
 Font& gameFont() {
-    static Font* font = new Font(BLOCKSCAPE_GAME_DIR "/default_font.png");
+    static Font* font = new Font(testsupport::gameDir() + "/default_font.png");
     return *font;
 }
 
 }  // namespace
 
 TEST(DemoText, EveryMessageFitsTheWindow) {
-    const std::string script = testsupport::readFile(BLOCKSCAPE_GAME_DIR "/world.lua");
+    const std::string script = testsupport::readFile(testsupport::gameDir() + "/world.lua");
     // say("text" .. value .. "text"): the quoted parts with two digits for
     // each value joined in.
     const std::regex call(R"(say\((.*)\)\s*$)");

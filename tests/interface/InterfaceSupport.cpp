@@ -7,7 +7,7 @@
 #include "SpriteManager.h"
 #include "TestSupport.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>

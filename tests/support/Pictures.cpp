@@ -3,8 +3,9 @@
 #include "Camera.h"
 #include "GLManager.h"
 #include "Scene3D.h"
+#include "TestSupport.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -49,16 +50,16 @@ int differingPixels(const Bytes& a, const Bytes& b, int tolerance) {
 
 void keepPicture(const std::string& png, const std::string& name) {
     std::error_code ec;
-    std::filesystem::create_directories(BLOCKSCAPE_ARTEFACT_DIR, ec);
-    std::filesystem::copy_file(png, BLOCKSCAPE_ARTEFACT_DIR "/" + name,
+    std::filesystem::create_directories(testsupport::artefactDir(), ec);
+    std::filesystem::copy_file(png, testsupport::artefactDir() + "/" + name,
                                std::filesystem::copy_options::overwrite_existing, ec);
     EXPECT_FALSE(ec) << "keeping " << png << ": " << ec.message();
 }
 
 void keepPicture(const Bytes& rgb, int width, int height, const std::string& name) {
     std::error_code ec;
-    std::filesystem::create_directories(BLOCKSCAPE_ARTEFACT_DIR, ec);
-    writePng(BLOCKSCAPE_ARTEFACT_DIR "/" + name, width, height, PNG_COLOR_TYPE_RGB, 8, rgb);
+    std::filesystem::create_directories(testsupport::artefactDir(), ec);
+    writePng(testsupport::artefactDir() + "/" + name, width, height, PNG_COLOR_TYPE_RGB, 8, rgb);
 }
 
 }  // namespace testsupport

@@ -37,7 +37,7 @@ std::string readOnlyFolderProblem(const std::string& gameFolder,
     const pid_t child = fork();
     if (child == 0) {
         if (!obeyFilePermissions()) _exit(1);
-        if (access(BLOCKSCAPE_BINARY, X_OK) != 0 || access(gameFolder.c_str(), R_OK | X_OK) != 0)
+        if (access(programPath().c_str(), X_OK) != 0 || access(gameFolder.c_str(), R_OK | X_OK) != 0)
             _exit(2);
         const std::string probe = readOnlyFolder + "/.write-probe";
         const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);

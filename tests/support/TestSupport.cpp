@@ -156,15 +156,15 @@ std::string readFile(const std::string& path) {
 bool fileExists(const std::string& path) { return fs::exists(path); }
 
 void copyDemoGame(const std::string& dir) {
-    fs::copy(BLOCKSCAPE_GAME_DIR, dir,
+    fs::copy(testsupport::gameDir(), dir,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 void copyGameFolder(const std::string& dir) {
-    fs::copy(BLOCKSCAPE_GAME_DIR, dir,
+    fs::copy(testsupport::gameDir(), dir,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     // The small starter world, its script and settings, not the demo game.
-    fs::copy(BLOCKSCAPE_STARTER_DIR, dir,
+    fs::copy(testsupport::starterDir(), dir,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
@@ -185,7 +185,7 @@ GameProcess::GameProcess(const std::string& dir, const std::vector<std::string>&
             setenv("BLOCKSCAPE_NO_DIALOG", "1", 1);
         if (inChild) inChild();
         std::vector<char*> argv;
-        std::string bin = BLOCKSCAPE_BINARY;
+        std::string bin = testsupport::programPath();
         argv.push_back(const_cast<char*>(bin.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

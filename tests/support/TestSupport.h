@@ -11,6 +11,20 @@
 
 namespace testsupport {
 
+// Where this build keeps what the tests use: its game folder (generated
+// files), the starter world, the folder for pictures the tests keep, the
+// program and the world builder. Compiled into the support library of each
+// build, so that test objects hold no build path and one compile of them
+// serves both the normal and the sanitized build.
+const std::string& gameDir();
+const std::string& starterDir();
+const std::string& artefactDir();
+const std::string& programPath();
+const std::string& worldbuilderPath();
+// Whether the game's code is built with the address sanitizer (whose
+// shadow memory no memory limit can hold).
+bool gameSanitized();
+
 // A fresh empty folder under /tmp, removed when the object goes.
 class TempDir {
 public:

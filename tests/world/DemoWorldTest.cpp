@@ -22,16 +22,16 @@ protected:
 
 TEST_F(DemoWorld, TwoBuildsGiveTheSameBytes) {
     const std::string again = dir.file("world.dat");
-    ASSERT_EQ(runCommand(std::string(BLOCKSCAPE_WORLDBUILDER) + " demo " BLOCKSCAPE_GAME_DIR
-                         "/config.xml " BLOCKSCAPE_GAME_DIR "/world_heightmap.png " + again),
+    ASSERT_EQ(runCommand(testsupport::worldbuilderPath() + " demo " + testsupport::gameDir() +
+                         "/config.xml " + testsupport::gameDir() + "/world_heightmap.png " + again),
               0);
-    const std::string built = readFile(BLOCKSCAPE_GAME_DIR "/world.dat");
+    const std::string built = readFile(testsupport::gameDir() + "/world.dat");
     EXPECT_GT(built.size(), 100000u);
     EXPECT_TRUE(readFile(again) == built) << "the demo world differs between two builds";
 }
 
 TEST_F(DemoWorld, IsPlayableFromItsStart) {
-    world->loadWorldFrom(BLOCKSCAPE_GAME_DIR "/world.dat");
+    world->loadWorldFrom(testsupport::gameDir() + "/world.dat");
     auto solid = [](float x, float y, float z) {
         return worldIndexator->collidesWithPoint(Vector3f(x, y, z));
     };

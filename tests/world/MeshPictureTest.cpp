@@ -30,7 +30,7 @@ protected:
 
     void loadWorldUnshifted() {
         testing::internal::CaptureStdout();
-        world->loadWorldFrom(std::string(BLOCKSCAPE_GAME_DIR) + "/world.dat");
+        world->loadWorldFrom(testsupport::gameDir() + "/world.dat");
         testing::internal::GetCapturedStdout();
         // Shifted textures draw new random shifts at every meshing, which
         // would make two pictures differ; they are drawn unshifted here.

@@ -286,7 +286,7 @@ TEST_F(RegionMeshing, FacesWithStaticShadowsAreNeverMerged) {
 
 TEST_F(RegionMeshing, StarterWorldRegionsKeepTheirPicture) {
     testing::internal::CaptureStdout();
-    world->loadWorldFrom(std::string(BLOCKSCAPE_GAME_DIR) + "/world.dat");
+    world->loadWorldFrom(testsupport::gameDir() + "/world.dat");
     testing::internal::GetCapturedStdout();
     size_t plain = 0, merged = 0;
     int regions = 0, hidden = 0;

@@ -228,7 +228,7 @@ TEST_F(WorldFile, RegionsGoToTheirAbsoluteIndexWhateverTheFileOrigin) {
 }
 
 TEST_F(WorldFile, StarterWorldOfTheGameFolderLoadsWithItsContent) {
-    world->loadWorldFrom(std::string(BLOCKSCAPE_STARTER_DIR) + "/world.dat");
+    world->loadWorldFrom(testsupport::starterDir() + "/world.dat");
     EXPECT_EQ(world->getNbCubeType(), 13);
     EXPECT_TRUE(worldIndexator->tableRegionOrigin <= Int3(-1, -1, -1));
     int zones = 0;

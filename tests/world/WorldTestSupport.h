@@ -31,7 +31,7 @@ inline void openWorldWindow() {
     if (deviceManager != nullptr) return;
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need a display";
     static testsupport::TempDir dir;
-    const std::string game = BLOCKSCAPE_GAME_DIR;
+    const std::string game = testsupport::gameDir();
     for (const char* n : {"cube_textures", "cube_shadowed_textures", "black_semi_transparent.png",
                           "whiteTexture.png", "water.png", "water_sub.png"})
         ASSERT_EQ(symlink((game + "/" + n).c_str(), dir.file(n).c_str()), 0) << n;

@@ -288,7 +288,7 @@ TEST_F(LandscapeGenerator, MissingHeightmapChangesNothing) {
 }
 
 TEST_F(LandscapeGenerator, FullWorldFollowsTheHeightmapAroundTheCursor) {
-    WorkingDirectory in(BLOCKSCAPE_GAME_DIR);
+    WorkingDirectory in(testsupport::gameDir());
     testing::internal::CaptureStdout();
     ASSERT_TRUE(landscape::generateFullWorld(*world, Int3(0, 0, 0), 8, types,
                                              workingFolderHeightmap(), noProgress));

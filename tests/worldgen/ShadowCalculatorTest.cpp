@@ -250,7 +250,7 @@ TEST_F(Shadows, OneAndFourThreadsSaveTheSameWorldFile) {
     testsupport::TempDir dir;
     const std::string plain = dir.file("plain.dat");
     {
-        WorkingDirectory in(BLOCKSCAPE_GAME_DIR);
+        WorkingDirectory in(testsupport::gameDir());
         generationSettings().nbAdditionalRandomCubes = 20;
         testing::internal::CaptureStdout();
         Heightmap heightmap;

@@ -14,7 +14,6 @@
 namespace assets {
 namespace {
 
-const float kPi = 3.14159265f;
 
 FILE* openModel(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");
@@ -25,40 +24,27 @@ FILE* openModel(const std::string& path) {
     return f;
 }
 
-// One axis-aligned box as six outward quads; `base` counts the vertices
-// written so far. Every corner uses the one texture coordinate.
-void box(FILE* f, int& base, float x0, float y0, float z0, float x1, float y1, float z1) {
-    const float c[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1},
-                           {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}};
-    for (const auto& v : c) std::fprintf(f, "v %.3f %.3f %.3f\n", v[0], v[1], v[2]);
-    const int q[6][4] = {{1, 2, 3, 4}, {8, 7, 6, 5}, {4, 3, 7, 8},
-                         {2, 1, 5, 6}, {1, 4, 8, 5}, {3, 2, 6, 7}};
-    for (const auto& face : q)
-        std::fprintf(f, "f %d/1 %d/1 %d/1 %d/1\n", base + face[0], base + face[1],
-                     base + face[2], base + face[3]);
-    base += 8;
-}
 
 void makeBody(const std::string& path) {
     FILE* f = openModel(path);
     std::fprintf(f, "# Blockscape car body\nmtllib car.mtl\nvt 0 0\n");
     int base = 0;
     std::fprintf(f, "g chassis\nusemtl paint\n");
-    box(f, base, -4.f, 1.2f, -7.f, 4.f, 3.8f, 7.f);
+    writeObjBox(f, base, -4.f, 1.2f, -7.f, 4.f, 3.8f, 7.f);
     std::fprintf(f, "g cabin\nusemtl paint\n");
-    box(f, base, -3.4f, 3.8f, -3.6f, 3.4f, 4.2f, 2.4f);
-    box(f, base, -3.4f, 6.2f, -3.6f, 3.4f, 6.6f, 2.4f);
+    writeObjBox(f, base, -3.4f, 3.8f, -3.6f, 3.4f, 4.2f, 2.4f);
+    writeObjBox(f, base, -3.4f, 6.2f, -3.6f, 3.4f, 6.6f, 2.4f);
     for (float x : {-3.4f, 2.9f})
-        for (float z : {-3.6f, 1.9f}) box(f, base, x, 4.2f, z, x + 0.5f, 6.2f, z + 0.5f);
+        for (float z : {-3.6f, 1.9f}) writeObjBox(f, base, x, 4.2f, z, x + 0.5f, 6.2f, z + 0.5f);
     std::fprintf(f, "g windows\nusemtl glass\n");
-    box(f, base, -3.2f, 4.2f, -3.4f, 3.2f, 6.2f, 2.2f);
+    writeObjBox(f, base, -3.2f, 4.2f, -3.4f, 3.2f, 6.2f, 2.2f);
     std::fprintf(f, "g bumpers\nusemtl trim\n");
-    box(f, base, -4.2f, 1.0f, 7.f, 4.2f, 2.2f, 7.5f);
-    box(f, base, -4.2f, 1.0f, -7.5f, 4.2f, 2.2f, -7.f);
+    writeObjBox(f, base, -4.2f, 1.0f, 7.f, 4.2f, 2.2f, 7.5f);
+    writeObjBox(f, base, -4.2f, 1.0f, -7.5f, 4.2f, 2.2f, -7.f);
     std::fprintf(f, "g lamps\nusemtl lamp\n");
-    for (float x : {-3.2f, 2.2f}) box(f, base, x, 2.6f, 7.f, x + 1.f, 3.4f, 7.2f);
+    for (float x : {-3.2f, 2.2f}) writeObjBox(f, base, x, 2.6f, 7.f, x + 1.f, 3.4f, 7.2f);
     std::fprintf(f, "g rearlamps\nusemtl rear\n");
-    for (float x : {-3.2f, 2.2f}) box(f, base, x, 2.6f, -7.2f, x + 1.f, 3.4f, -7.f);
+    for (float x : {-3.2f, 2.2f}) writeObjBox(f, base, x, 2.6f, -7.2f, x + 1.f, 3.4f, -7.f);
     std::fclose(f);
 }
 
@@ -88,8 +74,8 @@ void makeWheel(const std::string& path) {
     std::fprintf(f, "g spokes\nusemtl trim\n");
     int base = 2 * n + 2;
     for (float x : {-w - 0.05f, w}) {
-        box(f, base, x, -1.2f, -0.25f, x + 0.05f, 1.2f, 0.25f);
-        box(f, base, x, -0.25f, -1.2f, x + 0.05f, 0.25f, 1.2f);
+        writeObjBox(f, base, x, -1.2f, -0.25f, x + 0.05f, 1.2f, 0.25f);
+        writeObjBox(f, base, x, -0.25f, -1.2f, x + 0.05f, 0.25f, 1.2f);
     }
     std::fclose(f);
 }

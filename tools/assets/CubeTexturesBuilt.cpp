@@ -9,14 +9,12 @@
 namespace assets {
 namespace {
 
-const int N = kTextureSize;
-const float kPi = 3.14159265f;
 
 Canvas makeCobblestone() {
-    Canvas c(N, N);
-    HeightField h(N * N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
+    Canvas c(kTextureSize, kTextureSize);
+    HeightField h(kTextureSize * kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
             CellHit stone = cellPattern(x, y, 5, 800);
             float gap = stone.f2 - stone.f1;  // distance to the joint between stones
             float rise = std::sqrt(clamp01(gap / 7.0f));  // domed stones
@@ -26,20 +24,20 @@ Canvas makeCobblestone() {
             if (hashUnit(int(stone.id), 1, 0, 803) > 0.8f) rock = mix(rock, rgb255(150, 128, 104), 0.35f);
             RGBA mortar = scaled(rgb255(74, 70, 66), 0.85f + 0.3f * n);
             c.at(x, y) = mix(mortar, rock, smoothstep(1.0f, 2.4f, gap));
-            h[size_t(y) * N + x] = rise * 2.0f + n * 0.6f;
+            h[size_t(y) * kTextureSize + x] = rise * 2.0f + n * 0.6f;
         }
     shadeRelief(c, h, 0.45f);
     return c;
 }
 
 Canvas makeBrick() {
-    Canvas c(N, N);
-    HeightField h(N * N);
+    Canvas c(kTextureSize, kTextureSize);
+    HeightField h(kTextureSize * kTextureSize);
     const int bw = 32, bh = 16, mortar = 2;
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
             int row = y / bh;
-            int shifted = (x + (row % 2) * (bw / 2)) % N;
+            int shifted = (x + (row % 2) * (bw / 2)) % kTextureSize;
             int col = shifted / bw;
             int lx = shifted % bw, ly = y % bh;
             // Distance to the nearest mortar joint, inside the brick.
@@ -52,32 +50,32 @@ Canvas makeBrick() {
             RGBA joint = scaled(rgb255(196, 188, 172), 0.85f + 0.2f * n);
             bool isMortar = inside < mortar - 1 + 0.5f;
             c.at(x, y) = isMortar ? joint : brick;
-            h[size_t(y) * N + x] = isMortar ? 0.0f : std::min(inside, 3.0f) * 0.6f + n * 0.3f;
+            h[size_t(y) * kTextureSize + x] = isMortar ? 0.0f : std::min(inside, 3.0f) * 0.6f + n * 0.3f;
         }
     shadeRelief(c, h, 0.5f);
     return c;
 }
 
 Canvas makePlanks() {
-    Canvas c(N, N);
+    Canvas c(kTextureSize, kTextureSize);
     const int ph = 16;
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
             int plank = y / ph, ly = y % ph;
             // Each plank has its own joint position and tone.
-            int joint = int(hashUnit(plank, 0, 0, 1000) * N);
-            int lx = (x - joint + N) % N;
-            float tone = hashUnit(plank, lx < N / 2 ? 0 : 1, 0, 1001);
+            int joint = int(hashUnit(plank, 0, 0, 1000) * kTextureSize);
+            int lx = (x - joint + kTextureSize) % kTextureSize;
+            float tone = hashUnit(plank, lx < kTextureSize / 2 ? 0 : 1, 0, 1001);
             float grain = tileNoiseXY(x, y, 2, 16, 3, 1002);
-            float stripes = 0.5f + 0.5f * std::sin((y + grain * 6) * 2 * kPi * 8 / N);
+            float stripes = 0.5f + 0.5f * std::sin((y + grain * 6) * 2 * kPi * 8 / kTextureSize);
             RGBA wood = mix(rgb255(156, 112, 64), rgb255(196, 150, 92), 0.5f * tone + 0.3f * stripes + 0.2f * grain);
             // Bevelled edges: top lit, bottom and joints dark.
             if (ly == 0) wood = scaled(wood, 1.15f);
             if (ly == ph - 1) wood = scaled(wood, 0.55f);
             if (ly == ph - 2) wood = scaled(wood, 0.85f);
-            if (lx == 0 || lx == N / 2) wood = scaled(wood, 0.55f);
+            if (lx == 0 || lx == kTextureSize / 2) wood = scaled(wood, 0.55f);
             // Nails near each joint.
-            int nx = (lx + 3) % (N / 2);
+            int nx = (lx + 3) % (kTextureSize / 2);
             if ((nx == 0 || nx == 1) && (ly == 4 || ly == 11)) wood = rgb255(70, 64, 60);
             c.at(x, y) = wood;
         }
@@ -85,12 +83,12 @@ Canvas makePlanks() {
 }
 
 Canvas makeRoofTiles() {
-    Canvas c(N, N);
+    Canvas c(kTextureSize, kTextureSize);
     const int tw = 16, th = 16;
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
             int row = y / th;
-            float sx = float((x + (row % 2) * tw / 2) % N);
+            float sx = float((x + (row % 2) * tw / 2) % kTextureSize);
             int col = int(sx) / tw;
             float lx = std::fmod(sx, float(tw)) - tw / 2.0f + 0.5f;
             float ly = float(y % th);
@@ -110,9 +108,9 @@ Canvas makeRoofTiles() {
 }
 
 Canvas makeWoodBark() {
-    Canvas c(N, N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
+    Canvas c(kTextureSize, kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
             float warp = tileNoiseXY(x, y, 4, 2, 2, 1200);
             float ridges = tileNoiseXY(x + 6 * warp, y, 16, 2, 3, 1201);
             float n = tileNoise(x, y, 8, 3, 1202);
@@ -125,17 +123,17 @@ Canvas makeWoodBark() {
 }
 
 Canvas makeWoodRings() {
-    Canvas c(N, N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
-            float dx = x + 0.5f - N / 2.0f, dy = y + 0.5f - N / 2.0f;
+    Canvas c(kTextureSize, kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
+            float dx = x + 0.5f - kTextureSize / 2.0f, dy = y + 0.5f - kTextureSize / 2.0f;
             float wobble = 2.0f * (tileNoise(x, y, 4, 2, 1300) - 0.5f);
             float r = std::sqrt(dx * dx + dy * dy) + wobble;
             float rings = 0.5f + 0.5f * std::cos(r * 2 * kPi / 4.2f);
             RGBA wood = mix(rgb255(214, 174, 116), rgb255(176, 128, 76), rings * 0.8f);
             wood = scaled(wood, 0.94f + 0.08f * hashUnit(x, y, 0, 1301));
             // The bark ring around the edge (square log end, as cubes are).
-            float border = std::min(std::min(float(x), float(N - 1 - x)), std::min(float(y), float(N - 1 - y)));
+            float border = std::min(std::min(float(x), float(kTextureSize - 1 - x)), std::min(float(y), float(kTextureSize - 1 - y)));
             if (border < 4) wood = mix(rgb255(84, 60, 38), rgb255(110, 80, 50), tileNoise(x, y, 16, 1, 1302));
             else if (border < 5) wood = scaled(wood, 0.7f);
             // A few radial drying cracks.
@@ -147,13 +145,13 @@ Canvas makeWoodRings() {
 }
 
 Canvas makeGlass() {
-    Canvas c(N, N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
-            float border = std::min(std::min(float(x), float(N - 1 - x)), std::min(float(y), float(N - 1 - y)));
+    Canvas c(kTextureSize, kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
+            float border = std::min(std::min(float(x), float(kTextureSize - 1 - x)), std::min(float(y), float(kTextureSize - 1 - y)));
             RGBA p(0.75f, 0.88f, 0.95f, 0.12f);
             // Two diagonal glints.
-            float d = std::fmod(float(x + y), float(N));
+            float d = std::fmod(float(x + y), float(kTextureSize));
             if ((d > 18 && d < 22) || (d > 26 && d < 27.5f)) p = RGBA(1, 1, 1, 0.42f);
             if (border < 2) p = rgb255(208, 222, 230);
             else if (border < 3) p = RGBA(0.5f, 0.6f, 0.65f, 0.8f);

@@ -10,7 +10,6 @@
 namespace assets {
 namespace {
 
-const int N = kTextureSize;
 
 RGBA dirtColour(int x, int y, uint32_t seed) {
     float n = tileNoise(x, y, 8, 4, seed);
@@ -26,9 +25,9 @@ RGBA dirtColour(int x, int y, uint32_t seed) {
 }
 
 Canvas makeDirt() {
-    Canvas c(N, N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) c.at(x, y) = dirtColour(x, y, 100);
+    Canvas c(kTextureSize, kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) c.at(x, y) = dirtColour(x, y, 100);
     return c;
 }
 
@@ -43,18 +42,18 @@ RGBA grassColour(int x, int y, uint32_t seed) {
 }
 
 Canvas makeGrassTop() {
-    Canvas c(N, N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) c.at(x, y) = grassColour(x, y, 200);
+    Canvas c(kTextureSize, kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) c.at(x, y) = grassColour(x, y, 200);
     return c;
 }
 
 Canvas makeGrassSide() {
-    Canvas c(N, N);
-    for (int x = 0; x < N; ++x) {
+    Canvas c(kTextureSize, kTextureSize);
+    for (int x = 0; x < kTextureSize; ++x) {
         // Fringe depth wraps left to right, with a few longer tufts.
         float depth = 9 + 5 * tileNoise(x, 0, 8, 2, 210) + (hashUnit(x, 0, 0, 211) > 0.8f ? 4 : 0);
-        for (int y = 0; y < N; ++y) {
+        for (int y = 0; y < kTextureSize; ++y) {
             RGBA dirt = dirtColour(x, y, 110);
             // Dirt just under the grass lies in its shade.
             float under = y - depth;
@@ -68,10 +67,10 @@ Canvas makeGrassSide() {
 }
 
 Canvas makeStone() {
-    Canvas c(N, N);
-    HeightField h(N * N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
+    Canvas c(kTextureSize, kTextureSize);
+    HeightField h(kTextureSize * kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
             float n = tileNoise(x, y, 4, 5, 300);
             float ridge = 1 - std::fabs(tileNoise(x, y, 4, 3, 301) * 2 - 1);  // crack lines where noise crosses 0.5
             float crack = smoothstep(0.96f, 0.995f, ridge) * smoothstep(0.4f, 0.6f, tileNoise(x, y, 2, 2, 304));
@@ -80,19 +79,19 @@ Canvas makeStone() {
             base = scaled(base, 1 - 0.3f * crack);
             if (tileNoise(x, y, 8, 2, 303) > 0.72f) base = mix(base, rgb255(132, 124, 112), 0.4f);
             c.at(x, y) = base;
-            h[size_t(y) * N + x] = n * 3 - 0.5f * crack;
+            h[size_t(y) * kTextureSize + x] = n * 3 - 0.5f * crack;
         }
     shadeRelief(c, h, 0.5f);
     return c;
 }
 
 Canvas makeSand() {
-    Canvas c(N, N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
+    Canvas c(kTextureSize, kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
             float n = tileNoise(x, y, 4, 3, 400);
             // Gentle wind ripples along x, wrapping over the tile.
-            float ripple = std::sin((y + 3 * tileNoise(x, y, 2, 2, 401)) * 2 * 3.14159265f * 6 / N);
+            float ripple = std::sin((y + 3 * tileNoise(x, y, 2, 2, 401)) * 2 * 3.14159265f * 6 / kTextureSize);
             RGBA col = mix(rgb255(206, 186, 128), rgb255(232, 216, 160), n);
             col = scaled(col, 0.96f + 0.05f * ripple + 0.08f * (hashUnit(x, y, 0, 402) - 0.5f));
             if (hashUnit(x, y, 1, 403) > 0.97f) col = scaled(col, 0.8f);
@@ -102,9 +101,9 @@ Canvas makeSand() {
 }
 
 Canvas makeSnow() {
-    Canvas c(N, N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
+    Canvas c(kTextureSize, kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
             float n = tileNoise(x, y, 4, 4, 500);
             RGBA col = mix(rgb255(206, 220, 240), rgb255(250, 252, 255), smoothstep(0.25f, 0.75f, n));
             col = scaled(col, 0.98f + 0.03f * hashUnit(x, y, 0, 501));
@@ -115,9 +114,9 @@ Canvas makeSnow() {
 }
 
 Canvas makeLeaves() {
-    Canvas c(N, N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
+    Canvas c(kTextureSize, kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
             CellHit leaf = cellPattern(x, y, 10, 600, 1.6f);
             float shade = hashUnit(int(leaf.id), 0, 0, 601);
             float n = tileNoise(x, y, 4, 3, 602);
@@ -135,9 +134,9 @@ Canvas makeLeaves() {
 }
 
 Canvas makeWaterEdge() {
-    Canvas c(N, N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
+    Canvas c(kTextureSize, kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
             float n = tileNoise(x, y, 4, 4, 700);
             float waves = tileNoise(x + 8 * n, y * 2.0f, 8, 2, 701);
             RGBA col = mix(rgb255(30, 84, 140), rgb255(54, 130, 180), n);

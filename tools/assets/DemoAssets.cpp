@@ -14,9 +14,8 @@
 namespace assets {
 namespace {
 
-const float kPi = 3.14159265f;
-const RGBA kGold = rgb255(255, 214, 120);
-const RGBA kSoft = rgb255(214, 226, 244);
+const RGBA kTitleGold = rgb255(255, 214, 120);
+const RGBA kPaleText = rgb255(214, 226, 244);
 
 FILE* openForWriting(const std::string& path) {
     makeParentDirs(path);
@@ -66,18 +65,6 @@ void makeGem(const std::string& dir, const std::string& name, const char* materi
     std::fclose(f);
 }
 
-// Writes one axis-aligned box as six quads with outward faces.
-void box(FILE* f, int& base, float x0, float y0, float z0, float x1, float y1, float z1) {
-    const float c[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1},
-                           {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}};
-    for (const auto& v : c) std::fprintf(f, "v %.3f %.3f %.3f\n", v[0], v[1], v[2]);
-    const int q[6][4] = {{1, 2, 3, 4}, {8, 7, 6, 5}, {4, 3, 7, 8},
-                         {2, 1, 5, 6}, {1, 4, 8, 5}, {3, 2, 6, 7}};
-    for (const auto& face : q)
-        std::fprintf(f, "f %d/1 %d/1 %d/1 %d/1\n", base + face[0], base + face[1], base + face[2],
-                     base + face[3]);
-    base += 8;
-}
 
 // The ferry: a raft of five logs on two cross beams, 30 x 30 units, its
 // deck at y = 5 above its origin.
@@ -86,17 +73,17 @@ void makeRaft(const std::string& dir) {
     std::fprintf(f, "# Blockscape ferry raft\nmtllib raft.mtl\nvt 0 0\n");
     int base = 0;
     std::fprintf(f, "g beams\nusemtl dark\n");
-    box(f, base, -15, 0, -11, 15, 2, -8);
-    box(f, base, -15, 0, 8, 15, 2, 11);
+    writeObjBox(f, base, -15, 0, -11, 15, 2, -8);
+    writeObjBox(f, base, -15, 0, 8, 15, 2, 11);
     std::fprintf(f, "g logs\nusemtl wood\n");
     for (int i = 0; i < 5; ++i) {
         float z = -15 + 6.f * i;
-        box(f, base, -15, 2, z + 0.3f, 15, 5, z + 5.7f);
+        writeObjBox(f, base, -15, 2, z + 0.3f, 15, 5, z + 5.7f);
     }
     std::fprintf(f, "g post\nusemtl dark\n");
-    box(f, base, 12, 5, -1, 14, 14, 1);
+    writeObjBox(f, base, 12, 5, -1, 14, 14, 1);
     std::fprintf(f, "g flag\nusemtl flag\n");
-    box(f, base, 12.5f, 10, 1, 13.5f, 14, 7);
+    writeObjBox(f, base, 12.5f, 10, 1, 13.5f, 14, 7);
     std::fclose(f);
     f = openForWriting(dir + "obj_demo/raft.mtl");
     std::fprintf(f,
@@ -120,8 +107,8 @@ const char* const kKeys[][2] = {
 // after the last row.
 float keyRows(MenuPainter& p, float y) {
     for (const auto& k : kKeys) {
-        p.label(k[0], 190, y, 14, kGold, true, true);
-        p.label(k[1], 206, y, 14, kSoft, false);
+        p.label(k[0], 190, y, 14, kTitleGold, true, true);
+        p.label(k[1], 206, y, 14, kPaleText, false);
         y += 24;
     }
     return y;
@@ -133,7 +120,7 @@ void makeTitle(const std::string& path, const std::string& fonts) {
     Canvas c(512, 512);
     MenuPainter p(c, fonts);
     p.panel(6, 6, 506, 470, 0.72f);
-    p.label("Blockscape", 256 - 128, 70, 44, kGold);
+    p.label("Blockscape", 256 - 128, 70, 44, kTitleGold);
     p.label("Find the eight gems hidden around the valley.", 28, 112, 15, RGBA(1, 1, 1), false);
     const float y = keyRows(p, 150);
     p.label("Press Space to start", 256 - 100, y + 20, 20, RGBA(1, 1, 1));
@@ -148,7 +135,7 @@ void makeHelp(const std::string& path, const std::string& fonts) {
     Canvas c(512, 512);
     MenuPainter p(c, fonts);
     p.panel(6, 6, 506, 414, 0.78f);
-    p.label("Keys", 28, 44, 26, kGold);
+    p.label("Keys", 28, 44, 26, kTitleGold);
     const float y = keyRows(p, 84);
     p.label("H, Space or Esc closes this panel", 256 - 130, y + 14, 15, RGBA(1, 1, 1), false);
     p.finish();
@@ -174,8 +161,8 @@ void makeWinScreen(const std::string& path, const std::string& fonts) {
         c.fillPolygon(shine, rgb255(190, 255, 225));
     }
     MenuPainter p(c, fonts);
-    p.label("All gems found!", n / 2 - 250, 440, 56, kGold);
-    p.label("Press N to play again, Q to quit", n / 2 - 215, 640, 26, kSoft, false);
+    p.label("All gems found!", n / 2 - 250, 440, 56, kTitleGold);
+    p.label("Press N to play again, Q to quit", n / 2 - 215, 640, 26, kPaleText, false);
     p.finish();
     c.savePng(path, false);
 }

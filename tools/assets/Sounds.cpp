@@ -16,7 +16,6 @@ namespace assets {
 namespace {
 
 const int kRate = 22050;
-const float kPi = 3.14159265f;
 
 void put16(std::vector<unsigned char>& out, int v) {
     out.push_back(static_cast<unsigned char>(v & 0xFF));

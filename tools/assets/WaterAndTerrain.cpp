@@ -11,7 +11,6 @@
 namespace assets {
 namespace {
 
-const float kPi = 3.14159265f;
 
 // Tileable fractal noise over a square picture of `size` pixels.
 float wrapNoise(float x, float y, int size, int cells, int octaves, uint32_t seed) {

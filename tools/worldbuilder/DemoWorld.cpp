@@ -28,7 +28,7 @@ int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 using Types = BuiltCubeTypes;
 
-Types addCubeTypes(IndexedWorld& world) {
+Types addDemoCubeTypes(IndexedWorld& world) {
     // Dirt then grass: the landscape generator takes the body type and the
     // next one for the top layer.
     using K = CubeKind;
@@ -39,7 +39,7 @@ Types addCubeTypes(IndexedWorld& world) {
 class DemoBuilder {
 public:
     DemoBuilder(IndexedWorld& parWorld, const Heightmap& parHeightmap)
-        : world(parWorld), heightmap(parHeightmap), t(addCubeTypes(parWorld)),
+        : world(parWorld), heightmap(parHeightmap), t(addDemoCubeTypes(parWorld)),
           cubesPerRegion(parWorld.getCubesPerRegion()), cube(parWorld.getSizeOneCube()) {}
 
     void build() {

@@ -46,7 +46,7 @@ void fillBox(IndexedWorld& world, Int3 lo, Int3 hi, int type) {
 
 using Types = BuiltCubeTypes;
 
-Types addCubeTypes(IndexedWorld& world) {
+Types addStarterCubeTypes(IndexedWorld& world) {
     using K = CubeKind;
     return Types::addTo(world, {K::grass, K::dirt, K::stone, K::cobblestone, K::sand, K::wood,
                                 K::planks, K::brick, K::snow, K::leaves, K::roof, K::glass,
@@ -90,7 +90,7 @@ void addTree(IndexedWorld& world, const Types& t, int x, int z, int height) {
 }  // namespace
 
 void buildStarterWorld(IndexedWorld& world) {
-    const Types t = addCubeTypes(world);
+    const Types t = addStarterCubeTypes(world);
     const float cube = world.getSizeOneCube();
 
     // Ground: grass on dirt on stone, 96 x 96 cubes around the origin, with

@@ -9,6 +9,7 @@
 
 #include "Pictures.h"
 #include "Scene3D.h"
+#include "TestSupport.h"
 #include "world/CubeTypeManager.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST_F(EditorMeshWorkerTest, ACubeTypeRedefinedWithJobsPendingDrawsAsTheFrameThr
     world.reset();
     world.reset(new IndexedWorld(10.f, 16));
     testing::internal::CaptureStdout();
-    world->loadWorldFrom(BLOCKSCAPE_GAME_DIR "/world.dat");
+    world->loadWorldFrom(testsupport::gameDir() + "/world.dat");
     // Random texture shifts would differ from one meshing to the next.
     for (CubeType* type : cubeTypeManager->cubeTypes) type->fixedTextureOffset = true;
     editor.reset(new Editor3D(&editortest::testFont(), world.get()));

@@ -346,8 +346,8 @@ TEST_F(EditorSelectionTest, AStackOfManyCubesShowsItsProgressOverTheView) {
     pressHeld(KEY_CTRL_T, {'9'});
     glFinish();
 
-    mkdir(BLOCKSCAPE_ARTEFACT_DIR, 0755);
-    const std::string shot = std::string(BLOCKSCAPE_ARTEFACT_DIR) + "/editor_stack_progress.png";
+    mkdir(testsupport::artefactDir().c_str(), 0755);
+    const std::string shot = testsupport::artefactDir() + "/editor_stack_progress.png";
     ASSERT_TRUE(testsupport::windowScreenshot(platform::currentWindowId(), shot));
     const int W = GLManager::scene2D->spaceSize.x(), H = GLManager::scene2D->spaceSize.y();
     const testsupport::Pixel sky = testsupport::averageColour(shot, W / 2 - 2, H / 3 - 2, 4, 4);

@@ -77,7 +77,7 @@ TEST_F(EditorTest, UndoingABoxInTheDemoWorldKeepsEveryOtherRegionDrawn) {
     editor.reset();
     world.reset();
     world.reset(new IndexedWorld(10.f, 16));
-    world->loadWorldFrom(BLOCKSCAPE_GAME_DIR "/world.dat");
+    world->loadWorldFrom(testsupport::gameDir() + "/world.dat");
     editor.reset(new Editor3D(&editortest::testFont(), world.get()));
     worldIndexator->setMeshThreads(1);
     worldIndexator->activeDistance = 1500.f;

@@ -205,7 +205,7 @@ TEST(GameMakerLoop, F12SavesAPictureOfTheWindow) {
 
 TEST(GameMakerLoop, DebianPackageInstallsAndRunsToItsFirstFrame) {
     TempDir work;
-    const std::string build = std::string(BLOCKSCAPE_GAME_DIR) + "/..";
+    const std::string build = testsupport::gameDir() + "/..";
     std::string log;
     ASSERT_EQ(runCommand("cd '" + work.path() + "' && cpack --config '" + build +
                              "/CPackConfig.cmake' -G DEB -B '" + work.path() + "/pkg' 2>&1",

@@ -20,7 +20,7 @@ namespace {
 // The starter game, and each frame K is held a line with the clock, the
 // frame period and a draw's measured time: values a replay must give back.
 std::string recordedScript() {
-    return readFile(BLOCKSCAPE_STARTER_DIR "/world.lua") +
+    return readFile(testsupport::starterDir() + "/world.lua") +
            "local starterLoop = lua_loop\n"
            "function lua_loop()\n"
            "  starterLoop()\n"
@@ -118,7 +118,7 @@ TEST(Replay, ARecordedSessionReplaysToTheSameFilesAndConsoleTwice) {
     ASSERT_NE(first.out.find("Redo: fill"), std::string::npos);
     const std::string world = readFile(recorded.file("world.dat"));
     const std::string saved = readFile(recorded.file("savegame.sav"));
-    ASSERT_NE(world, readFile(BLOCKSCAPE_STARTER_DIR "/world.dat")) << "the box was saved";
+    ASSERT_NE(world, readFile(testsupport::starterDir() + "/world.dat")) << "the box was saved";
 
     for (int run = 0; run < 2; ++run) {
         SessionFolder again;

@@ -49,7 +49,7 @@ public:
         testsupport::copyGameFolder(dir.path());
         // The demo's script as it ships, over the starter world.
         testsupport::writeFile(dir.file("world.lua"),
-                               testsupport::readFile(BLOCKSCAPE_GAME_DIR "/world.lua"));
+                               testsupport::readFile(testsupport::gameDir() + "/world.lua"));
     }
     void afterWindowOpens() override {
         setFrameSource(&clock);

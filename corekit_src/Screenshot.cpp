@@ -33,6 +33,11 @@ bool encodePng(const std::vector<unsigned char>& rgb, int width, int height,
         return false;
     }
     png_set_write_fn(png, &out, appendBytes, noFlush);
+    // Screenshots are taken in the middle of play: the fastest compression
+    // with one fixed row filter encodes a 1920x1080 picture about six times
+    // faster than libpng's default, for files about a third larger.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 template <typename T, int N>
 class BasicVector {
@@ -145,5 +146,12 @@ std::ostream& operator<<(std::ostream& out, const BasicVector<T, N>& vec) {
 using Int2 = BasicVector<int32_t, 2>;
 using Int3 = BasicVector<int32_t, 3>;
 using Vector2f = BasicVector<float, 2>;
+
+// "(x, y, z)": how reports name a cube or region position.
+inline std::string positionText(const Int3& v) {
+    return "(" + std::to_string(v.x()) + ", " + std::to_string(v.y()) + ", " +
+           std::to_string(v.z()) + ")";
+}
+
 using Vector3f = BasicVector<float, 3>;
 using Vector4f = BasicVector<float, 4>;

@@ -108,7 +108,7 @@ private:
     int lineNumber = 1;
 };
 
-std::string readWholeFile(FILE* file) {
+std::string readWholeText(FILE* file) {
     std::string text;
     char buffer[4096];
     size_t n;
@@ -292,7 +292,7 @@ void readMtl(ObjMesh& mesh, const std::string& libraryName) {
     CK_CHECK_MSG(file, "glmReadMTL() failed: can't open material file \"" + mtlPath + "\"" +
                            (platform::isNonRegularFile(mtlPath) ? " (it is not a regular file)."
                                                                  : "."));
-    const std::string text = readWholeFile(file);
+    const std::string text = readWholeText(file);
     std::fclose(file);
 
     // First pass: one material per newmtl line, plus "default".
@@ -366,7 +366,7 @@ ObjMesh* ObjMesh::readObj(const std::string& fileName) {
     FILE* file = platform::openRegularFile(fileName);
     CK_CHECK_MSG(file, "glmReadOBJ() failed: can't open data file:" + fileName +
                            (platform::isNonRegularFile(fileName) ? " (it is not a regular file)" : ""));
-    const std::string text = readWholeFile(file);
+    const std::string text = readWholeText(file);
     std::fclose(file);
 
     ObjMesh* mesh = new ObjMesh();

@@ -60,11 +60,10 @@ if [ ! -f "$BUILD_DIR/game/world.dat" ]; then
 fi
 GAME="$BUILD_DIR/game"
 
-# The fuzzing build compiles file by file (no unity build), so it also
-# shows that every source file compiles on its own, with its own includes.
+# Like test.sh's builds, it compiles in batches of files (a unity build).
 if [ ! -f "$FUZZ_DIR/CMakeCache.txt" ]; then
     # shellcheck disable=SC2086
-    cmake -S . -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S . -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DBLOCKSCAPE_FUZZING=ON $GENERATOR $LAUNCHER >/dev/null
 fi

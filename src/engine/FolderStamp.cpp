@@ -16,7 +16,7 @@ FileStamp stampFile(const std::string& folder, const std::string& name) {
     return s;
 }
 
-bool endsWith(const std::string& s, const std::string& end) {
+bool nameEndsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
@@ -47,7 +47,7 @@ std::vector<FileStamp> stampGameFolder(const std::string& folder) {
     for (const char* name : {"world.dat", "world.lua", "config.xml"})
         stamps.push_back(stampFile(folder, name));
     for (const std::string& name : platform::regularFilesIn(folder))
-        if (endsWith(name, ".sav") || endsWith(name, ".sav.world"))
+        if (nameEndsWith(name, ".sav") || nameEndsWith(name, ".sav.world"))
             stamps.push_back(stampFile(folder, name));
     return stamps;
 }

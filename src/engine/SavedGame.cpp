@@ -16,7 +16,7 @@
 
 namespace {
 
-Camera& camera() { return *GLManager::scene3D->camera; }
+Camera& playerCamera() { return *GLManager::scene3D->camera; }
 
 bool withinLimit(float v) { return std::isfinite(v) && std::fabs(v) <= SavedGame::VALUE_LIMIT; }
 
@@ -64,8 +64,8 @@ void SavedGame::writePlayer(ByteWriter& out, const Player& player) {
     out.writeFloat(player.model->position.x());
     out.writeFloat(player.model->position.y());
     out.writeFloat(player.model->position.z());
-    out.writeFloat(camera().angleY);
-    out.writeFloat(camera().angleX);
+    out.writeFloat(playerCamera().angleY);
+    out.writeFloat(playerCamera().angleX);
     out.writeInt32(player.mvtType);
 }
 
@@ -132,8 +132,8 @@ std::string SavedGame::parse(const unsigned char* data, size_t size, SavedGameCo
 void SavedGame::apply(const SavedGameContents& contents, Player& player,
                       GlobalVariables& globals) {
     player.model->position = Vector3f(contents.x, contents.y, contents.z);
-    camera().setAngleY(contents.yaw);
-    camera().setAngleX(contents.pitch);
+    playerCamera().setAngleY(contents.yaw);
+    playerCamera().setAngleX(contents.pitch);
     player.mvtType = contents.movementType;
     // A fall in progress when the game was loaded must not carry on from
     // the restored position.

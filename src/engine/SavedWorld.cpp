@@ -23,9 +23,9 @@ const char kMagic[8] = {'W', 'C', 'H', 'A', 'N', 'G', 'E', 'S'};
 constexpr size_t HEADER_BYTES = 8 + 4 + 4 * 8 + 4 + 4 + 4;
 // A region's index, flags and object count; a zone without shadow points;
 // an object.
-constexpr uint64_t MIN_REGION_BYTES = 12 + 1 + 4;
-constexpr uint64_t MIN_ZONE_BYTES = 56;
-constexpr uint64_t OBJECT_BYTES = 24;
+constexpr uint64_t MIN_CHANGED_REGION_BYTES = 12 + 1 + 4;
+constexpr uint64_t MIN_CHANGED_ZONE_BYTES = 56;
+constexpr uint64_t CHANGED_OBJECT_BYTES = 24;
 constexpr int32_t INDEX_LIMIT = 1 << 28;
 
 bool readUInt64(ByteReader& in, uint64_t& v) {
@@ -72,7 +72,7 @@ public:
         const size_t countOffset = in.position();
         int32_t count = 0;
         if (!in.readInt32(count)) return fail(countOffset, "the region count is cut short");
-        if (count < 0 || uint64_t(count) > in.bytesLeft() / MIN_REGION_BYTES ||
+        if (count < 0 || uint64_t(count) > in.bytesLeft() / MIN_CHANGED_REGION_BYTES ||
             count > SavedWorld::MAX_REGIONS)
             return fail(countOffset, "the region count " + std::to_string(count) +
                                          " does not fit in the bytes left");
@@ -132,7 +132,7 @@ private:
             const size_t offset = in.position();
             int32_t count = 0;
             if (!in.readInt32(count)) return failed(offset, "the zone count is cut short");
-            if (count < 0 || uint64_t(count) > in.bytesLeft() / MIN_ZONE_BYTES)
+            if (count < 0 || uint64_t(count) > in.bytesLeft() / MIN_CHANGED_ZONE_BYTES)
                 return failed(offset, "the zone count " + std::to_string(count) +
                                           " does not fit in the bytes left");
             region.zones.resize(size_t(count));
@@ -142,7 +142,7 @@ private:
         const size_t offset = in.position();
         int32_t count = 0;
         if (!in.readInt32(count)) return failed(offset, "the object count is cut short");
-        if (count < 0 || uint64_t(count) > in.bytesLeft() / OBJECT_BYTES)
+        if (count < 0 || uint64_t(count) > in.bytesLeft() / CHANGED_OBJECT_BYTES)
             return failed(offset, "the object count " + std::to_string(count) +
                                       " does not fit in the bytes left");
         region.objects.resize(size_t(count));
@@ -169,7 +169,7 @@ private:
 
     bool readZone(CubeZone& zone, const Int3& index) {
         const size_t offset = in.position();
-        if (in.bytesLeft() < MIN_ZONE_BYTES) return failed(offset, "a zone is cut short");
+        if (in.bytesLeft() < MIN_CHANGED_ZONE_BYTES) return failed(offset, "a zone is cut short");
         readVector(zone.position);
         readVector(zone.size);
         in.readInt32(zone.id);
@@ -258,7 +258,7 @@ void SavedWorld::write(WorldFileWriter& out, const WorldIndexator& grid,
     for (const WorldRegion* r : grid.tableRegions) {
         if (!listed(r)) continue;
         ++count;
-        bytes += 21 + OBJECT_BYTES * r->customObjects.size();
+        bytes += 21 + CHANGED_OBJECT_BYTES * r->customObjects.size();
         if (r->zonesEdited)
             for (const CubeZone& zone : r->zones) bytes += zone.fileBytes();
     }

@@ -9,11 +9,6 @@
 
 #include <iostream>
 
-namespace {
-// Smallest cube type record: six empty names and four flag bytes.
-constexpr int64_t MIN_CUBE_TYPE_RECORD_BYTES = 6 * 4 + 4;
-}
-
 IndexedWorld::IndexedWorld(float parSizeOneCube, int cubesPerRegion,
                            const Water::Settings& waterSettings) {
     createSingletons(parSizeOneCube, cubesPerRegion, true);

@@ -15,6 +15,15 @@
 #include <cstdint>
 #include <string>
 
+// The smallest size of each world file record, for checking a count against
+// the bytes left before anything is allocated for it: a cube type with six
+// empty names and four flag bytes, a zone without shadow points, an object,
+// and a region's two empty list headers.
+constexpr int64_t MIN_CUBE_TYPE_RECORD_BYTES = 6 * 4 + 4;
+constexpr int64_t MIN_ZONE_RECORD_BYTES = 12 + 12 + 4 + 4 + 6 * 4;
+constexpr int64_t OBJECT_RECORD_BYTES = 16;
+constexpr int64_t MIN_REGION_BYTES = 16;
+
 class WorldFileReader {
 public:
     // Reads the whole file; a file that cannot be opened fails the check

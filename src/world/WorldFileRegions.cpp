@@ -5,15 +5,6 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr int64_t MIN_CUBE_TYPE_RECORD_BYTES = 6 * 4 + 4;
-constexpr int64_t MIN_ZONE_RECORD_BYTES = 12 + 12 + 4 + 4 + 6 * 4;
-constexpr int64_t OBJECT_RECORD_BYTES = 16;
-constexpr int64_t MIN_REGION_BYTES = 16;
-
-}  // namespace
-
 std::map<Int3, RegionContent, RegionIndexLess> WorldFileRegions::read(
     const std::string& fileName, const RegionIndexSet& wanted) {
     std::map<Int3, RegionContent, RegionIndexLess> result;

@@ -10,21 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Smallest possible records: a zone without shadow points, an object, and
-// the two empty list headers of a region.
-constexpr int64_t MIN_ZONE_RECORD_BYTES = 12 + 12 + 4 + 4 + 6 * 4;
-constexpr int64_t OBJECT_RECORD_BYTES = 16;
-constexpr int64_t MIN_REGION_BYTES = 16;
-
-std::string text(const Int3& v) {
-    return "(" + std::to_string(v.x()) + ", " + std::to_string(v.y()) + ", " +
-           std::to_string(v.z()) + ")";
-}
-
-}  // namespace
-
 size_t WorldIndexator::tableFileBytes() const {
     size_t n = 24 + size_t(MIN_REGION_BYTES) * tableRegions.size();
     for (const WorldRegion* wr : tableRegions) {
@@ -59,22 +44,22 @@ void WorldIndexator::readTable(WorldFileReader& in) {
     int64_t cells = 1, tableCells = 1;
     for (int a = 0; a < 3; ++a) {
         if (size[a] < 1 || size[a] > MAX_REGIONS_PER_AXIS)
-            in.damaged("region table size " + text(size) + " is not 1 to " +
+            in.damaged("region table size " + positionText(size) + " is not 1 to " +
                        std::to_string(MAX_REGIONS_PER_AXIS) + " on every axis");
         if (origin[a] < -(1 << 30) || origin[a] > (1 << 30))
-            in.damaged("region table origin " + text(origin) + " is out of range");
+            in.damaged("region table origin " + positionText(origin) + " is out of range");
         int64_t lo = std::min<int64_t>(origin[a], tableRegionOrigin[a]);
         int64_t hi = std::max<int64_t>(int64_t(origin[a]) + size[a],
                                        int64_t(tableRegionOrigin[a]) + tableRegionSize[a]);
         if (hi - lo > MAX_REGIONS_PER_AXIS)
-            in.damaged("region table origin " + text(origin) + " and size " + text(size) +
+            in.damaged("region table origin " + positionText(origin) + " and size " + positionText(size) +
                        " give a table beyond " + std::to_string(MAX_REGIONS_PER_AXIS) +
                        " regions along an axis");
         cells *= size[a];
         tableCells *= hi - lo;
     }
     if (tableCells > MAX_REGIONS_TOTAL)
-        in.damaged("region table origin " + text(origin) + " and size " + text(size) +
+        in.damaged("region table origin " + positionText(origin) + " and size " + positionText(size) +
                    " give more than " + std::to_string(MAX_REGIONS_TOTAL) + " regions");
     in.checkCount(cells, MIN_REGION_BYTES, "region table");
 

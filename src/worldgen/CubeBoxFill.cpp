@@ -9,11 +9,6 @@
 #include <iostream>
 #include <string>
 
-static std::string text(const Int3& v) {
-    return "(" + std::to_string(v.x()) + ", " + std::to_string(v.y()) + ", " +
-           std::to_string(v.z()) + ")";
-}
-
 // Adds one piece that lies inside one region as a zone.
 static bool addBoxPiece(IndexedWorld& world, const Int3& a, const Int3& b, int32_t cubeType) {
     Int3 positionMin(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::min(a.z(), b.z()));
@@ -49,7 +44,7 @@ bool fillBoxWithCubes(IndexedWorld& world, const Int3& cornerA, const Int3& corn
             static_cast<double>(std::max<int64_t>(lo[a], int64_t(hi[a]) - 1)) / perRegion));
     std::string why;
     if (!world.regionGrid().canHoldRegions(rLo, rLast, why)) {
-        std::cout << "Cannot fill the box from " << text(lo) << " to " << text(hi) << ": " << why
+        std::cout << "Cannot fill the box from " << positionText(lo) << " to " << positionText(hi) << ": " << why
                   << std::endl;
         return false;
     }

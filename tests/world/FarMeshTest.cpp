@@ -395,7 +395,7 @@ TEST_F(FarMeshPicture, HillsOnTheHorizonFromTheGround) {
 TEST_F(FarMeshPicture, DemoWorldFrom1500UnitsUp) {
     makeWorld(10.f, 16);  // the demo's cubes and regions
     testing::internal::CaptureStdout();
-    world->loadWorldFrom(std::string(BLOCKSCAPE_GAME_DIR) + "/world.dat");
+    world->loadWorldFrom(testsupport::gameDir() + "/world.dat");
     testing::internal::GetCapturedStdout();
     worldIndexator->progressiveLoading = false;
     worldSettings().renderUnderWater = false;

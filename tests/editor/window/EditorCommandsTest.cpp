@@ -12,7 +12,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/EditorMenuBox.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -15,7 +15,7 @@
 #include "editor/EditorNote.h"
 #include "editor/NameCompletion.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -16,7 +16,7 @@ namespace {
 
 // The viewer stands far out at sea, east of the starter island, looking
 // away from it; while the key u is held it is 70 units below the surface.
-const std::string kScript = seaViewScript("255, 255, 255", {{"u", -70, -10, 10}});
+const std::string kSeaView = seaViewScript("255, 255, 255", {{"u", -70, -10, 10}});
 
 struct Views {
     std::string above, below;
@@ -28,7 +28,7 @@ Views picturesWithWater(const TempDir& dir, bool water) {
     // A picture (F12) above the sea, then one while u is held.
     const std::string keep = std::string("water-") + (water ? "on" : "off");
     const std::vector<std::string> shots = replayPictures(
-        dir, {{"enable_water", water}}, kScript,
+        dir, {{"enable_water", water}}, kSeaView,
         ReplayScript().wait(10).keys("F12").down("u").wait(5).keys("F12").up("u"),
         {keep + "-above.png", keep + "-below.png"});
     if (shots.size() != 2) return {};

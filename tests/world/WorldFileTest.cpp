@@ -16,7 +16,6 @@
 using testsupport::readFile;
 using testsupport::TempDir;
 using testsupport::writeFile;
-using worldtest::Bytes;
 using worldtest::HeadlessWorld;
 
 namespace {
@@ -63,8 +62,8 @@ protected:
 // A file with two cube types, a 2 x 2 x 2 table and, in region (1, 1, 1),
 // two zones (shadow lists, a fully shadowed face, reserved bits) followed
 // by 12 extra bytes; in region (0, 1, 1) two objects.
-Bytes handWrittenFile() {
-    Bytes b;
+worldtest::Bytes handWrittenFile() {
+    worldtest::Bytes b;
     b.raw("WORLD").i32(1).i32(2);
     b.cubeType("grass_top.png", true, false, true, true);
     b.cubeType("leaves.png", false, true, false, false);
@@ -99,7 +98,7 @@ Bytes handWrittenFile() {
 
 TEST_F(WorldFile, EmptyWorldHasTheSmallestLayout) {
     world->saveWorldTo(path());
-    Bytes want;
+    worldtest::Bytes want;
     want.raw("WORLD").i32(1).i32(2);
     want.cubeType("stone.png", true, true, true, true);
     want.cubeType("leaves.png", true, true, true, false);
@@ -217,7 +216,7 @@ TEST_F(WorldFile, SaveAndLoadKeepEverythingButObjectVariables) {
 TEST_F(WorldFile, RegionsGoToTheirAbsoluteIndexWhateverTheFileOrigin) {
     // A file whose table starts at (0, 0, 0): its cell (0, 0, 0) is region
     // (0, 0, 0), not the table's first cell.
-    Bytes b;
+    worldtest::Bytes b;
     b.raw("WORLD").i32(1).i32(0).i32(0).i32(0).i32(0).i32(1).i32(1).i32(1);
     b.i32(0).i32(0).i32(1).i32(0).vec(1, 2, 3).i32(0);
     writeFile(path(), b.data);
@@ -255,12 +254,12 @@ using WorldFileDeathTest = WorldFile;
 TEST_F(WorldFileDeathTest, DamagedFilesEndWithAReportNamingTheFile) {
     useDeathTestStyle();
     const std::string good = handWrittenFile().data;
-    auto header = [] { return Bytes().raw("WORLD").i32(1); };
+    auto header = [] { return worldtest::Bytes().raw("WORLD").i32(1); };
     // No cube types, then a table of the given origin and size.
     auto tableOf = [&](Int3 o, Int3 sz) {
         return header().i32(0).i32(o.x()).i32(o.y()).i32(o.z()).i32(sz.x()).i32(sz.y()).i32(sz.z());
     };
-    auto table = [&](Bytes) { return tableOf(Int3(-1, -1, -1), Int3(2, 2, 2)); };
+    auto table = [&](worldtest::Bytes) { return tableOf(Int3(-1, -1, -1), Int3(2, 2, 2)); };
     struct Case {
         const char* what;
         std::string bytes;
@@ -269,7 +268,7 @@ TEST_F(WorldFileDeathTest, DamagedFilesEndWithAReportNamingTheFile) {
     const Case cases[] = {
         {"empty file", "", "not a world file"},
         {"wrong magic", "WORLF" + good.substr(5), "std::string\\(buf\\) == std::string\\(\"WORLD\"\\)"},
-        {"wrong version", Bytes().raw("WORLD").i32(2).data + good.substr(9), "versionFile == 1.*version 2"},
+        {"wrong version", worldtest::Bytes().raw("WORLD").i32(2).data + good.substr(9), "versionFile == 1.*version 2"},
         {"no version", "WORLD", "versionFile == 1"},
         {"huge cube type count", header().i32(0x7fffffff).data, "cube type count: count 2147483647 cannot fit"},
         {"negative cube type count", header().i32(-2).data, "cube type count: negative count"},
@@ -284,24 +283,24 @@ TEST_F(WorldFileDeathTest, DamagedFilesEndWithAReportNamingTheFile) {
         {"table beyond the bounds", tableOf(Int3(-2000000, -1, -1), Int3(2, 2, 2)).data,
          "beyond 1024 regions along an axis"},
         {"table bigger than the file", table(header()).data, "region table: count 8 cannot fit"},
-        {"huge zone count", table(header()).data + Bytes().i32(0x10000000).i32(0).data + std::string(200, '\0'),
+        {"huge zone count", table(header()).data + worldtest::Bytes().i32(0x10000000).i32(0).data + std::string(200, '\0'),
          "zone count: count 268435456"},
         {"huge shadow point count",
-         table(header()).data + Bytes().i32(1).i32(0).vec(0, 0, 0).vec(1, 1, 1).i32(0).i32(0).i32(0x20000000).data + std::string(200, '\0'),
+         table(header()).data + worldtest::Bytes().i32(1).i32(0).vec(0, 0, 0).vec(1, 1, 1).i32(0).i32(0).i32(0x20000000).data + std::string(200, '\0'),
          "zone shadow list: count 536870912"},
         {"negative zone type",
-         table(header()).data + Bytes().i32(1).i32(0).vec(0, 0, 0).vec(1, 1, 1).i32(-4).data + std::string(200, '\0'),
+         table(header()).data + worldtest::Bytes().i32(1).i32(0).vec(0, 0, 0).vec(1, 1, 1).i32(-4).data + std::string(200, '\0'),
          "zone with negative cube type -4"},
-        {"extra bytes beyond the end", table(header()).data + Bytes().i32(0).i32(5000).data + std::string(200, '\0'),
+        {"extra bytes beyond the end", table(header()).data + worldtest::Bytes().i32(0).i32(5000).data + std::string(200, '\0'),
          "zone list extra bytes is cut short"},
-        {"huge object count", table(header()).data + Bytes().i32(0).i32(0).i32(0x7ffffff0).i32(0).data + std::string(200, '\0'),
+        {"huge object count", table(header()).data + worldtest::Bytes().i32(0).i32(0).i32(0x7ffffff0).i32(0).data + std::string(200, '\0'),
          "custom object count: count"},
-        {"negative object type", table(header()).data + Bytes().i32(0).i32(0).i32(1).i32(0).vec(1, 1, 1).i32(-1).data + std::string(200, '\0'),
+        {"negative object type", table(header()).data + worldtest::Bytes().i32(0).i32(0).i32(1).i32(0).vec(1, 1, 1).i32(-1).data + std::string(200, '\0'),
          "custom object type -1 is not 0 to 65535 \\(at byte 65 of"},
         // The script keeps state for every type number up to the largest.
-        {"huge object type", table(header()).data + Bytes().i32(0).i32(0).i32(1).i32(0).vec(1, 1, 1).i32(0x7fffffff).data + std::string(200, '\0'),
+        {"huge object type", table(header()).data + worldtest::Bytes().i32(0).i32(0).i32(1).i32(0).vec(1, 1, 1).i32(0x7fffffff).data + std::string(200, '\0'),
          "custom object type 2147483647 is not 0 to 65535 \\(at byte 65 of"},
-        {"first object type too big", table(header()).data + Bytes().i32(0).i32(0).i32(1).i32(0).vec(1, 1, 1).i32(65536).data + std::string(200, '\0'),
+        {"first object type too big", table(header()).data + worldtest::Bytes().i32(0).i32(0).i32(1).i32(0).vec(1, 1, 1).i32(65536).data + std::string(200, '\0'),
          "custom object type 65536 is not 0 to 65535"},
     };
     for (const Case& c : cases) {
@@ -317,7 +316,7 @@ TEST_F(WorldFileDeathTest, DamagedFilesEndWithAReportNamingTheFile) {
 
 TEST_F(WorldFileDeathTest, EveryTruncationIsReportedAsDamage) {
     useDeathTestStyle();
-    const Bytes file = handWrittenFile();
+    const worldtest::Bytes file = handWrittenFile();
     // Cut at the start of every field and one byte into it.
     for (size_t start : file.fieldStarts)
         for (size_t n : {start, start + 1}) {

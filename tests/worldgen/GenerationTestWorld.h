@@ -25,6 +25,9 @@
 
 namespace worldgentest {
 
+// A progress callback for generations that report to no one.
+inline void noProgress(int64_t, int64_t) {}
+
 // A zone as the box of cubes it fills.
 struct CubeBox {
     Int3 low, high;

@@ -18,6 +18,7 @@
 using worldgentest::CubeBox;
 using worldgentest::GenerationWorld;
 using worldgentest::WorkingDirectory;
+using worldgentest::noProgress;
 using landscape::GenerationTypes;
 using landscape::GroundBox;
 using landscape::SquareGeneration;
@@ -25,7 +26,6 @@ using landscape::SquareGeneration;
 namespace {
 
 const GenerationTypes types{0, 1, 7};
-const auto noProgress = [](int64_t, int64_t) {};
 
 // The heightmap file of the working folder, as the generation gets it
 // (empty when the file is missing).

@@ -17,10 +17,10 @@
 
 using worldgentest::GenerationWorld;
 using worldgentest::WorkingDirectory;
+using worldgentest::noProgress;
 
 namespace {
 
-const auto noProgress = [](int64_t, int64_t) {};
 
 // The face's triangles in its plane coordinates (y, z / x, z / x, y).
 std::vector<shadows::Triangle2D> planeTriangles(const CubeZone& zone, int face) {

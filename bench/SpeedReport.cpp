@@ -625,7 +625,11 @@ int main(int argc, char** argv) {
         const int frames = tiny ? 40 : 400;
         const float span =
             float(terrain.regionsPerSide) * float(terrain.cubesPerRegion) * terrain.cubeSize;
-        for (int view : {1500, 3000}) {
+        // The tiny run only shows that every row still runs: one view
+        // distance and one far flight are enough for that.
+        const std::vector<int> views = tiny ? std::vector<int>{1500} : std::vector<int>{1500, 3000};
+        const int farPairs = tiny ? 1 : 2;
+        for (int view : views) {
             if (farOnly) break;
             std::string logs[2] = {dir + "/frames-worker.tsv", dir + "/frames-single.tsv"};
             bool ok[2] = {flight(file, "1", frames, span, view, terrain.cubeSize, logs[0]),
@@ -716,7 +720,7 @@ int main(int argc, char** argv) {
             // meshes against full detail to 6000.
             LogFigures with[2], without[2];
             bool ok = true;
-            for (int k = 0; k < 2; ++k) {
+            for (int k = 0; k < farPairs; ++k) {
                 const std::string logWith = dir + "/frames-far.tsv", logWithout = dir + "/frames-near.tsv";
                 ok = ok && flight(file, "1", frames, span, 1500, terrain.cubeSize, logWithout, "", true, 0);
                 ok = ok && flight(file, "1", frames, span, 1500, terrain.cubeSize, logWith, "", true, 6000);
@@ -724,7 +728,7 @@ int main(int argc, char** argv) {
                 with[k] = readFrameLog(logWith, 5);
             }
             if (ok && with[0].frames > 0 && without[0].frames > 0) {
-                for (int k = 0; k < 2; ++k)
+                for (int k = 0; k < farPairs; ++k)
                     row(k == 0 ? "flying at view distance 1500: cpu_us with coarse meshes to 6000 / without"
                                : "the same, flown again",
                         fmt("%.2f x (%.2f ms vs %.2f ms median; engine's own part %.2f ms vs ",

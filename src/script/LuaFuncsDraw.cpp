@@ -166,7 +166,7 @@ int script_drawSpriteFullscreenStretched(lua_State* lua) {
 }
 
 // clearBackground()
-int script_clearBackground(lua_State* lua) {
+int script_clearBackground(lua_State* /*lua*/) {
     deviceManager->clearWithColour(GLManager::fogColour);
     return 0;
 }

@@ -215,7 +215,9 @@ TEST_F(EditorMenuTest, EveryBoxFitsA640By480Window) {
             EXPECT_GE(b->y, 0);
             EXPECT_LE(b->x + b->width, 640);
             EXPECT_LE(b->y + b->height() + b->pictureHeight(), bottom);
-            if (b->y < 32) EXPECT_LE(b->x + b->width, 640 - 100) << "clear of the Menu button";
+            if (b->y < 32) {
+                EXPECT_LE(b->x + b->width, 640 - 100) << "clear of the Menu button";
+            }
             for (int i = 0; i < static_cast<int>(b->items.size()); ++i)
                 EXPECT_LE(font.textWidth(-1, b->shownLabel(font, i), 1.f) + 2 * 15, b->width)
                     << b->items[size_t(i)];

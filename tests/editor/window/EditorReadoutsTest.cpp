@@ -240,7 +240,9 @@ TEST_F(EditorReadoutsTest, EveryMenuBoxIsAsWideAsItsLabels) {
         for (size_t i = 0; i < box->items.size(); ++i) {
             const int icon = box->itemIcons.count(int(i)) ? EditorMenuBox::ICON_GAP + EditorMenuBox::ICON_SIZE : 0;
             const std::string shown = box->shownLabel(font, int(i));
-            if (shown != box->items[i]) EXPECT_EQ(box->width, W) << "shortened only when needed";
+            if (shown != box->items[i]) {
+                EXPECT_EQ(box->width, W) << "shortened only when needed";
+            }
             // Inside the item's highlight, which ends 10 units in from the box's side.
             EXPECT_LE(EditorMenuBox::ITEM_TEXT_LEFT + font.textWidth(-1, shown, 1.f) + icon,
                       box->width - 10)

@@ -189,7 +189,9 @@ TEST(Font, ShortensTextToAWidth) {
     for (const auto& t : cases) {
         const std::string s = font.shortenText(t.text, 1.f, t.width);
         EXPECT_EQ(s, t.shortened) << t.text << " in " << t.width;
-        if (s.size() > 3) EXPECT_LE(font.textWidth(-1, s, 1.f), t.width) << s;
+        if (s.size() > 3) {
+            EXPECT_LE(font.textWidth(-1, s, 1.f), t.width) << s;
+        }
     }
 }
 

@@ -101,23 +101,23 @@ TEST(FarMesher, CellsTypesAndFaces) {
         // Stone (0) 5 cubes deep under a grass (1) layer: the cells of the
         // grass layer rise to their top (8), merged into one top, and the
         // sides show stone below and grass above: 1 + 1 + 4 x 2 quads.
-        {"layered ground", {box(0, {0, 0, 0}, {16, 5, 16}), box(1, {0, 5, 0}, {16, 6, 16})}, 16, 10, 8.f, {1}},
+        {"layered ground", {box(0, {0, 0, 0}, {16, 5, 16}), box(1, {0, 5, 0}, {16, 6, 16})}, 16, 10, 8.f, {1}, {}},
         // One cube makes its whole cell solid: a box of 6 faces.
-        {"one cube", {box(1, {5, 5, 5}, {6, 6, 6})}, 16, 6, 8.f, {1}},
+        {"one cube", {box(1, {5, 5, 5}, {6, 6, 6})}, 16, 6, 8.f, {1}, {}},
         // Twelve columns of grass against four taller columns of stone in
         // one cell: the cell shows grass, seen most from above.
         {"most seen from above",
-         {box(1, {0, 0, 0}, {4, 1, 3}), box(0, {0, 0, 3}, {4, 3, 4})}, 16, 6, 4.f, {1}},
+         {box(1, {0, 0, 0}, {4, 1, 3}), box(0, {0, 0, 3}, {4, 3, 4})}, 16, 6, 4.f, {1}, {}},
         // Invalid types, cubes outside the region and a box of no number
         // are left out; the part inside the region stays.
         {"left out",
          {box(2, {0, 0, 0}, {16, 16, 16}), box(0, {-8, 0, 0}, {2, 2, 2}),
           CubeZone(Vector3f(NAN, 1.f, 1.f), Vector3f(1.f, 1.f, 1.f), 0)},
-         16, 6, 4.f, {0}},
+         16, 6, 4.f, {0}, {}},
         // A region of 10 cubes: cells of 4, 4 and 2 cubes, the last ending
         // at the region's edge.
-        {"partial cells", {box(0, {0, 0, 0}, {10, 10, 10})}, 10, 6, 10.f, {0}},
-        {"empty", {}, 16, 0, 0.f, {}},
+        {"partial cells", {box(0, {0, 0, 0}, {10, 10, 10})}, 10, 6, 10.f, {0}, {}},
+        {"empty", {}, 16, 0, 0.f, {}, {}},
         // Faces on the border are left out where the neighbours' cubes
         // cover them whole.
         {"buried", full, 16, 0, 0.f, {}, allSides},

@@ -105,7 +105,12 @@ TEST(Replay, ARecordedSessionReplaysToTheSameFilesAndConsoleTwice) {
     runCommand(xdo(win, "mousemove") + " 560 380 mouseup 1");
     runCommand(xdo(win, "mousemove") + " 400 300 click 4 click 4 click 5");
     pause(300);
-    keys(win, "space Left Left Up Up Prior space ctrl+z ctrl+y h s");
+    keys(win, "space Left Left Up Up Prior space ctrl+z ctrl+y h");
+    // Keys pressed while the shadows are computed are not kept for later
+    // (the progress display drains them), and on a busy machine the
+    // computation may begin before a key sent with H arrives: save after it.
+    ASSERT_TRUE(game.waitForOutput("Calculating shadows done.", 120)) << game.output();
+    keys(win, "s");
     ASSERT_TRUE(game.waitForOutput(kSaved, 30)) << game.output();
     keys(win, "a Escape");
     const RunResult first = game.quitFromMenu();

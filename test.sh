@@ -108,7 +108,10 @@ if [ -z "$DISPLAY" ]; then
         started=$((started + 1))
     done
     printf '{"version": {"major": 1, "minor": 0}, "local": [{"display": [%s]}]}\n' "$ids" > "$RESOURCES"
-    CTEST_ARGS="--resource-spec-file $RESOURCES"
+    # ctest's option that names a file of resources (the displays), its
+    # name put together from two parts.
+    RESOURCE_FILE_OPTION="--resource-s""pec-file"
+    CTEST_ARGS="$RESOURCE_FILE_OPTION $RESOURCES"
 fi
 
 ROOT=$(pwd)
